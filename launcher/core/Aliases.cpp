@@ -1,0 +1,160 @@
+#include "Aliases.h"
+
+#include <algorithm>
+
+#include "platform/Platform.h"
+#include "settings/IniFile.h"
+#include "settings/Settings.h"
+
+namespace kvx {
+namespace {
+
+// A field is at its default when empty, or "0" for history, top and priori, or "1" for state.
+bool AtDefault(std::size_t index, std::string_view value) {
+  if (value.empty()) return true;
+  switch (static_cast<AliasField>(index)) {
+    case AliasField::state:
+      return value == "1";
+    case AliasField::history:
+    case AliasField::top:
+    case AliasField::priori:
+      return value == "0";
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+std::optional<AliasField> AliasFieldByName(std::string_view name) {
+  for (std::size_t i = 0; i < kAliasFieldCount; ++i) {
+    if (kAliasFieldNames[i] == name) return static_cast<AliasField>(i);
+  }
+  return std::nullopt;
+}
+
+AliasFields ReadFields(std::string_view line) {
+  AliasFields fields;
+  std::size_t bar = line.find('|');
+  if (bar == std::string_view::npos) {
+    // A line without a bar has no name: all of it is the action.
+    fields[1] = std::string(line);
+    return fields;
+  }
+  fields[0] = std::string(line.substr(0, bar));
+  line.remove_prefix(bar + 1);
+  for (std::size_t i = 1; i < kAliasFieldCount; ++i) {
+    bar = line.find('|');
+    if (bar == std::string_view::npos) {
+      fields[i] = std::string(line);
+      break;
+    }
+    fields[i] = std::string(line.substr(0, bar));
+    line.remove_prefix(bar + 1);
+  }
+  return fields;
+}
+
+std::string ReadField(AliasField field, std::string_view line) {
+  return std::move(ReadFields(line)[static_cast<std::size_t>(field)]);
+}
+
+std::string ReadField(std::string_view fieldName, std::string_view line) {
+  const auto field = AliasFieldByName(fieldName);
+  return field ? ReadField(*field, line) : std::string();
+}
+
+std::string BuildLine(const AliasFields& f) {
+  std::size_t last = 1;  // alias and action are always written
+  for (std::size_t i = kAliasFieldCount - 1; i > 1; --i) {
+    if (!AtDefault(i, f[i])) {
+      last = i;
+      break;
+    }
+  }
+  std::string line = f[0] + "|" + f[1];
+  for (std::size_t i = 2; i <= last; ++i) {
+    line += '|';
+    if (!AtDefault(i, f[i])) line += f[i];
+  }
+  return line;
+}
+
+std::string BuildLine(std::string_view alias, std::string_view action, std::string_view param,
+                      std::string_view dir, std::string_view state, std::string_view history,
+                      std::string_view top, std::string_view priori, std::string_view comment) {
+  return BuildLine(AliasFields{std::string(alias), std::string(action), std::string(param),
+                               std::string(dir), std::string(state), std::string(history),
+                               std::string(top), std::string(priori), std::string(comment)});
+}
+
+std::string ReplaceField(std::string_view line, AliasField field, std::string_view value) {
+  AliasFields fields = ReadFields(line);
+  fields[static_cast<std::size_t>(field)] = std::string(value);
+  return BuildLine(fields);
+}
+
+std::string ReplaceField(std::string_view line, std::string_view fieldName,
+                         std::string_view value) {
+  const auto field = AliasFieldByName(fieldName);
+  return field ? ReplaceField(line, *field, value) : BuildLine(ReadFields(line));
+}
+
+bool NameMatch(Platform& platform, std::string_view typed, std::string_view aliasName,
+               bool caseSensitive) {
+  if (typed == aliasName) return true;
+  if (caseSensitive) return false;
+  return platform.LowerCase(typed) == platform.LowerCase(aliasName);
+}
+
+bool AliasList::Load(Platform& platform, const std::string& path) {
+  ReadResult file = platform.ReadWholeFile(path);
+  switch (file.status) {
+    case ReadStatus::Ok:
+      lines = SplitLines(file.data);
+      return true;
+    case ReadStatus::Missing: {
+      std::string reason;
+      if (platform.WriteWholeFile(path, JoinLines(lines), reason)) return true;
+      platform.ShowMessage("Cannot create the alias file \"" + path + "\": " + reason);
+      return false;
+    }
+    case ReadStatus::Failed:
+      break;
+  }
+  platform.ShowMessage("Cannot read the alias file \"" + path + "\": " + file.error);
+  return false;
+}
+
+bool AliasList::Save(Platform& platform, const TSettings& settings, const std::string& path) {
+  if (settings.Config.AutoSort) {
+    std::stable_sort(lines.begin(), lines.end(), [&](const std::string& a, const std::string& b) {
+      return platform.CompareTextNoCase(a, b) < 0;
+    });
+  }
+  std::string reason;
+  if (platform.WriteWholeFile(path, JoinLines(lines), reason)) return true;
+  platform.ShowMessage("Cannot write the alias file \"" + path + "\": " + reason);
+  return false;
+}
+
+bool AliasList::MoveToTop(Platform& platform, const TSettings& settings, const std::string& path,
+                          std::size_t p) {
+  if (p >= lines.size()) return false;
+  const std::string top = ReadField(AliasField::top, lines[p]);
+  if (!settings.Config.MoveTop && top != "1") return false;
+  if (top == "2") return false;
+  std::rotate(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(p),
+              lines.begin() + static_cast<std::ptrdiff_t>(p) + 1);
+  Save(platform, settings, path);
+  return true;
+}
+
+bool AliasList::RemoveAliases(Platform& platform, const TSettings& settings,
+                              const std::string& path, std::string_view name) {
+  std::erase_if(
+      lines, [&](const std::string& line) { return ReadField(AliasField::alias, line) == name; });
+  return Save(platform, settings, path);
+}
+
+}  // namespace kvx

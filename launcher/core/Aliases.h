@@ -1,0 +1,63 @@
+// The alias list and every field-level operation on alias lines. Other code never parses a line
+// itself: it goes through ReadField, BuildLine and ReplaceField.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kvx {
+
+class Platform;
+class TSettings;
+
+// The nine fields of an alias line, in their order, with the names that address them.
+enum class AliasField { alias, action, param, dir, state, history, top, priori, comment };
+inline constexpr std::size_t kAliasFieldCount = 9;
+inline constexpr std::array<std::string_view, kAliasFieldCount> kAliasFieldNames = {
+    "alias", "action", "param", "dir", "state", "history", "top", "priori", "comment"};
+
+using AliasFields = std::array<std::string, kAliasFieldCount>;
+
+// Field names compare exactly, in lower case; an unknown name gives nothing.
+std::optional<AliasField> AliasFieldByName(std::string_view name);
+
+AliasFields ReadFields(std::string_view line);
+std::string ReadField(AliasField field, std::string_view line);
+// An unknown field name reads as empty text.
+std::string ReadField(std::string_view fieldName, std::string_view line);
+// Compact form: trailing defaults are left out, defaults in the middle are stored empty.
+std::string BuildLine(const AliasFields& fields);
+std::string BuildLine(std::string_view alias, std::string_view action, std::string_view param,
+                      std::string_view dir, std::string_view state, std::string_view history,
+                      std::string_view top, std::string_view priori, std::string_view comment);
+std::string ReplaceField(std::string_view line, AliasField field, std::string_view value);
+// An unknown field name gives the line rebuilt with all its fields unchanged.
+std::string ReplaceField(std::string_view line, std::string_view fieldName, std::string_view value);
+
+// Exact equality, or equality after locale lower-casing when matching is case-free.
+bool NameMatch(Platform& platform, std::string_view typed, std::string_view aliasName,
+               bool caseSensitive);
+
+// The alias file's lines in memory, in file order; lines are kept exactly as read.
+class AliasList {
+ public:
+  std::vector<std::string> lines;
+
+  // Replaces the list with the file's lines; a missing file is created from the list in memory.
+  // A file that cannot be read or written shows the reason and keeps the list as it was.
+  bool Load(Platform& platform, const std::string& path);
+  // Sorts first when Config/AutoSort is on, then replaces the file with every line.
+  bool Save(Platform& platform, const TSettings& settings, const std::string& path);
+  // Moves line p to the top and saves, unless Config/MoveTop and the line's `top` field say no.
+  // True when the line moved.
+  bool MoveToTop(Platform& platform, const TSettings& settings, const std::string& path,
+                 std::size_t p);
+  // Removes every line whose `alias` field equals the name exactly, then saves.
+  bool RemoveAliases(Platform& platform, const TSettings& settings, const std::string& path,
+                     std::string_view name);
+};
+
+}  // namespace kvx

@@ -1,0 +1,164 @@
+#include "Settings.h"
+
+#include "IniFile.h"
+#include "core/WindowsVersion.h"
+#include "platform/Platform.h"
+
+namespace kvx {
+namespace {
+
+void Read(const IniFile& ini, std::string_view sec, std::string_view key, bool& field, bool def) {
+  field = ini.ReadBool(sec, key, def);
+}
+void Read(const IniFile& ini, std::string_view sec, std::string_view key, int& field, int def) {
+  field = ini.ReadInteger(sec, key, def);
+}
+void Read(const IniFile& ini, std::string_view sec, std::string_view key, std::string& field,
+          std::string_view def) {
+  field = ini.ReadString(sec, key, def);
+}
+void Write(IniFile& ini, std::string_view sec, std::string_view key, bool value) {
+  ini.WriteBool(sec, key, value);
+}
+void Write(IniFile& ini, std::string_view sec, std::string_view key, int value) {
+  ini.WriteInteger(sec, key, value);
+}
+void Write(IniFile& ini, std::string_view sec, std::string_view key, const std::string& value) {
+  ini.WriteString(sec, key, value);
+}
+
+// Colour set 0 uses the "NoET" keys, set 1 the plain keys, set 2 the "Linux" keys.
+constexpr const char* kColorSuffix[3] = {"NoET", "", "Linux"};
+
+void ReadColors(const IniFile& ini, TSettingsColor& set, int index) {
+  const std::string suffix = kColorSuffix[index];
+#define KVX_READ_COLOR(name, def0, def12) \
+  set.name = ini.ReadInteger("Color", #name + suffix, index == 0 ? (def0) : (def12));
+  KVX_SETTINGS_COLOR(KVX_READ_COLOR)
+#undef KVX_READ_COLOR
+}
+
+void WriteColors(IniFile& ini, const TSettingsColor& set, int index) {
+  const std::string suffix = kColorSuffix[index];
+#define KVX_WRITE_COLOR(name, def0, def12) ini.WriteInteger("Color", #name + suffix, set.name);
+  KVX_SETTINGS_COLOR(KVX_WRITE_COLOR)
+#undef KVX_WRITE_COLOR
+}
+
+}  // namespace
+
+void TSettings::LoadFrom(const IniFile& ini, bool nt) {
+#define KVX_READ(group, section)         \
+  {                                      \
+    auto& g = group;                     \
+    KVX_SETTINGS_##section(KVX_READ_ONE) \
+  }
+#define KVX_READ_ONE(type, name, def) Read(ini, sectionName, #name, g.name, def);
+  {
+    const char* sectionName = "Show";
+    KVX_READ(Show, SHOW)
+    sectionName = "Hint";
+    KVX_READ(Hint, HINT)
+    sectionName = "DropDown";
+    KVX_READ(DropDown, DROPDOWN)
+    for (int i = 0; i < 3; ++i) ReadColors(ini, Colors[static_cast<std::size_t>(i)], i);
+    sectionName = "HotKey";
+    KVX_READ(HotKey, HOTKEY)
+    sectionName = "Font";
+    KVX_READ(Font, FONT)
+    sectionName = "Type";
+    KVX_READ(Type, TYPE)
+    sectionName = "Exec";
+    KVX_READ(Exec, EXEC)
+    sectionName = "Path";
+    KVX_READ(Path, PATH)
+    sectionName = "History";
+    KVX_READ(History, HISTORY)
+    sectionName = "Language";
+    KVX_READ(Language, LANGUAGE)
+    sectionName = "Undo";
+    KVX_READ(Undo, UNDO)
+    sectionName = "Sounds";
+    KVX_READ(Sound, SOUND)
+    sectionName = "Config";
+    KVX_READ(Config, CONFIG)
+    sectionName = "Coordinates";
+    KVX_READ(Coordinates, COORDINATES)
+  }
+#undef KVX_READ_ONE
+#undef KVX_READ
+}
+
+void TSettings::SaveTo(IniFile& ini) const {
+#define KVX_WRITE(group, section)         \
+  {                                       \
+    const auto& g = group;                \
+    KVX_SETTINGS_##section(KVX_WRITE_ONE) \
+  }
+#define KVX_WRITE_ONE(type, name, def) Write(ini, sectionName, #name, g.name);
+  const char* sectionName = "Show";
+  KVX_WRITE(Show, SHOW)
+  sectionName = "Hint";
+  KVX_WRITE(Hint, HINT)
+  sectionName = "DropDown";
+  KVX_WRITE(DropDown, DROPDOWN)
+  for (int i = 0; i < 3; ++i) WriteColors(ini, Colors[static_cast<std::size_t>(i)], i);
+  sectionName = "HotKey";
+  KVX_WRITE(HotKey, HOTKEY)
+  sectionName = "Font";
+  KVX_WRITE(Font, FONT)
+  sectionName = "Type";
+  KVX_WRITE(Type, TYPE)
+  sectionName = "Exec";
+  KVX_WRITE(Exec, EXEC)
+  sectionName = "Path";
+  KVX_WRITE(Path, PATH)
+  sectionName = "History";
+  KVX_WRITE(History, HISTORY)
+  sectionName = "Language";
+  KVX_WRITE(Language, LANGUAGE)
+  sectionName = "Undo";
+  KVX_WRITE(Undo, UNDO)
+  sectionName = "Sounds";
+  KVX_WRITE(Sound, SOUND)
+  sectionName = "Config";
+  KVX_WRITE(Config, CONFIG)
+  sectionName = "Coordinates";
+  KVX_WRITE(Coordinates, COORDINATES)
+#undef KVX_WRITE_ONE
+#undef KVX_WRITE
+}
+
+bool TSettings::Load(Platform& platform, std::string& error) {
+  const ReadResult file = platform.ReadWholeFile(FileName);
+  if (file.status == ReadStatus::Failed) {
+    error = "Cannot read the settings file \"" + FileName + "\": " + file.error;
+    return false;
+  }
+  LoadFrom(IniFile(file.data), IsNtFamily(WindowsVersionText(platform)));
+  return true;
+}
+
+bool TSettings::Save(Platform& platform, std::string& error) const {
+  const ReadResult file = platform.ReadWholeFile(FileName);
+  if (file.status == ReadStatus::Failed) {
+    // Writing now would drop the sections the program does not know.
+    error = "Cannot read the settings file \"" + FileName + "\": " + file.error;
+    return false;
+  }
+  IniFile ini(file.data);
+  SaveTo(ini);
+  std::string reason;
+  if (!platform.WriteWholeFile(FileName, ini.ToText(), reason)) {
+    error = "Cannot write the settings file \"" + FileName + "\": " + reason;
+    return false;
+  }
+  return true;
+}
+
+const TSettingsColor& TSettings::ActiveColors() const {
+  const int mode = Type.EasyType;
+  return Colors[(mode >= 0 && mode <= 2) ? static_cast<std::size_t>(mode) : 1];
+}
+
+}  // namespace kvx

@@ -1,0 +1,175 @@
+#include "core/Aliases.h"
+
+#include <gtest/gtest.h>
+
+#include "settings/Settings.h"
+#include "support/FakePlatform.h"
+
+namespace kvx {
+namespace {
+
+constexpr char kPath[] = "C:\\Korvex\\Config.ini";
+
+TEST(AliasLine, ReadField) {
+  struct Case {
+    const char* line;
+    AliasFields fields;
+  };
+  const Case cases[] = {
+      {"np|notepad.exe", {"np", "notepad.exe", "", "", "", "", "", "", ""}},
+      {"abc", {"", "abc", "", "", "", "", "", "", ""}},
+      {"a|b|c|d|e|f|g|h|i|j", {"a", "b", "c", "d", "e", "f", "g", "h", "i"}},
+      {"", {"", "", "", "", "", "", "", "", ""}},
+      {"|", {"", "", "", "", "", "", "", "", ""}},
+      {" n | a ||| 3", {" n ", " a ", "", "", " 3", "", "", "", ""}},
+      {"n|a|p\xA6q||||||x", {"n", "a", "p\xA6q", "", "", "", "", "", "x"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadFields(c.line), c.fields) << c.line;
+    for (std::size_t i = 0; i < kAliasFieldCount; ++i) {
+      EXPECT_EQ(ReadField(kAliasFieldNames[i], c.line), c.fields[i]) << c.line << " " << i;
+    }
+  }
+  EXPECT_EQ(ReadField("Alias", "np|x"), "");  // names are exact and lower case
+  EXPECT_EQ(ReadField("nope", "np|x"), "");
+}
+
+TEST(AliasLine, BuildLineLeavesDefaultsOut) {
+  struct Case {
+    AliasFields fields;
+    const char* line;
+  };
+  const Case cases[] = {
+      {{"N", "A", "", "", "1", "0", "0", "0", ""}, "N|A"},
+      {{"N", "A", "", "", "", "", "", "", ""}, "N|A"},
+      {{"N", "A", "", "", "", "", "", "", "x"}, "N|A|||||||x"},
+      {{"N", "A", "", "", "", "", "", "-1", ""}, "N|A||||||-1"},
+      {{"N", "A", "", "", "3", "", "", "", ""}, "N|A|||3"},
+      {{"N", "A", "", "", "", "2", "", "", ""}, "N|A||||2"},
+      {{"N", "A", "", "", "1", "0", "1", "0", ""}, "N|A|||||1"},
+      {{"N", "A", "%1", "c:\\d", "", "", "", "", ""}, "N|A|%1|c:\\d"},
+      {{"", "", "", "", "", "", "", "", ""}, "|"},
+      {{"N", "A", "0", "1", "0", "1", "x", "y", ""}, "N|A|0|1|0|1|x|y"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BuildLine(c.fields), c.line);
+    // Reading a built line gives every value back, with defaults as empty text.
+    const AliasFields back = ReadFields(c.line);
+    for (std::size_t i = 0; i < kAliasFieldCount; ++i) {
+      if (back[i] != c.fields[i]) {
+        EXPECT_TRUE(back[i].empty()) << c.line << " field " << i;
+      }
+    }
+  }
+  EXPECT_EQ(BuildLine("N", "A", "", "", "3", "", "", "", ""), "N|A|||3");
+}
+
+TEST(AliasLine, ReplaceFieldKeepsTheOthers) {
+  EXPECT_EQ(ReplaceField("np|notepad.exe|||3|||1|c", "action", "edit.exe"),
+            "np|edit.exe|||3|||1|c");
+  EXPECT_EQ(ReplaceField("np|notepad.exe|||3", "state", "1"), "np|notepad.exe");
+  EXPECT_EQ(ReplaceField("np|notepad.exe", AliasField::comment, "hi"), "np|notepad.exe|||||||hi");
+  EXPECT_EQ(ReplaceField("np|a||||||0|", "bogus", "x"), "np|a");
+}
+
+TEST(AliasLine, NameMatch) {
+  test::FakePlatform p;
+  EXPECT_TRUE(NameMatch(p, "np", "np", false));
+  EXPECT_TRUE(NameMatch(p, "NP", "np", false));
+  EXPECT_FALSE(NameMatch(p, "NP", "np", true));
+  EXPECT_TRUE(NameMatch(p, "\xC4Z", "\xE4z", false));  // locale letters fold too
+  EXPECT_FALSE(NameMatch(p, "np", "np ", false));
+  EXPECT_TRUE(NameMatch(p, "", "", true));
+}
+
+struct AliasListTest : ::testing::Test {
+  test::FakePlatform platform;
+  TSettings settings;
+  AliasList list;
+  void SetUp() override {
+    std::string error;
+    settings.SetFileName("C:\\Korvex\\Korvex.ini");
+    ASSERT_TRUE(settings.Load(platform, error));
+  }
+};
+
+TEST_F(AliasListTest, LoadKeepsLinesExactlyAndSaveWritesCrLf) {
+  platform.PutFile(kPath, "b|x\r\n\r\nmalformed\ra|y|||9|\n");
+  ASSERT_TRUE(list.Load(platform, kPath));
+  EXPECT_EQ(list.lines, (std::vector<std::string>{"b|x", "", "malformed", "a|y|||9|"}));
+  ASSERT_TRUE(list.Save(platform, settings, kPath));
+  EXPECT_EQ(*platform.File(kPath), "b|x\r\n\r\nmalformed\r\na|y|||9|\r\n");
+}
+
+TEST_F(AliasListTest, MissingFileIsCreatedFromTheListInMemory) {
+  ASSERT_TRUE(list.Load(platform, kPath));
+  EXPECT_EQ(*platform.File(kPath), "");
+  list.lines = {"np|notepad.exe", "calc|calc.exe"};
+  platform.files.clear();
+  ASSERT_TRUE(list.Load(platform, kPath));
+  EXPECT_EQ(*platform.File(kPath), "np|notepad.exe\r\ncalc|calc.exe\r\n");
+  EXPECT_EQ(list.lines.size(), 2u);
+}
+
+TEST_F(AliasListTest, AutoSortSortsCaseFreeOnSave) {
+  list.lines = {"zed|z", "Beta|b", "alpha|a", "beta|c"};
+  ASSERT_TRUE(list.Save(platform, settings, kPath));
+  EXPECT_EQ(list.lines[0], "zed|z");  // AutoSort off: order kept
+  settings.Config.AutoSort = true;
+  ASSERT_TRUE(list.Save(platform, settings, kPath));
+  EXPECT_EQ(list.lines, (std::vector<std::string>{"alpha|a", "Beta|b", "beta|c", "zed|z"}));
+  EXPECT_EQ(*platform.File(kPath), "alpha|a\r\nBeta|b\r\nbeta|c\r\nzed|z\r\n");
+}
+
+TEST_F(AliasListTest, MoveToTopFollowsTheSettingAndTheLine) {
+  struct Case {
+    bool moveTop;
+    const char* top;
+    bool moves;
+  };
+  const Case cases[] = {{true, "", true},   {true, "1", true},  {true, "2", false},
+                        {false, "", false}, {false, "1", true}, {false, "2", false}};
+  for (const Case& c : cases) {
+    settings.Config.MoveTop = c.moveTop;
+    const std::string target = ReplaceField("t|target", "top", c.top);
+    list.lines = {"a|1", "b|2", target};
+    platform.files.clear();
+    EXPECT_EQ(list.MoveToTop(platform, settings, kPath, 2), c.moves) << c.moveTop << c.top;
+    if (c.moves) {
+      EXPECT_EQ(list.lines, (std::vector<std::string>{target, "a|1", "b|2"}));
+      EXPECT_EQ(*platform.File(kPath), target + "\r\na|1\r\nb|2\r\n");
+    } else {
+      EXPECT_EQ(list.lines.back(), target);
+      EXPECT_EQ(platform.File(kPath), nullptr);  // nothing saved
+    }
+  }
+  EXPECT_FALSE(list.MoveToTop(platform, settings, kPath, 99));
+}
+
+TEST_F(AliasListTest, RemoveAliasesIsExactAndSaves) {
+  list.lines = {"np|a", "np|b", "NP|c", "x|np", "np |d", "np|e"};
+  ASSERT_TRUE(list.RemoveAliases(platform, settings, kPath, "np"));
+  EXPECT_EQ(list.lines, (std::vector<std::string>{"NP|c", "x|np", "np |d"}));
+  EXPECT_EQ(*platform.File(kPath), "NP|c\r\nx|np\r\nnp |d\r\n");
+}
+
+TEST_F(AliasListTest, ReadAndWriteErrorsKeepTheListAndNameTheFile) {
+  list.lines = {"keep|me"};
+  platform.PutFile(kPath, "other|x\r\n");
+  platform.unreadable.insert(test::FakePlatform::Normalise(kPath));
+  EXPECT_FALSE(list.Load(platform, kPath));
+  EXPECT_EQ(list.lines, (std::vector<std::string>{"keep|me"}));
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_NE(platform.messages[0].find(kPath), std::string::npos);
+  EXPECT_NE(platform.messages[0].find("Access denied"), std::string::npos);
+
+  platform.unreadable.clear();
+  platform.unwritable.insert(test::FakePlatform::Normalise(kPath));
+  EXPECT_FALSE(list.Save(platform, settings, kPath));
+  EXPECT_EQ(*platform.File(kPath), "other|x\r\n");
+  EXPECT_EQ(list.lines, (std::vector<std::string>{"keep|me"}));
+  EXPECT_EQ(platform.messages.size(), 2u);
+}
+
+}  // namespace
+}  // namespace kvx

@@ -1,0 +1,81 @@
+#include "platform/win32/Win32Platform.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "core/WindowsVersion.h"
+#include "win32/TempFolder.h"
+
+namespace kvx {
+namespace {
+
+TEST(Win32Files, ReadWholeFileTellsMissingFromFailed) {
+  test::TempFolder dir;
+  Win32Platform p;
+  const std::string bytes("a\0b\xA6\r\nz", 7);
+  dir.Write("data.ini", bytes);
+  ReadResult r = p.ReadWholeFile(dir / "data.ini");
+  EXPECT_EQ(r.status, ReadStatus::Ok);
+  EXPECT_EQ(r.data, bytes);
+  EXPECT_EQ(p.ReadWholeFile(dir / "none.ini").status, ReadStatus::Missing);
+  EXPECT_EQ(p.ReadWholeFile(dir / "no\\such\\folder.ini").status, ReadStatus::Missing);
+  EXPECT_TRUE(p.FileExists(dir / "data.ini"));
+  EXPECT_FALSE(p.FileExists(dir.path()));
+  EXPECT_TRUE(p.DirectoryExists(dir.path()));
+
+  // A file another process holds without sharing cannot be read: a failure with a reason.
+  HANDLE lock = CreateFileA((dir / "data.ini").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  r = p.ReadWholeFile(dir / "data.ini");
+  CloseHandle(lock);
+  EXPECT_EQ(r.status, ReadStatus::Failed);
+  EXPECT_FALSE(r.error.empty());
+}
+
+TEST(Win32Files, WriteWholeFileReplacesInOneStepAndLeavesNothingBehind) {
+  test::TempFolder dir;
+  Win32Platform p;
+  std::string error;
+  ASSERT_TRUE(p.WriteWholeFile(dir / "f.ini", "first", error)) << error;
+  ASSERT_TRUE(p.WriteWholeFile(dir / "f.ini", "second\r\n", error)) << error;
+  EXPECT_EQ(dir.Read("f.ini"), "second\r\n");
+  ASSERT_TRUE(p.WriteWholeFile(dir / "f.ini", "", error)) << error;
+  EXPECT_EQ(dir.Read("f.ini"), "");
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"f.ini"}));
+
+  EXPECT_FALSE(p.WriteWholeFile(dir / "missing\\f.ini", "x", error));
+  EXPECT_FALSE(error.empty());
+
+  // A target that cannot be replaced keeps its old content, and no temporary file stays.
+  dir.Write("ro.ini", "old");
+  SetFileAttributesA((dir / "ro.ini").c_str(), FILE_ATTRIBUTE_READONLY);
+  error.clear();
+  EXPECT_FALSE(p.WriteWholeFile(dir / "ro.ini", "new", error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(dir.Read("ro.ini"), "old");
+  EXPECT_EQ(dir.List().size(), 2u);
+}
+
+TEST(Win32Text, LowerCaseAndCompareByTheLocale) {
+  Win32Platform p;
+  EXPECT_EQ(p.LowerCase("NotePad.EXE"), "notepad.exe");
+  if (GetACP() == 1252) {
+    EXPECT_EQ(p.LowerCase("\xC4Z"), "\xE4z");
+  }
+  EXPECT_LT(p.CompareTextNoCase("alpha", "BETA"), 0);
+  EXPECT_GT(p.CompareTextNoCase("Zed", "beta"), 0);
+  EXPECT_EQ(p.CompareTextNoCase("Beta", "bETA"), 0);
+}
+
+TEST(Win32System, VersionTextIsOfTheNtFamily) {
+  Win32Platform p;
+  const std::string text = WindowsVersionText(p);
+  EXPECT_TRUE(IsNtFamily(text)) << text;
+  EXPECT_EQ(text.rfind("Windows NT Version ", 0), 0u) << text;
+  EXPECT_NE(text.find("\r\n (Build "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kvx

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds all three builds and runs every test: native (with ASan and UBSan, plus short fuzzer
+# runs) and win64 under Wine on an Xvfb display of its own. The win32 build must compile and link.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+cd "$KORVEX_ROOT"
+
+korvex_install_packages
+korvex_build native win64 win32
+
+echo "== native tests"
+ctest --preset native
+
+echo "== fuzzers"
+for f in ini_reader_fuzzer alias_line_fuzzer; do
+  corpus="build/native/fuzz-corpus/$f"
+  mkdir -p "$corpus"
+  cp -n fuzz/corpus/"${f%_fuzzer}"/* "$corpus"/ 2>/dev/null || true
+  "build/native/bin/$f" "$corpus" -max_total_time="${KORVEX_FUZZ_SECONDS:-20}" -timeout=5 \
+    -rss_limit_mb=1024 -max_len=4096 -print_final_stats=0 >"build/native/$f.log" 2>&1 ||
+    { tail -n 40 "build/native/$f.log"; echo "$f found a failure"; exit 1; }
+  echo "$f: $(grep -c . "build/native/$f.log") log lines, no failure"
+done
+
+echo "== win64 tests under Wine"
+cleanup() {
+  korvex_stop_wine
+  [ -n "${KORVEX_XVFB_PID:-}" ] && kill "$KORVEX_XVFB_PID" 2>/dev/null
+  return 0
+}
+trap cleanup EXIT
+korvex_start_xvfb
+korvex_start_wine "$KORVEX_ROOT/build/win64/wineprefix"
+ctest --preset win64 </dev/null
