@@ -26,8 +26,18 @@ function(korvex_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock ${KORVEX_GTEST_MAIN})
   korvex_warnings(${name})
+  # 32-bit Windows code cannot run here: the build only proves it compiles and links.
+  if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+    return()
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   if(WIN32)
     set_tests_properties(${name} PROPERTIES TIMEOUT 900)
   endif()
+endfunction()
+
+# Tests that run on the build machine itself (scripts over built files), in any build.
+function(korvex_host_test name)
+  add_test(NAME ${name} COMMAND ${ARGN})
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
 endfunction()

@@ -11,6 +11,9 @@ korvex_build native win64 win32
 echo "== native tests"
 ctest --preset native
 
+echo "== win32 checks (the 32-bit build cannot run here; its files are inspected)"
+ctest --preset win32 --no-tests=ignore
+
 echo "== fuzzers"
 for f in ini_reader_fuzzer alias_line_fuzzer; do
   corpus="build/native/fuzz-corpus/$f"
