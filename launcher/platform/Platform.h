@@ -30,6 +30,10 @@ struct OsVersion {
   std::string servicePack;
 };
 
+// Registry roots. LocalMachine32 is the 32-bit view of HKEY_LOCAL_MACHINE, which both builds
+// share for the program's own key.
+enum class RegRoot { ClassesRoot, CurrentUser, LocalMachine, LocalMachine32 };
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -47,6 +51,27 @@ class Platform {
   virtual std::string LowerCase(std::string_view text) = 0;
   // <0, 0, >0 like strcmp, without regard to letter case, by the locale's collation.
   virtual int CompareTextNoCase(std::string_view a, std::string_view b) = 0;
+
+  // Registry. Paths are below the root, without a leading "\\". A failed open fails the call and
+  // has no other effect.
+  virtual bool RegKeyExists(RegRoot root, const std::string& path) = 0;
+  virtual bool RegValueExists(RegRoot root, const std::string& path, const std::string& name) = 0;
+  virtual std::optional<std::uint32_t> RegReadDword(RegRoot root, const std::string& path,
+                                                    const std::string& name) = 0;
+  // Writes into an existing key, or creates the key (and its parents) first when `create`.
+  // An empty name is the key's default value.
+  virtual bool RegWriteString(RegRoot root, const std::string& path, const std::string& name,
+                              const std::string& value, bool create) = 0;
+  virtual bool RegWriteDword(RegRoot root, const std::string& path, const std::string& name,
+                             std::uint32_t value, bool create) = 0;
+  virtual bool RegRemoveValue(RegRoot root, const std::string& path, const std::string& name) = 0;
+  virtual bool RegRemoveTree(RegRoot root, const std::string& path) = 0;
+  // Whether the user may create a key at `path`: creates it, parents included, then deletes every
+  // key the probe itself created, so nothing is left behind and nothing older is touched.
+  virtual bool RegProbeWritable(RegRoot root, const std::string& path) = 0;
+
+  // The full path of the running program file.
+  virtual std::string ProgramPath() = 0;
 
   // System.
   virtual std::optional<OsVersion> GetOsVersion() = 0;

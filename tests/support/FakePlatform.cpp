@@ -12,6 +12,12 @@ char Lower1252(char c) {
   return c;
 }
 
+std::string LowerCaseAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = Lower1252(c);
+  return out;
+}
+
 }  // namespace
 
 std::string FakePlatform::Normalise(std::string_view path) {
@@ -58,6 +64,78 @@ std::string FakePlatform::LowerCase(std::string_view text) {
 int FakePlatform::CompareTextNoCase(std::string_view a, std::string_view b) {
   const std::string la = LowerCase(a), lb = LowerCase(b);
   return la < lb ? -1 : (la == lb ? 0 : 1);
+}
+
+std::string FakePlatform::RegKey(RegRoot root, std::string_view path) {
+  return std::to_string(static_cast<int>(root)) + ":" + Normalise(path);
+}
+
+const FakePlatform::RegValue* FakePlatform::RegGet(RegRoot root, std::string_view path,
+                                                   std::string_view name) const {
+  auto key = registry.find(RegKey(root, path));
+  if (key == registry.end()) return nullptr;
+  auto value = key->second.find(LowerCaseAscii(name));
+  return value == key->second.end() ? nullptr : &value->second;
+}
+
+bool FakePlatform::RegKeyExists(RegRoot root, const std::string& path) {
+  return HasRegKey(root, path);
+}
+
+bool FakePlatform::RegValueExists(RegRoot root, const std::string& path, const std::string& name) {
+  return RegGet(root, path, name) != nullptr;
+}
+
+std::optional<std::uint32_t> FakePlatform::RegReadDword(RegRoot root, const std::string& path,
+                                                        const std::string& name) {
+  const RegValue* v = RegGet(root, path, name);
+  if (!v || v->isString) return std::nullopt;
+  return v->number;
+}
+
+bool FakePlatform::RegWriteString(RegRoot root, const std::string& path, const std::string& name,
+                                  const std::string& value, bool create) {
+  if (readOnlyRoots.count(root) || (!create && !HasRegKey(root, path))) return false;
+  if (create) CreateRegPath(root, path);
+  registry[RegKey(root, path)][LowerCaseAscii(name)] = RegValue{true, value, 0};
+  return true;
+}
+
+bool FakePlatform::RegWriteDword(RegRoot root, const std::string& path, const std::string& name,
+                                 std::uint32_t value, bool create) {
+  if (readOnlyRoots.count(root) || (!create && !HasRegKey(root, path))) return false;
+  if (create) CreateRegPath(root, path);
+  registry[RegKey(root, path)][LowerCaseAscii(name)] = RegValue{false, {}, value};
+  return true;
+}
+
+bool FakePlatform::RegRemoveValue(RegRoot root, const std::string& path, const std::string& name) {
+  auto key = registry.find(RegKey(root, path));
+  if (readOnlyRoots.count(root) || key == registry.end()) return false;
+  return key->second.erase(LowerCaseAscii(name)) != 0;
+}
+
+bool FakePlatform::RegRemoveTree(RegRoot root, const std::string& path) {
+  const std::string key = RegKey(root, path);
+  if (readOnlyRoots.count(root) || !registry.count(key)) return false;
+  std::erase_if(registry, [&](const auto& entry) {
+    return entry.first == key || entry.first.rfind(key + "\\", 0) == 0;
+  });
+  return true;
+}
+
+bool FakePlatform::RegProbeWritable(RegRoot root, const std::string& path) {
+  // Keys are created and removed again: only the rights matter.
+  (void)path;
+  return readOnlyRoots.count(root) == 0;
+}
+
+void FakePlatform::CreateRegPath(RegRoot root, std::string_view path) {
+  for (std::size_t sep = path.find('\\'); sep != std::string_view::npos;
+       sep = path.find('\\', sep + 1)) {
+    registry[RegKey(root, path.substr(0, sep))];
+  }
+  registry[RegKey(root, path)];
 }
 
 }  // namespace kvx::test

@@ -21,7 +21,23 @@ class FakePlatform : public Platform {
   std::vector<std::string> messages;
   std::optional<OsVersion> version = OsVersion{2, 6, 1, 7601, "Service Pack 1"};
 
+  // Registry: keys by root and normalised path; values by lower-case name ("" is the default).
+  struct RegValue {
+    bool isString = true;
+    std::string text;
+    std::uint32_t number = 0;
+  };
+  std::map<std::string, std::map<std::string, RegValue>> registry;
+  std::set<RegRoot> readOnlyRoots;  // roots where this user may change nothing
+  std::string programPath = "C:\\Program Files\\Korvex\\korvex.exe";
+
   static std::string Normalise(std::string_view path);
+  static std::string RegKey(RegRoot root, std::string_view path);
+  void PutRegKey(RegRoot root, std::string_view path) { registry[RegKey(root, path)]; }
+  bool HasRegKey(RegRoot root, std::string_view path) const {
+    return registry.count(RegKey(root, path)) != 0;
+  }
+  const RegValue* RegGet(RegRoot root, std::string_view path, std::string_view name) const;
 
   void PutFile(std::string_view path, std::string_view data) {
     files[Normalise(path)] = std::string(data);
@@ -37,8 +53,23 @@ class FakePlatform : public Platform {
   bool WriteWholeFile(const std::string& path, std::string_view data, std::string& error) override;
   std::string LowerCase(std::string_view text) override;
   int CompareTextNoCase(std::string_view a, std::string_view b) override;
+  bool RegKeyExists(RegRoot root, const std::string& path) override;
+  bool RegValueExists(RegRoot root, const std::string& path, const std::string& name) override;
+  std::optional<std::uint32_t> RegReadDword(RegRoot root, const std::string& path,
+                                            const std::string& name) override;
+  bool RegWriteString(RegRoot root, const std::string& path, const std::string& name,
+                      const std::string& value, bool create) override;
+  bool RegWriteDword(RegRoot root, const std::string& path, const std::string& name,
+                     std::uint32_t value, bool create) override;
+  bool RegRemoveValue(RegRoot root, const std::string& path, const std::string& name) override;
+  bool RegRemoveTree(RegRoot root, const std::string& path) override;
+  bool RegProbeWritable(RegRoot root, const std::string& path) override;
+  std::string ProgramPath() override { return programPath; }
   std::optional<OsVersion> GetOsVersion() override { return version; }
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
+
+ private:
+  void CreateRegPath(RegRoot root, std::string_view path);
 };
 
 }  // namespace kvx::test

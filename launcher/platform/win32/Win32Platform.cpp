@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <memory>
+#include <type_traits>
+#include <vector>
 
 namespace kvx {
 namespace {
@@ -16,6 +18,50 @@ UniqueHandle OpenForRead(const std::string& path) {
   HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   return UniqueHandle(h == INVALID_HANDLE_VALUE ? nullptr : h);
+}
+
+struct KeyCloser {
+  void operator()(HKEY k) const noexcept { RegCloseKey(k); }
+};
+using UniqueKey = std::unique_ptr<std::remove_pointer_t<HKEY>, KeyCloser>;
+
+HKEY RootKey(RegRoot root) {
+  switch (root) {
+    case RegRoot::ClassesRoot:
+      return HKEY_CLASSES_ROOT;
+    case RegRoot::CurrentUser:
+      return HKEY_CURRENT_USER;
+    case RegRoot::LocalMachine:
+    case RegRoot::LocalMachine32:
+      break;
+  }
+  return HKEY_LOCAL_MACHINE;
+}
+
+REGSAM View(RegRoot root) {
+  return root == RegRoot::LocalMachine32 ? KEY_WOW64_32KEY : 0;
+}
+
+UniqueKey OpenKey(RegRoot root, const std::string& path, REGSAM access) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(RootKey(root), path.c_str(), 0, access | View(root), &key) != ERROR_SUCCESS) {
+    return nullptr;
+  }
+  return UniqueKey(key);
+}
+
+UniqueKey CreateKey(RegRoot root, const std::string& path, DWORD* disposition = nullptr) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(RootKey(root), path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                      KEY_READ | KEY_WRITE | View(root), nullptr, &key,
+                      disposition) != ERROR_SUCCESS) {
+    return nullptr;
+  }
+  return UniqueKey(key);
+}
+
+UniqueKey KeyForWrite(RegRoot root, const std::string& path, bool create) {
+  return create ? CreateKey(root, path) : OpenKey(root, path, KEY_READ | KEY_WRITE);
 }
 
 }  // namespace
@@ -135,6 +181,98 @@ int Win32Platform::CompareTextNoCase(std::string_view a, std::string_view b) {
   const int r = CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(),
                                static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()));
   return r == 0 ? 0 : r - CSTR_EQUAL;
+}
+
+bool Win32Platform::RegKeyExists(RegRoot root, const std::string& path) {
+  return OpenKey(root, path, KEY_READ) != nullptr;
+}
+
+bool Win32Platform::RegValueExists(RegRoot root, const std::string& path, const std::string& name) {
+  const UniqueKey key = OpenKey(root, path, KEY_READ);
+  return key && RegQueryValueExA(key.get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) ==
+                    ERROR_SUCCESS;
+}
+
+std::optional<std::uint32_t> Win32Platform::RegReadDword(RegRoot root, const std::string& path,
+                                                         const std::string& name) {
+  const UniqueKey key = OpenKey(root, path, KEY_READ);
+  if (!key) return std::nullopt;
+  DWORD type = 0, value = 0, size = sizeof(value);
+  if (RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value),
+                       &size) != ERROR_SUCCESS ||
+      type != REG_DWORD || size != sizeof(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+bool Win32Platform::RegWriteString(RegRoot root, const std::string& path, const std::string& name,
+                                   const std::string& value, bool create) {
+  const UniqueKey key = KeyForWrite(root, path, create);
+  return key && RegSetValueExA(key.get(), name.empty() ? nullptr : name.c_str(), 0, REG_SZ,
+                               reinterpret_cast<const BYTE*>(value.c_str()),
+                               static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
+}
+
+bool Win32Platform::RegWriteDword(RegRoot root, const std::string& path, const std::string& name,
+                                  std::uint32_t value, bool create) {
+  const UniqueKey key = KeyForWrite(root, path, create);
+  const DWORD v = value;
+  return key && RegSetValueExA(key.get(), name.c_str(), 0, REG_DWORD,
+                               reinterpret_cast<const BYTE*>(&v), sizeof(v)) == ERROR_SUCCESS;
+}
+
+bool Win32Platform::RegRemoveValue(RegRoot root, const std::string& path, const std::string& name) {
+  const UniqueKey key = OpenKey(root, path, KEY_READ | KEY_WRITE);
+  return key && RegDeleteValueA(key.get(), name.c_str()) == ERROR_SUCCESS;
+}
+
+bool Win32Platform::RegRemoveTree(RegRoot root, const std::string& path) {
+  const auto sep = path.find_last_of('\\');
+  const std::string parentPath = sep == std::string::npos ? std::string() : path.substr(0, sep);
+  const std::string leaf = sep == std::string::npos ? path : path.substr(sep + 1);
+  const UniqueKey parent = OpenKey(root, parentPath, KEY_READ | KEY_WRITE | DELETE);
+  if (!parent) return false;
+  {
+    // Empty the key first: RegDeleteKeyEx removes only keys without subkeys.
+    const UniqueKey key = OpenKey(root, path, KEY_READ | KEY_WRITE | DELETE);
+    if (!key) return false;
+    if (RegDeleteTreeA(key.get(), nullptr) != ERROR_SUCCESS) return false;
+  }
+  return RegDeleteKeyExA(parent.get(), leaf.c_str(), View(root), 0) == ERROR_SUCCESS;
+}
+
+bool Win32Platform::RegProbeWritable(RegRoot root, const std::string& path) {
+  // Create level by level so we know which keys did not exist before; those, and only those,
+  // are removed again, deepest first.
+  std::vector<std::string> created;
+  bool ok = true;
+  std::size_t pos = 0;
+  while (ok) {
+    const std::size_t sep = path.find('\\', pos);
+    const std::string level = path.substr(0, sep);
+    DWORD disposition = 0;
+    ok = CreateKey(root, level, &disposition) != nullptr;
+    if (ok && disposition == REG_CREATED_NEW_KEY) created.push_back(level);
+    if (sep == std::string::npos) break;
+    pos = sep + 1;
+  }
+  for (auto it = created.rbegin(); it != created.rend(); ++it) {
+    RegDeleteKeyExA(RootKey(root), it->c_str(), View(root), 0);
+  }
+  return ok;
+}
+
+std::string Win32Platform::ProgramPath() {
+  std::string path(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n < path.size()) {
+      path.resize(n);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
 }
 
 std::optional<OsVersion> Win32Platform::GetOsVersion() {

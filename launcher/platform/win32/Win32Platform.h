@@ -20,6 +20,20 @@ class Win32Platform final : public Platform {
   std::string LowerCase(std::string_view text) override;
   int CompareTextNoCase(std::string_view a, std::string_view b) override;
 
+  bool RegKeyExists(RegRoot root, const std::string& path) override;
+  bool RegValueExists(RegRoot root, const std::string& path, const std::string& name) override;
+  std::optional<std::uint32_t> RegReadDword(RegRoot root, const std::string& path,
+                                            const std::string& name) override;
+  bool RegWriteString(RegRoot root, const std::string& path, const std::string& name,
+                      const std::string& value, bool create) override;
+  bool RegWriteDword(RegRoot root, const std::string& path, const std::string& name,
+                     std::uint32_t value, bool create) override;
+  bool RegRemoveValue(RegRoot root, const std::string& path, const std::string& name) override;
+  bool RegRemoveTree(RegRoot root, const std::string& path) override;
+  bool RegProbeWritable(RegRoot root, const std::string& path) override;
+
+  std::string ProgramPath() override;
+
   std::optional<OsVersion> GetOsVersion() override;
   void ShowMessage(const std::string& text) override;
 

@@ -1,0 +1,27 @@
+// Autostart, the "Add to Korvex..." shell menu and the multi-user flag, held in the registry.
+#pragma once
+
+#include <string>
+
+namespace kvx {
+
+class Platform;
+struct TSettingsRegistry;
+
+inline constexpr char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+inline constexpr char kRunValue[] = "Korvex";
+inline constexpr char kFileMenuKey[] = "*\\Shell\\Add to Korvex...";
+inline constexpr char kFolderMenuKey[] = "Folder\\Shell\\Add to Korvex...";
+inline constexpr char kProgramKey[] = "Software\\Korvex";
+
+// The run value: the program's full path in double quotes.
+std::string RunValueText(const std::string& programPath);
+// The menu command: the quoted program path, a blank, and "--add=%1" in double quotes.
+std::string ShellMenuCommand(const std::string& programPath);
+
+// Fills all six fields, probing the write rights without leaving any key behind.
+void ReadRegistry(Platform& platform, TSettingsRegistry& reg, bool ntFamily);
+// Brings the registry in line with Autostart, ShellMenu and MultiUsers as far as the rights allow.
+void WriteRegistry(Platform& platform, const TSettingsRegistry& reg);
+
+}  // namespace kvx

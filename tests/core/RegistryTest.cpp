@@ -1,0 +1,130 @@
+#include "settings/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include "settings/Settings.h"
+#include "support/FakePlatform.h"
+
+namespace kvx {
+namespace {
+
+const std::string kMenuCommand = std::string(kFileMenuKey) + "\\command";
+const std::string kFolderCommand = std::string(kFolderMenuKey) + "\\command";
+
+struct RegistryTest : ::testing::Test {
+  test::FakePlatform p;
+  TSettingsRegistry reg;
+  void SetUp() override {
+    p.PutRegKey(RegRoot::LocalMachine, kRunKey);
+    p.PutRegKey(RegRoot::CurrentUser, kRunKey);
+  }
+  void SetRun(RegRoot root, const std::string& value = "\"x.exe\"") {
+    p.RegWriteString(root, kRunKey, kRunValue, value, false);
+  }
+};
+
+TEST_F(RegistryTest, ReadsAutostartAndRights) {
+  struct Case {
+    bool machineValue, userValue, machineWritable, userWritable;
+    int autostart, rights;
+  };
+  const Case cases[] = {
+      {false, false, true, true, 0, 1},   {true, true, true, true, 1, 1},
+      {false, true, true, true, 2, 1},    {true, false, false, true, 1, 2},
+      {false, false, false, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    p.registry.clear();
+    SetUp();
+    if (c.machineValue) SetRun(RegRoot::LocalMachine);
+    if (c.userValue) SetRun(RegRoot::CurrentUser);
+    p.readOnlyRoots.clear();
+    if (!c.machineWritable) p.readOnlyRoots.insert(RegRoot::LocalMachine);
+    if (!c.userWritable) p.readOnlyRoots.insert(RegRoot::CurrentUser);
+    ReadRegistry(p, reg, true);
+    EXPECT_EQ(reg.Autostart, c.autostart);
+    EXPECT_EQ(reg.AutostartRights, c.rights);
+  }
+}
+
+TEST_F(RegistryTest, ReadsShellMenuAndMultiUsers) {
+  ReadRegistry(p, reg, true);
+  EXPECT_FALSE(reg.ShellMenu);
+  EXPECT_TRUE(reg.ShellMenuWritable);
+  EXPECT_FALSE(reg.MultiUsers);
+  EXPECT_TRUE(reg.MultiUsersWritable);
+
+  p.PutRegKey(RegRoot::ClassesRoot, kMenuCommand);
+  p.RegWriteDword(RegRoot::LocalMachine32, kProgramKey, "MultiUsers", 1, true);
+  p.readOnlyRoots = {RegRoot::ClassesRoot};
+  ReadRegistry(p, reg, false);  // outside the NT family the flag cannot be changed
+  EXPECT_TRUE(reg.ShellMenu);
+  EXPECT_FALSE(reg.ShellMenuWritable);
+  EXPECT_TRUE(reg.MultiUsers);
+  EXPECT_FALSE(reg.MultiUsersWritable);
+  // The flag lives in the view both builds share, not in the native 64-bit one.
+  p.registry.erase(test::FakePlatform::RegKey(RegRoot::LocalMachine32, kProgramKey));
+  p.RegWriteDword(RegRoot::LocalMachine, kProgramKey, "MultiUsers", 1, true);
+  ReadRegistry(p, reg, true);
+  EXPECT_FALSE(reg.MultiUsers);
+}
+
+TEST_F(RegistryTest, WritesAutostartAsFarAsTheRightsAllow) {
+  const std::string quoted = "\"" + p.programPath + "\"";
+  // Rights 1: all users wanted; a current-user value goes.
+  SetRun(RegRoot::CurrentUser);
+  reg.AutostartRights = 1;
+  reg.Autostart = 1;
+  WriteRegistry(p, reg);
+  EXPECT_EQ(p.RegGet(RegRoot::LocalMachine, kRunKey, kRunValue)->text, quoted);
+  EXPECT_EQ(p.RegGet(RegRoot::CurrentUser, kRunKey, kRunValue), nullptr);
+  // An existing value is left as it is.
+  SetRun(RegRoot::LocalMachine, "\"elsewhere.exe\"");
+  WriteRegistry(p, reg);
+  EXPECT_EQ(p.RegGet(RegRoot::LocalMachine, kRunKey, kRunValue)->text, "\"elsewhere.exe\"");
+  // Rights 2 with an all-users autostart: the machine value stays, the user value goes.
+  SetRun(RegRoot::CurrentUser);
+  reg.AutostartRights = 2;
+  WriteRegistry(p, reg);
+  EXPECT_NE(p.RegGet(RegRoot::LocalMachine, kRunKey, kRunValue), nullptr);
+  EXPECT_EQ(p.RegGet(RegRoot::CurrentUser, kRunKey, kRunValue), nullptr);
+  // Rights 1, no autostart: both go.
+  SetRun(RegRoot::CurrentUser);
+  reg.AutostartRights = 1;
+  reg.Autostart = 0;
+  WriteRegistry(p, reg);
+  EXPECT_EQ(p.RegGet(RegRoot::LocalMachine, kRunKey, kRunValue), nullptr);
+  EXPECT_EQ(p.RegGet(RegRoot::CurrentUser, kRunKey, kRunValue), nullptr);
+  // Rights 0: nothing changes.
+  SetRun(RegRoot::CurrentUser);
+  reg.AutostartRights = 0;
+  WriteRegistry(p, reg);
+  EXPECT_NE(p.RegGet(RegRoot::CurrentUser, kRunKey, kRunValue), nullptr);
+}
+
+TEST_F(RegistryTest, WritesShellMenuAndMultiUsers) {
+  reg.ShellMenuWritable = true;
+  reg.ShellMenu = true;
+  p.RegWriteString(RegRoot::ClassesRoot, kFolderCommand, "", "kept", true);
+  WriteRegistry(p, reg);
+  EXPECT_EQ(p.RegGet(RegRoot::ClassesRoot, kMenuCommand, "")->text,
+            "\"C:\\Program Files\\Korvex\\korvex.exe\" \"--add=%1\"");
+  EXPECT_EQ(p.RegGet(RegRoot::ClassesRoot, kFolderCommand, "")->text, "kept");
+  reg.ShellMenu = false;
+  WriteRegistry(p, reg);
+  EXPECT_FALSE(p.HasRegKey(RegRoot::ClassesRoot, kFileMenuKey));
+  EXPECT_FALSE(p.HasRegKey(RegRoot::ClassesRoot, kFolderCommand));
+
+  reg.MultiUsersWritable = true;
+  reg.MultiUsers = true;
+  WriteRegistry(p, reg);
+  EXPECT_EQ(p.RegReadDword(RegRoot::LocalMachine32, kProgramKey, "MultiUsers"), 1u);
+  p.PutRegKey(RegRoot::LocalMachine32, std::string(kProgramKey) + "\\Sub");
+  reg.MultiUsers = false;
+  WriteRegistry(p, reg);
+  EXPECT_FALSE(p.HasRegKey(RegRoot::LocalMachine32, kProgramKey));
+  EXPECT_FALSE(p.HasRegKey(RegRoot::LocalMachine32, std::string(kProgramKey) + "\\Sub"));
+}
+
+}  // namespace
+}  // namespace kvx
