@@ -72,6 +72,12 @@ class Platform {
 
   // The full path of the running program file.
   virtual std::string ProgramPath() = 0;
+  // Creates one folder level; false when it cannot be created.
+  virtual bool CreateFolder(const std::string& path) = 0;
+  // The absolute form of a path, against the current folder.
+  virtual std::string FullPath(const std::string& path) = 0;
+  // Nothing when the variable is not set.
+  virtual std::optional<std::string> EnvironmentVariable(const std::string& name) = 0;
 
   // System.
   virtual std::optional<OsVersion> GetOsVersion() = 0;

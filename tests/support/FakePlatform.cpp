@@ -66,6 +66,32 @@ int FakePlatform::CompareTextNoCase(std::string_view a, std::string_view b) {
   return la < lb ? -1 : (la == lb ? 0 : 1);
 }
 
+bool FakePlatform::CreateFolder(const std::string& path) {
+  const std::string key = Normalise(path);
+  const auto sep = key.find_last_of('\\');
+  const bool parentExists =
+      sep == std::string::npos || sep <= 2 || folders.count(key.substr(0, sep));
+  if (uncreatable.count(key) || folders.count(key) || !parentExists) return false;
+  folders.insert(key);
+  return true;
+}
+
+std::string FakePlatform::FullPath(const std::string& path) {
+  if (path.empty()) return path;
+  if (path.size() >= 2 && path[1] == ':') return path;
+  if (path[0] == '\\') return currentFolder.substr(0, 2) + path;
+  std::string base = currentFolder;
+  if (base.back() != '\\') base += '\\';
+  return base + path;
+}
+
+std::optional<std::string> FakePlatform::EnvironmentVariable(const std::string& name) {
+  for (const auto& [key, value] : environment) {
+    if (LowerCaseAscii(key) == LowerCaseAscii(name)) return value;
+  }
+  return std::nullopt;
+}
+
 std::string FakePlatform::RegKey(RegRoot root, std::string_view path) {
   return std::to_string(static_cast<int>(root)) + ":" + Normalise(path);
 }

@@ -19,6 +19,9 @@ class FakePlatform : public Platform {
   std::set<std::string> unreadable;  // normalised paths whose reads fail
   std::set<std::string> unwritable;  // normalised paths whose writes fail
   std::vector<std::string> messages;
+  std::map<std::string, std::string> environment;  // names as given; looked up case-free
+  std::string currentFolder = "C:\\Program Files\\Korvex";
+  std::set<std::string> uncreatable;  // normalised folders that cannot be created
   std::optional<OsVersion> version = OsVersion{2, 6, 1, 7601, "Service Pack 1"};
 
   // Registry: keys by root and normalised path; values by lower-case name ("" is the default).
@@ -65,6 +68,10 @@ class FakePlatform : public Platform {
   bool RegRemoveTree(RegRoot root, const std::string& path) override;
   bool RegProbeWritable(RegRoot root, const std::string& path) override;
   std::string ProgramPath() override { return programPath; }
+  bool CreateFolder(const std::string& path) override;
+  // Relative paths are taken against `currentFolder`.
+  std::string FullPath(const std::string& path) override;
+  std::optional<std::string> EnvironmentVariable(const std::string& name) override;
   std::optional<OsVersion> GetOsVersion() override { return version; }
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
 

@@ -275,6 +275,34 @@ std::string Win32Platform::ProgramPath() {
   }
 }
 
+bool Win32Platform::CreateFolder(const std::string& path) {
+  return CreateDirectoryA(path.c_str(), nullptr) != 0;
+}
+
+std::string Win32Platform::FullPath(const std::string& path) {
+  if (path.empty()) return path;
+  DWORD n = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+  if (n == 0) return path;
+  std::string full(n, '\0');
+  n = GetFullPathNameA(path.c_str(), n, full.data(), nullptr);
+  if (n == 0 || n >= full.size()) return path;
+  full.resize(n);
+  return full;
+}
+
+std::optional<std::string> Win32Platform::EnvironmentVariable(const std::string& name) {
+  SetLastError(ERROR_SUCCESS);
+  DWORD n = GetEnvironmentVariableA(name.c_str(), nullptr, 0);
+  if (n == 0) {
+    if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+    return std::string();
+  }
+  std::string value(n, '\0');
+  n = GetEnvironmentVariableA(name.c_str(), value.data(), n);
+  value.resize(n < value.size() ? n : 0);
+  return value;
+}
+
 std::optional<OsVersion> Win32Platform::GetOsVersion() {
   OSVERSIONINFOA info{};
   info.dwOSVersionInfoSize = sizeof(info);

@@ -33,6 +33,9 @@ class Win32Platform final : public Platform {
   bool RegProbeWritable(RegRoot root, const std::string& path) override;
 
   std::string ProgramPath() override;
+  bool CreateFolder(const std::string& path) override;
+  std::string FullPath(const std::string& path) override;
+  std::optional<std::string> EnvironmentVariable(const std::string& name) override;
 
   std::optional<OsVersion> GetOsVersion() override;
   void ShowMessage(const std::string& text) override;

@@ -1,0 +1,137 @@
+#include "Startup.h"
+
+#include <cstring>
+
+#include "core/WindowsVersion.h"
+#include "platform/Platform.h"
+
+namespace kvx {
+namespace {
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
+
+// A path has a folder part when it holds a separator or a drive colon.
+bool HasFolderPart(std::string_view path) {
+  return path.find_first_of("\\/:") != std::string_view::npos;
+}
+
+std::string FolderPart(std::string_view path) {
+  const auto sep = path.find_last_of("\\/:");
+  return sep == std::string_view::npos ? std::string() : std::string(path.substr(0, sep + 1));
+}
+
+std::string FileNamePart(std::string_view path) {
+  const auto sep = path.find_last_of("\\/:");
+  return std::string(sep == std::string_view::npos ? path : path.substr(sep + 1));
+}
+
+std::string InFolder(const std::string& folder, const std::optional<std::string>& given,
+                     const char* defaultName) {
+  const std::string name = given.value_or("");
+  if (HasFolderPart(name)) return name;
+  return folder + (name.empty() ? defaultName : name);
+}
+
+}  // namespace
+
+std::string_view TrimLine(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+  return s;
+}
+
+Switches ReadSwitches(const std::vector<std::string>& args) {
+  Switches sw;
+  struct Text {
+    std::string_view prefix;
+    std::optional<std::string> Switches::*field;
+  };
+  static constexpr Text kTexts[] = {{"--settings=", &Switches::settings},
+                                    {"--config=", &Switches::config},
+                                    {"--history=", &Switches::history},
+                                    {"--configold=", &Switches::configold},
+                                    {"--plugins=", &Switches::plugins}};
+  for (const std::string& arg : args) {
+    for (const Text& t : kTexts) {
+      if (StartsWith(arg, t.prefix)) sw.*t.field = arg.substr(t.prefix.size());
+    }
+    constexpr std::string_view kMulti = "--multiusers=";
+    if (StartsWith(arg, kMulti)) {
+      const std::string_view v = std::string_view(arg).substr(kMulti.size());
+      if (v == "1") sw.multiUsers = true;
+      if (v == "0") sw.multiUsers = false;
+    }
+  }
+  return sw;
+}
+
+std::vector<std::string> SecondPassArguments(const std::vector<std::string>& args) {
+  std::vector<std::string> out;
+  for (const std::string& arg : args) {
+    if (StartsWith(arg, "--add=") || StartsWith(arg, "--exec=")) out.push_back(arg);
+  }
+  return out;
+}
+
+DataPaths ResolveDataPaths(Platform& platform, const std::string& programFolder,
+                           bool multiUsersFromRegistry, const Switches& switches) {
+  DataPaths paths;
+  const bool multiUsers = switches.multiUsers.value_or(multiUsersFromRegistry);
+  std::string folder = programFolder;
+  if (multiUsers && IsNtFamily(WindowsVersionText(platform))) {
+    // Without APPDATA this is "\Korvex\" on the current drive.
+    folder = platform.EnvironmentVariable("APPDATA").value_or("") + "\\Korvex\\";
+  }
+  if (!platform.DirectoryExists(folder) && !platform.CreateFolder(folder)) folder = programFolder;
+  paths.dataFolder = folder;
+
+  paths.settings = InFolder(folder, switches.settings, "Korvex.ini");
+  paths.aliases = InFolder(folder, switches.config, "Config.ini");
+  paths.history = InFolder(folder, switches.history, "History.ini");
+  paths.plugins = InFolder(folder, switches.plugins, "Plugins.ini");
+  const std::string dead = switches.configold.value_or("");
+  if (HasFolderPart(dead)) {
+    paths.deadAliases = dead;
+  } else {
+    paths.deadAliases =
+        FolderPart(paths.aliases) + (dead.empty() ? "~" + FileNamePart(paths.aliases) : dead);
+  }
+  for (std::string* p :
+       {&paths.settings, &paths.aliases, &paths.history, &paths.deadAliases, &paths.plugins}) {
+    *p = platform.FullPath(*p);
+  }
+  return paths;
+}
+
+std::string ForwardedLine(const std::vector<std::string>& args) {
+  std::string line;
+  for (const std::string& arg : args) line += arg + ' ';
+  return line;
+}
+
+ArgumentLine ClassifyArgumentLine(std::string_view line) {
+  ArgumentLine result;
+  if (StartsWith(line, "--add=")) {
+    const std::string_view rest = TrimLine(line.substr(6));
+    if (!rest.empty()) result = {ArgumentLine::Add, std::string(rest)};
+  } else if (StartsWith(line, "--exec=")) {
+    const std::string_view rest = TrimLine(line.substr(7));
+    if (!rest.empty()) result = {ArgumentLine::Dispatch, std::string(rest)};
+  } else if (const std::string_view t = TrimLine(line); !t.empty()) {
+    result = {ArgumentLine::Dispatch, std::string(t)};
+  }
+  return result;
+}
+
+std::string CopyDataText(const void* data, std::size_t size) {
+  if (data == nullptr || size == 0) return {};
+  const char* bytes = static_cast<const char*>(data);
+  const void* zero = std::memchr(bytes, 0, size);
+  const std::size_t n =
+      zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - bytes) : size;
+  return std::string(TrimLine(std::string_view(bytes, n)));
+}
+
+}  // namespace kvx

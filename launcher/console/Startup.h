@@ -1,0 +1,54 @@
+// The portable rules of start-up: switches, where the data files live, and the lines that reach
+// the running launcher from outside.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kvx {
+
+class Platform;
+
+// The switches of the first pass; a switch given more than once keeps its last value.
+struct Switches {
+  std::optional<std::string> settings, config, history, configold, plugins;
+  std::optional<bool> multiUsers;  // "--multiusers=1" / "=0"; other values leave the registry's
+};
+
+// Compares every argument case-sensitively with each switch prefix. Unknown arguments are ignored.
+Switches ReadSwitches(const std::vector<std::string>& args);
+
+// The arguments of the second pass, "--add=" and "--exec=" ones, in argument order.
+std::vector<std::string> SecondPassArguments(const std::vector<std::string>& args);
+
+struct DataPaths {
+  std::string dataFolder;  // ends with "\"
+  std::string settings, aliases, history, deadAliases, plugins;
+};
+
+// Where the data folder and the five files are. `programFolder` ends with "\"; `multiUsers` is
+// the registry's flag before the switches. Creates the data folder when it is missing (one
+// level), falling back to the program's folder when that fails. All five paths come back
+// absolute.
+DataPaths ResolveDataPaths(Platform& platform, const std::string& programFolder,
+                           bool multiUsersFromRegistry, const Switches& switches);
+
+// A second start's arguments as one line: each argument followed by one blank.
+std::string ForwardedLine(const std::vector<std::string>& args);
+
+// What an argument line asks for.
+struct ArgumentLine {
+  enum Kind { None, Add, Dispatch } kind = None;
+  std::string text;  // the path to add (trimmed), or the line to dispatch (trimmed)
+};
+ArgumentLine ClassifyArgumentLine(std::string_view line);
+
+// The text a WM_COPYDATA message carries: its bytes up to the first zero byte, trimmed.
+std::string CopyDataText(const void* data, std::size_t size);
+
+// Trims blanks and control characters from both ends, as the class library's Trim does.
+std::string_view TrimLine(std::string_view s);
+
+}  // namespace kvx
