@@ -61,3 +61,93 @@ int FakePlatform::CompareTextNoCase(std::string_view a, std::string_view b) {
 }
 
 }  // namespace kvx::test
+
+// --- Launching, processes, environment, registry and sound (command core) ---
+
+namespace kvx::test {
+
+bool FakePlatform::StartProcess(const std::string& commandLine, const std::string& folder,
+                                std::uint16_t showCode, std::uint32_t priorityClass) {
+  starts.push_back({commandLine, folder, showCode, priorityClass, currentFolder});
+  return startSucceeds;
+}
+
+std::intptr_t FakePlatform::ShellOpen(const std::string& file, const std::string& parameters,
+                                      const std::string& folder, const std::string& verb,
+                                      int showCode) {
+  shells.push_back({file, parameters, folder, verb, showCode, currentFolder});
+  auto it = shellResultFor.find(file);
+  return it == shellResultFor.end() ? shellResult : it->second;
+}
+
+void FakePlatform::SetEnv(const std::string& name, const std::string& value) {
+  for (auto& [n, v] : environment) {
+    if (LowerCase(n) == LowerCase(name)) {
+      v = value;
+      return;
+    }
+  }
+  environment.emplace_back(name, value);
+}
+
+std::string FakePlatform::EnvironmentVariable(const std::string& name) {
+  for (const auto& [n, v] : environment) {
+    if (LowerCase(n) == LowerCase(name)) return v;
+  }
+  return std::string();
+}
+
+bool FakePlatform::SetCurrentFolder(const std::string& folder) {
+  if (!DirectoryExists(folder)) return false;
+  currentFolder = folder;
+  return true;
+}
+
+bool FakePlatform::TerminateProcessById(std::uint32_t id) {
+  if (id == ownId || unkillable.count(id)) return false;
+  terminated.push_back(id);
+  std::erase_if(processes, [&](const ProcessEntry& p) { return p.id == id; });
+  return true;
+}
+
+std::string FakePlatform::RegistryPath(RegistryRoot root, std::string_view key) {
+  return (root == RegistryRoot::LocalMachine ? "hklm\\" : "hkcu\\") + Normalise(key);
+}
+
+FakePlatform::Key& FakePlatform::PutKey(RegistryRoot root, std::string_view key) {
+  const std::string path = RegistryPath(root, key);
+  const std::size_t slash = path.rfind('\\');
+  Key& parent = registry[path.substr(0, slash)];
+  const std::string name(key.substr(key.rfind('\\') + 1));
+  bool known = false;
+  for (const auto& s : parent.subkeys) known = known || LowerCase(s) == LowerCase(name);
+  if (!known) parent.subkeys.push_back(name);
+  return registry[path];
+}
+
+std::optional<std::vector<std::string>> FakePlatform::RegistrySubkeys(RegistryRoot root,
+                                                                      const std::string& key) {
+  const std::string path = RegistryPath(root, key);
+  if (unopenableKeys.count(path)) return std::nullopt;
+  auto it = registry.find(path);
+  if (it == registry.end()) return std::nullopt;
+  return it->second.subkeys;
+}
+
+std::optional<std::string> FakePlatform::RegistryString(RegistryRoot root, const std::string& key,
+                                                        const std::string& value) {
+  const std::string path = RegistryPath(root, key);
+  if (unopenableKeys.count(path)) return std::nullopt;
+  auto it = registry.find(path);
+  if (it == registry.end()) return std::nullopt;
+  auto v = it->second.strings.find(value);
+  if (v == it->second.strings.end()) return std::nullopt;
+  return v->second;
+}
+
+bool FakePlatform::PlayWaveFile(const std::string& path) {
+  sounds.push_back(path);
+  return true;
+}
+
+}  // namespace kvx::test

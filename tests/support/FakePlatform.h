@@ -2,6 +2,7 @@
 // "\" and "/" both separate, and names compare without regard to case.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -21,6 +22,44 @@ class FakePlatform : public Platform {
   std::vector<std::string> messages;
   std::optional<OsVersion> version = OsVersion{2, 6, 1, 7601, "Service Pack 1"};
 
+  // --- Launching, processes, environment, registry and sound (command core) ---
+  // Every start, shell execute and sound is recorded, with the current folder at that moment.
+  struct Start {
+    std::string commandLine, folder;
+    std::uint16_t showCode = 0;
+    std::uint32_t priorityClass = 0;
+    std::string currentFolder;
+  };
+  struct Shell {
+    std::string file, parameters, folder, verb;
+    int showCode = 0;
+    std::string currentFolder;
+  };
+  std::vector<Start> starts;
+  std::vector<Shell> shells;
+  std::vector<std::string> sounds;
+  std::vector<std::uint32_t> terminated;
+  bool startSucceeds = true;
+  std::intptr_t shellResult = 42;
+  std::map<std::string, std::intptr_t> shellResultFor;  // by file name as given
+  std::vector<std::pair<std::string, std::string>> environment;
+  std::string currentFolder = "C:\\";
+  std::vector<ProcessEntry> processes;
+  std::uint32_t ownId = 1;
+  std::set<std::uint32_t> unkillable;
+  // Registry: keys by normalised path (root folded in as "HKLM\" or "HKCU\"), each with its
+  // string values and its subkeys in order.
+  struct Key {
+    std::map<std::string, std::string> strings;  // value name as given -> data
+    std::vector<std::string> subkeys;
+  };
+  std::map<std::string, Key> registry;
+  std::set<std::string> unopenableKeys;
+
+  static std::string RegistryPath(RegistryRoot root, std::string_view key);
+  Key& PutKey(RegistryRoot root, std::string_view key);
+  void SetEnv(const std::string& name, const std::string& value);
+
   static std::string Normalise(std::string_view path);
 
   void PutFile(std::string_view path, std::string_view data) {
@@ -39,6 +78,26 @@ class FakePlatform : public Platform {
   int CompareTextNoCase(std::string_view a, std::string_view b) override;
   std::optional<OsVersion> GetOsVersion() override { return version; }
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
+
+  bool StartProcess(const std::string& commandLine, const std::string& folder,
+                    std::uint16_t showCode, std::uint32_t priorityClass) override;
+  std::intptr_t ShellOpen(const std::string& file, const std::string& parameters,
+                          const std::string& folder, const std::string& verb,
+                          int showCode) override;
+  std::vector<std::pair<std::string, std::string>> EnvironmentBlock() override {
+    return environment;
+  }
+  std::string EnvironmentVariable(const std::string& name) override;
+  std::string CurrentFolder() override { return currentFolder; }
+  bool SetCurrentFolder(const std::string& folder) override;
+  std::vector<ProcessEntry> ProcessSnapshot() override { return processes; }
+  std::uint32_t OwnProcessId() override { return ownId; }
+  bool TerminateProcessById(std::uint32_t id) override;
+  std::optional<std::vector<std::string>> RegistrySubkeys(RegistryRoot root,
+                                                          const std::string& key) override;
+  std::optional<std::string> RegistryString(RegistryRoot root, const std::string& key,
+                                            const std::string& value) override;
+  bool PlayWaveFile(const std::string& path) override;
 };
 
 }  // namespace kvx::test
