@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/LineText.h"
 #include "core/WindowsVersion.h"
 #include "platform/Platform.h"
 
@@ -17,16 +18,6 @@ bool HasFolderPart(std::string_view path) {
   return path.find_first_of("\\/:") != std::string_view::npos;
 }
 
-std::string FolderPart(std::string_view path) {
-  const auto sep = path.find_last_of("\\/:");
-  return sep == std::string_view::npos ? std::string() : std::string(path.substr(0, sep + 1));
-}
-
-std::string FileNamePart(std::string_view path) {
-  const auto sep = path.find_last_of("\\/:");
-  return std::string(sep == std::string_view::npos ? path : path.substr(sep + 1));
-}
-
 std::string InFolder(const std::string& folder, const std::optional<std::string>& given,
                      const char* defaultName) {
   const std::string name = given.value_or("");
@@ -35,12 +26,6 @@ std::string InFolder(const std::string& folder, const std::optional<std::string>
 }
 
 }  // namespace
-
-std::string_view TrimLine(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return s;
-}
 
 Switches ReadSwitches(const std::vector<std::string>& args) {
   Switches sw;
@@ -82,7 +67,7 @@ DataPaths ResolveDataPaths(Platform& platform, const std::string& programFolder,
   std::string folder = programFolder;
   if (multiUsers && IsNtFamily(WindowsVersionText(platform))) {
     // Without APPDATA this is "\Korvex\" on the current drive.
-    folder = platform.EnvironmentVariable("APPDATA").value_or("") + "\\Korvex\\";
+    folder = platform.EnvironmentVariable("APPDATA") + "\\Korvex\\";
   }
   if (!platform.DirectoryExists(folder) && !platform.CreateFolder(folder)) folder = programFolder;
   paths.dataFolder = folder;

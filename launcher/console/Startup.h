@@ -48,7 +48,4 @@ ArgumentLine ClassifyArgumentLine(std::string_view line);
 // The text a WM_COPYDATA message carries: its bytes up to the first zero byte, trimmed.
 std::string CopyDataText(const void* data, std::size_t size);
 
-// Trims blanks and control characters from both ends, as the class library's Trim does.
-std::string_view TrimLine(std::string_view s);
-
 }  // namespace kvx

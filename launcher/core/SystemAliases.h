@@ -6,6 +6,11 @@
 
 namespace kvx {
 
+class Platform;
+
+// The key under HKEY_LOCAL_MACHINE whose ".exe" subkeys become system aliases.
+inline constexpr char kAppPathsKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths";
+
 // Three lists of equal length; position i of each describes the same entry, in registry order.
 class TSystemAlias {
  public:
@@ -30,5 +35,9 @@ class TSystemAlias {
   std::vector<std::string> paths_;
   std::vector<std::string> folders_;
 };
+
+// Rebuilds the list from the App Paths key. A key that cannot be opened keeps the old list
+// (false); subkeys without ".exe" or without a program path are skipped.
+bool RebuildSystemAliases(Platform& platform, TSystemAlias& list);
 
 }  // namespace kvx

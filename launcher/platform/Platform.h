@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kvx {
 
@@ -33,6 +35,11 @@ struct OsVersion {
 // Registry roots. LocalMachine32 is the 32-bit view of HKEY_LOCAL_MACHINE, which both builds
 // share for the program's own key.
 enum class RegRoot { ClassesRoot, CurrentUser, LocalMachine, LocalMachine32 };
+// One running process as the system's process snapshot lists it.
+struct ProcessEntry {
+  std::uint32_t id = 0;
+  std::string exeFile;  // the file name on the NT family; a full path on older systems
+};
 
 class Platform {
  public:
@@ -76,13 +83,47 @@ class Platform {
   virtual bool CreateFolder(const std::string& path) = 0;
   // The absolute form of a path, against the current folder.
   virtual std::string FullPath(const std::string& path) = 0;
-  // Nothing when the variable is not set.
-  virtual std::optional<std::string> EnvironmentVariable(const std::string& name) = 0;
 
   // System.
   virtual std::optional<OsVersion> GetOsVersion() = 0;
   // A message for the user: the console routes it to a balloon or a message box.
   virtual void ShowMessage(const std::string& text) = 0;
+
+  // --- Launching, processes, environment, registry and sound (command core) ---
+
+  // Starts a program with CreateProcess: no application name, the command line as given,
+  // `priorityClass` as the creation flags, `folder` as its current folder (none when empty) and a
+  // start-up record asking for `showCode`. Both handles are closed at once; nothing waits.
+  virtual bool StartProcess(const std::string& commandLine, const std::string& folder,
+                            std::uint16_t showCode, std::uint32_t priorityClass) = 0;
+  // ShellExecute with the application's hidden window as owner; an empty verb passes none, an
+  // empty folder passes none. Returns the platform's result code (above 32 means success).
+  virtual std::intptr_t ShellOpen(const std::string& file, const std::string& parameters,
+                                  const std::string& folder, const std::string& verb,
+                                  int showCode) = 0;
+  // The process environment as name/value pairs, in the order the system lists them.
+  virtual std::vector<std::pair<std::string, std::string>> EnvironmentBlock() = 0;
+  // The value of one variable; empty when it is not defined.
+  virtual std::string EnvironmentVariable(const std::string& name) = 0;
+  virtual std::string CurrentFolder() = 0;
+  virtual bool SetCurrentFolder(const std::string& folder) = 0;
+  // Every running process; empty when no snapshot can be taken.
+  virtual std::vector<ProcessEntry> ProcessSnapshot() = 0;
+  virtual std::uint32_t OwnProcessId() = 0;
+  // Ends the process with exit code 0; never our own process. False when it cannot be opened
+  // or terminated.
+  virtual bool TerminateProcessById(std::uint32_t id) = 0;
+  // Names of a key's subkeys in the registry's order; nothing when the key cannot be opened for
+  // reading.
+  virtual std::optional<std::vector<std::string>> RegistrySubkeys(RegRoot root,
+                                                                  const std::string& key) = 0;
+  // A string value ("" names the default value); REG_EXPAND_SZ comes back expanded. Nothing when
+  // the key cannot be opened, or the value is missing or not a string.
+  virtual std::optional<std::string> RegistryString(RegRoot root, const std::string& key,
+                                                    const std::string& value) = 0;
+  // Plays a wave file asynchronously, replacing one still playing; false when it cannot be
+  // played (no sound device, not a wave file). Never falls back to a default sound.
+  virtual bool PlayWaveFile(const std::string& path) = 0;
 };
 
 }  // namespace kvx

@@ -15,8 +15,8 @@ struct RegistryTest : ::testing::Test {
   test::FakePlatform p;
   TSettingsRegistry reg;
   void SetUp() override {
-    p.PutRegKey(RegRoot::LocalMachine, kRunKey);
-    p.PutRegKey(RegRoot::CurrentUser, kRunKey);
+    p.PutKey(RegRoot::LocalMachine, kRunKey);
+    p.PutKey(RegRoot::CurrentUser, kRunKey);
   }
   void SetRun(RegRoot root, const std::string& value = "\"x.exe\"") {
     p.RegWriteString(root, kRunKey, kRunValue, value, false);
@@ -54,7 +54,7 @@ TEST_F(RegistryTest, ReadsShellMenuAndMultiUsers) {
   EXPECT_FALSE(reg.MultiUsers);
   EXPECT_TRUE(reg.MultiUsersWritable);
 
-  p.PutRegKey(RegRoot::ClassesRoot, kMenuCommand);
+  p.PutKey(RegRoot::ClassesRoot, kMenuCommand);
   p.RegWriteDword(RegRoot::LocalMachine32, kProgramKey, "MultiUsers", 1, true);
   p.readOnlyRoots = {RegRoot::ClassesRoot};
   ReadRegistry(p, reg, false);  // outside the NT family the flag cannot be changed
@@ -63,7 +63,7 @@ TEST_F(RegistryTest, ReadsShellMenuAndMultiUsers) {
   EXPECT_TRUE(reg.MultiUsers);
   EXPECT_FALSE(reg.MultiUsersWritable);
   // The flag lives in the view both builds share, not in the native 64-bit one.
-  p.registry.erase(test::FakePlatform::RegKey(RegRoot::LocalMachine32, kProgramKey));
+  p.registry.erase(test::FakePlatform::RegistryPath(RegRoot::LocalMachine32, kProgramKey));
   p.RegWriteDword(RegRoot::LocalMachine, kProgramKey, "MultiUsers", 1, true);
   ReadRegistry(p, reg, true);
   EXPECT_FALSE(reg.MultiUsers);
@@ -76,30 +76,30 @@ TEST_F(RegistryTest, WritesAutostartAsFarAsTheRightsAllow) {
   reg.AutostartRights = 1;
   reg.Autostart = 1;
   WriteRegistry(p, reg);
-  EXPECT_EQ(p.RegGet(RegRoot::LocalMachine, kRunKey, kRunValue)->text, quoted);
-  EXPECT_EQ(p.RegGet(RegRoot::CurrentUser, kRunKey, kRunValue), nullptr);
+  EXPECT_EQ(*p.RegistryString(RegRoot::LocalMachine, kRunKey, kRunValue), quoted);
+  EXPECT_FALSE(p.RegValueExists(RegRoot::CurrentUser, kRunKey, kRunValue));
   // An existing value is left as it is.
   SetRun(RegRoot::LocalMachine, "\"elsewhere.exe\"");
   WriteRegistry(p, reg);
-  EXPECT_EQ(p.RegGet(RegRoot::LocalMachine, kRunKey, kRunValue)->text, "\"elsewhere.exe\"");
+  EXPECT_EQ(*p.RegistryString(RegRoot::LocalMachine, kRunKey, kRunValue), "\"elsewhere.exe\"");
   // Rights 2 with an all-users autostart: the machine value stays, the user value goes.
   SetRun(RegRoot::CurrentUser);
   reg.AutostartRights = 2;
   WriteRegistry(p, reg);
-  EXPECT_NE(p.RegGet(RegRoot::LocalMachine, kRunKey, kRunValue), nullptr);
-  EXPECT_EQ(p.RegGet(RegRoot::CurrentUser, kRunKey, kRunValue), nullptr);
+  EXPECT_TRUE(p.RegValueExists(RegRoot::LocalMachine, kRunKey, kRunValue));
+  EXPECT_FALSE(p.RegValueExists(RegRoot::CurrentUser, kRunKey, kRunValue));
   // Rights 1, no autostart: both go.
   SetRun(RegRoot::CurrentUser);
   reg.AutostartRights = 1;
   reg.Autostart = 0;
   WriteRegistry(p, reg);
-  EXPECT_EQ(p.RegGet(RegRoot::LocalMachine, kRunKey, kRunValue), nullptr);
-  EXPECT_EQ(p.RegGet(RegRoot::CurrentUser, kRunKey, kRunValue), nullptr);
+  EXPECT_FALSE(p.RegValueExists(RegRoot::LocalMachine, kRunKey, kRunValue));
+  EXPECT_FALSE(p.RegValueExists(RegRoot::CurrentUser, kRunKey, kRunValue));
   // Rights 0: nothing changes.
   SetRun(RegRoot::CurrentUser);
   reg.AutostartRights = 0;
   WriteRegistry(p, reg);
-  EXPECT_NE(p.RegGet(RegRoot::CurrentUser, kRunKey, kRunValue), nullptr);
+  EXPECT_TRUE(p.RegValueExists(RegRoot::CurrentUser, kRunKey, kRunValue));
 }
 
 TEST_F(RegistryTest, WritesShellMenuAndMultiUsers) {
@@ -107,9 +107,9 @@ TEST_F(RegistryTest, WritesShellMenuAndMultiUsers) {
   reg.ShellMenu = true;
   p.RegWriteString(RegRoot::ClassesRoot, kFolderCommand, "", "kept", true);
   WriteRegistry(p, reg);
-  EXPECT_EQ(p.RegGet(RegRoot::ClassesRoot, kMenuCommand, "")->text,
+  EXPECT_EQ(*p.RegistryString(RegRoot::ClassesRoot, kMenuCommand, ""),
             "\"C:\\Program Files\\Korvex\\korvex.exe\" \"--add=%1\"");
-  EXPECT_EQ(p.RegGet(RegRoot::ClassesRoot, kFolderCommand, "")->text, "kept");
+  EXPECT_EQ(*p.RegistryString(RegRoot::ClassesRoot, kFolderCommand, ""), "kept");
   reg.ShellMenu = false;
   WriteRegistry(p, reg);
   EXPECT_FALSE(p.HasRegKey(RegRoot::ClassesRoot, kFileMenuKey));
@@ -119,7 +119,7 @@ TEST_F(RegistryTest, WritesShellMenuAndMultiUsers) {
   reg.MultiUsers = true;
   WriteRegistry(p, reg);
   EXPECT_EQ(p.RegReadDword(RegRoot::LocalMachine32, kProgramKey, "MultiUsers"), 1u);
-  p.PutRegKey(RegRoot::LocalMachine32, std::string(kProgramKey) + "\\Sub");
+  p.PutKey(RegRoot::LocalMachine32, std::string(kProgramKey) + "\\Sub");
   reg.MultiUsers = false;
   WriteRegistry(p, reg);
   EXPECT_FALSE(p.HasRegKey(RegRoot::LocalMachine32, kProgramKey));

@@ -12,6 +12,7 @@ const std::string kProgram = "C:\\Program Files\\Korvex\\";
 struct StartupPaths : ::testing::Test {
   test::FakePlatform p;
   void SetUp() override {
+    p.currentFolder = "C:\\Program Files\\Korvex";
     for (const char* f : {"C:\\Program Files", "C:\\Program Files\\Korvex", "C:\\Users",
                           "C:\\Users\\u", "C:\\Users\\u\\AppData", "D:\\x"}) {
       p.folders.insert(test::FakePlatform::Normalise(f));
@@ -49,7 +50,7 @@ TEST_F(StartupPaths, SwitchesNameFilesAndFolders) {
 }
 
 TEST_F(StartupPaths, MultiUserFolder) {
-  p.environment["APPDATA"] = "C:\\Users\\u\\AppData";
+  p.SetEnv("APPDATA", "C:\\Users\\u\\AppData");
   p.version = OsVersion{2, 5, 1, 2600, "Service Pack 3"};
   DataPaths d = Resolve({"--multiusers=1"});
   EXPECT_EQ(d.dataFolder, "C:\\Users\\u\\AppData\\Korvex\\");
@@ -71,7 +72,7 @@ TEST_F(StartupPaths, FolderFallbacks) {
   EXPECT_EQ(d.dataFolder, "\\Korvex\\");
   EXPECT_EQ(d.settings, "C:\\Korvex\\Korvex.ini");
   // A folder that cannot be created falls back to the program's folder.
-  p.environment["APPDATA"] = "C:\\Users\\u\\AppData";
+  p.SetEnv("APPDATA", "C:\\Users\\u\\AppData");
   p.uncreatable.insert(test::FakePlatform::Normalise("C:\\Users\\u\\AppData\\Korvex"));
   d = Resolve({}, true);
   EXPECT_EQ(d.dataFolder, kProgram);

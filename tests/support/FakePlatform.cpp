@@ -85,45 +85,55 @@ std::string FakePlatform::FullPath(const std::string& path) {
   return base + path;
 }
 
-std::optional<std::string> FakePlatform::EnvironmentVariable(const std::string& name) {
-  for (const auto& [key, value] : environment) {
-    if (LowerCaseAscii(key) == LowerCaseAscii(name)) return value;
+namespace {
+
+template <class Map>
+auto FindValue(Map& values, std::string_view name) {
+  auto it = values.begin();
+  for (; it != values.end(); ++it) {
+    if (LowerCaseAscii(it->first) == LowerCaseAscii(name)) break;
   }
-  return std::nullopt;
+  return it;
 }
 
-std::string FakePlatform::RegKey(RegRoot root, std::string_view path) {
-  return std::to_string(static_cast<int>(root)) + ":" + Normalise(path);
-}
+}  // namespace
 
-const FakePlatform::RegValue* FakePlatform::RegGet(RegRoot root, std::string_view path,
-                                                   std::string_view name) const {
-  auto key = registry.find(RegKey(root, path));
-  if (key == registry.end()) return nullptr;
-  auto value = key->second.find(LowerCaseAscii(name));
-  return value == key->second.end() ? nullptr : &value->second;
+FakePlatform::Key* FakePlatform::FindKey(RegRoot root, std::string_view path) {
+  auto it = registry.find(RegistryPath(root, path));
+  return it == registry.end() ? nullptr : &it->second;
 }
 
 bool FakePlatform::RegKeyExists(RegRoot root, const std::string& path) {
-  return HasRegKey(root, path);
+  return FindKey(root, path) != nullptr;
 }
 
 bool FakePlatform::RegValueExists(RegRoot root, const std::string& path, const std::string& name) {
-  return RegGet(root, path, name) != nullptr;
+  Key* key = FindKey(root, path);
+  return key && (FindValue(key->strings, name) != key->strings.end() ||
+                 FindValue(key->dwords, name) != key->dwords.end());
 }
 
 std::optional<std::uint32_t> FakePlatform::RegReadDword(RegRoot root, const std::string& path,
                                                         const std::string& name) {
-  const RegValue* v = RegGet(root, path, name);
-  if (!v || v->isString) return std::nullopt;
-  return v->number;
+  Key* key = FindKey(root, path);
+  if (!key) return std::nullopt;
+  auto it = FindValue(key->dwords, name);
+  if (it == key->dwords.end()) return std::nullopt;
+  return it->second;
 }
 
 bool FakePlatform::RegWriteString(RegRoot root, const std::string& path, const std::string& name,
                                   const std::string& value, bool create) {
   if (readOnlyRoots.count(root) || (!create && !HasRegKey(root, path))) return false;
   if (create) CreateRegPath(root, path);
-  registry[RegKey(root, path)][LowerCaseAscii(name)] = RegValue{true, value, 0};
+  Key& key = *FindKey(root, path);
+  if (auto it = FindValue(key.dwords, name); it != key.dwords.end()) key.dwords.erase(it);
+  auto it = FindValue(key.strings, name);
+  if (it != key.strings.end()) {
+    it->second = value;
+  } else {
+    key.strings[name] = value;
+  }
   return true;
 }
 
@@ -131,27 +141,48 @@ bool FakePlatform::RegWriteDword(RegRoot root, const std::string& path, const st
                                  std::uint32_t value, bool create) {
   if (readOnlyRoots.count(root) || (!create && !HasRegKey(root, path))) return false;
   if (create) CreateRegPath(root, path);
-  registry[RegKey(root, path)][LowerCaseAscii(name)] = RegValue{false, {}, value};
+  Key& key = *FindKey(root, path);
+  if (auto it = FindValue(key.strings, name); it != key.strings.end()) key.strings.erase(it);
+  auto it = FindValue(key.dwords, name);
+  if (it != key.dwords.end()) {
+    it->second = value;
+  } else {
+    key.dwords[name] = value;
+  }
   return true;
 }
 
 bool FakePlatform::RegRemoveValue(RegRoot root, const std::string& path, const std::string& name) {
-  auto key = registry.find(RegKey(root, path));
-  if (readOnlyRoots.count(root) || key == registry.end()) return false;
-  return key->second.erase(LowerCaseAscii(name)) != 0;
+  Key* key = FindKey(root, path);
+  if (readOnlyRoots.count(root) || !key) return false;
+  if (auto it = FindValue(key->strings, name); it != key->strings.end()) {
+    key->strings.erase(it);
+    return true;
+  }
+  if (auto it = FindValue(key->dwords, name); it != key->dwords.end()) {
+    key->dwords.erase(it);
+    return true;
+  }
+  return false;
 }
 
 bool FakePlatform::RegRemoveTree(RegRoot root, const std::string& path) {
-  const std::string key = RegKey(root, path);
-  if (readOnlyRoots.count(root) || !registry.count(key)) return false;
+  const std::string full = RegistryPath(root, path);
+  if (readOnlyRoots.count(root) || !registry.count(full)) return false;
   std::erase_if(registry, [&](const auto& entry) {
-    return entry.first == key || entry.first.rfind(key + "\\", 0) == 0;
+    return entry.first == full || entry.first.rfind(full + "\\", 0) == 0;
   });
+  const auto slash = full.rfind('\\');
+  if (auto parent = registry.find(full.substr(0, slash)); parent != registry.end()) {
+    const std::string leaf = full.substr(slash + 1);
+    std::erase_if(parent->second.subkeys,
+                  [&](const std::string& s) { return LowerCaseAscii(s) == leaf; });
+  }
   return true;
 }
 
 bool FakePlatform::RegProbeWritable(RegRoot root, const std::string& path) {
-  // Keys are created and removed again: only the rights matter.
+  // The probe's keys are created and removed again: only the rights matter.
   (void)path;
   return readOnlyRoots.count(root) == 0;
 }
@@ -159,9 +190,100 @@ bool FakePlatform::RegProbeWritable(RegRoot root, const std::string& path) {
 void FakePlatform::CreateRegPath(RegRoot root, std::string_view path) {
   for (std::size_t sep = path.find('\\'); sep != std::string_view::npos;
        sep = path.find('\\', sep + 1)) {
-    registry[RegKey(root, path.substr(0, sep))];
+    PutKey(root, path.substr(0, sep));
   }
-  registry[RegKey(root, path)];
+  PutKey(root, path);
+}
+
+}  // namespace kvx::test
+
+// --- Launching, processes, environment, registry and sound (command core) ---
+
+namespace kvx::test {
+
+bool FakePlatform::StartProcess(const std::string& commandLine, const std::string& folder,
+                                std::uint16_t showCode, std::uint32_t priorityClass) {
+  starts.push_back({commandLine, folder, showCode, priorityClass, currentFolder});
+  return startSucceeds;
+}
+
+std::intptr_t FakePlatform::ShellOpen(const std::string& file, const std::string& parameters,
+                                      const std::string& folder, const std::string& verb,
+                                      int showCode) {
+  shells.push_back({file, parameters, folder, verb, showCode, currentFolder});
+  auto it = shellResultFor.find(file);
+  return it == shellResultFor.end() ? shellResult : it->second;
+}
+
+void FakePlatform::SetEnv(const std::string& name, const std::string& value) {
+  for (auto& [n, v] : environment) {
+    if (LowerCase(n) == LowerCase(name)) {
+      v = value;
+      return;
+    }
+  }
+  environment.emplace_back(name, value);
+}
+
+std::string FakePlatform::EnvironmentVariable(const std::string& name) {
+  for (const auto& [n, v] : environment) {
+    if (LowerCase(n) == LowerCase(name)) return v;
+  }
+  return std::string();
+}
+
+bool FakePlatform::SetCurrentFolder(const std::string& folder) {
+  if (!DirectoryExists(folder)) return false;
+  currentFolder = folder;
+  return true;
+}
+
+bool FakePlatform::TerminateProcessById(std::uint32_t id) {
+  if (id == ownId || unkillable.count(id)) return false;
+  terminated.push_back(id);
+  std::erase_if(processes, [&](const ProcessEntry& p) { return p.id == id; });
+  return true;
+}
+
+std::string FakePlatform::RegistryPath(RegRoot root, std::string_view key) {
+  static const char* const kRoots[] = {"hkcr\\", "hkcu\\", "hklm\\", "hklm32\\"};
+  return kRoots[static_cast<int>(root)] + Normalise(key);
+}
+
+FakePlatform::Key& FakePlatform::PutKey(RegRoot root, std::string_view key) {
+  const std::string path = RegistryPath(root, key);
+  const std::size_t slash = path.rfind('\\');
+  Key& parent = registry[path.substr(0, slash)];
+  const std::string name(key.substr(key.rfind('\\') + 1));
+  bool known = false;
+  for (const auto& s : parent.subkeys) known = known || LowerCase(s) == LowerCase(name);
+  if (!known) parent.subkeys.push_back(name);
+  return registry[path];
+}
+
+std::optional<std::vector<std::string>> FakePlatform::RegistrySubkeys(RegRoot root,
+                                                                      const std::string& key) {
+  const std::string path = RegistryPath(root, key);
+  if (unopenableKeys.count(path)) return std::nullopt;
+  auto it = registry.find(path);
+  if (it == registry.end()) return std::nullopt;
+  return it->second.subkeys;
+}
+
+std::optional<std::string> FakePlatform::RegistryString(RegRoot root, const std::string& key,
+                                                        const std::string& value) {
+  const std::string path = RegistryPath(root, key);
+  if (unopenableKeys.count(path)) return std::nullopt;
+  auto it = registry.find(path);
+  if (it == registry.end()) return std::nullopt;
+  auto v = it->second.strings.find(value);
+  if (v == it->second.strings.end()) return std::nullopt;
+  return v->second;
+}
+
+bool FakePlatform::PlayWaveFile(const std::string& path) {
+  sounds.push_back(path);
+  return true;
 }
 
 }  // namespace kvx::test

@@ -2,6 +2,7 @@
 // "\" and "/" both separate, and names compare without regard to case.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -19,28 +20,54 @@ class FakePlatform : public Platform {
   std::set<std::string> unreadable;  // normalised paths whose reads fail
   std::set<std::string> unwritable;  // normalised paths whose writes fail
   std::vector<std::string> messages;
-  std::map<std::string, std::string> environment;  // names as given; looked up case-free
-  std::string currentFolder = "C:\\Program Files\\Korvex";
   std::set<std::string> uncreatable;  // normalised folders that cannot be created
   std::optional<OsVersion> version = OsVersion{2, 6, 1, 7601, "Service Pack 1"};
 
-  // Registry: keys by root and normalised path; values by lower-case name ("" is the default).
-  struct RegValue {
-    bool isString = true;
-    std::string text;
-    std::uint32_t number = 0;
-  };
-  std::map<std::string, std::map<std::string, RegValue>> registry;
   std::set<RegRoot> readOnlyRoots;  // roots where this user may change nothing
   std::string programPath = "C:\\Program Files\\Korvex\\korvex.exe";
+  // --- Launching, processes, environment, registry and sound (command core) ---
+  // Every start, shell execute and sound is recorded, with the current folder at that moment.
+  struct Start {
+    std::string commandLine, folder;
+    std::uint16_t showCode = 0;
+    std::uint32_t priorityClass = 0;
+    std::string currentFolder;
+  };
+  struct Shell {
+    std::string file, parameters, folder, verb;
+    int showCode = 0;
+    std::string currentFolder;
+  };
+  std::vector<Start> starts;
+  std::vector<Shell> shells;
+  std::vector<std::string> sounds;
+  std::vector<std::uint32_t> terminated;
+  bool startSucceeds = true;
+  std::intptr_t shellResult = 42;
+  std::map<std::string, std::intptr_t> shellResultFor;  // by file name as given
+  std::vector<std::pair<std::string, std::string>> environment;
+  std::string currentFolder = "C:\\";
+  std::vector<ProcessEntry> processes;
+  std::uint32_t ownId = 1;
+  std::set<std::uint32_t> unkillable;
+  // Registry: keys by normalised path with the root folded in, each with its values and its
+  // subkeys in order. Value names compare without regard to case, as the registry's do.
+  struct Key {
+    std::map<std::string, std::string> strings;  // value name as given -> data
+    std::map<std::string, std::uint32_t> dwords;
+    std::vector<std::string> subkeys;
+  };
+  std::map<std::string, Key> registry;
+  std::set<std::string> unopenableKeys;
+
+  static std::string RegistryPath(RegRoot root, std::string_view key);
+  Key& PutKey(RegRoot root, std::string_view key);
+  void SetEnv(const std::string& name, const std::string& value);
 
   static std::string Normalise(std::string_view path);
-  static std::string RegKey(RegRoot root, std::string_view path);
-  void PutRegKey(RegRoot root, std::string_view path) { registry[RegKey(root, path)]; }
   bool HasRegKey(RegRoot root, std::string_view path) const {
-    return registry.count(RegKey(root, path)) != 0;
+    return registry.count(RegistryPath(root, path)) != 0;
   }
-  const RegValue* RegGet(RegRoot root, std::string_view path, std::string_view name) const;
 
   void PutFile(std::string_view path, std::string_view data) {
     files[Normalise(path)] = std::string(data);
@@ -71,12 +98,32 @@ class FakePlatform : public Platform {
   bool CreateFolder(const std::string& path) override;
   // Relative paths are taken against `currentFolder`.
   std::string FullPath(const std::string& path) override;
-  std::optional<std::string> EnvironmentVariable(const std::string& name) override;
   std::optional<OsVersion> GetOsVersion() override { return version; }
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
 
+  bool StartProcess(const std::string& commandLine, const std::string& folder,
+                    std::uint16_t showCode, std::uint32_t priorityClass) override;
+  std::intptr_t ShellOpen(const std::string& file, const std::string& parameters,
+                          const std::string& folder, const std::string& verb,
+                          int showCode) override;
+  std::vector<std::pair<std::string, std::string>> EnvironmentBlock() override {
+    return environment;
+  }
+  std::string EnvironmentVariable(const std::string& name) override;
+  std::string CurrentFolder() override { return currentFolder; }
+  bool SetCurrentFolder(const std::string& folder) override;
+  std::vector<ProcessEntry> ProcessSnapshot() override { return processes; }
+  std::uint32_t OwnProcessId() override { return ownId; }
+  bool TerminateProcessById(std::uint32_t id) override;
+  std::optional<std::vector<std::string>> RegistrySubkeys(RegRoot root,
+                                                          const std::string& key) override;
+  std::optional<std::string> RegistryString(RegRoot root, const std::string& key,
+                                            const std::string& value) override;
+  bool PlayWaveFile(const std::string& path) override;
+
  private:
   void CreateRegPath(RegRoot root, std::string_view path);
+  Key* FindKey(RegRoot root, std::string_view path);
 };
 
 }  // namespace kvx::test

@@ -2,6 +2,13 @@
 
 #include <windows.h>
 
+// These need windows.h first.
+#include <mmsystem.h>
+#include <shellapi.h>
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -290,19 +297,6 @@ std::string Win32Platform::FullPath(const std::string& path) {
   return full;
 }
 
-std::optional<std::string> Win32Platform::EnvironmentVariable(const std::string& name) {
-  SetLastError(ERROR_SUCCESS);
-  DWORD n = GetEnvironmentVariableA(name.c_str(), nullptr, 0);
-  if (n == 0) {
-    if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
-    return std::string();
-  }
-  std::string value(n, '\0');
-  n = GetEnvironmentVariableA(name.c_str(), value.data(), n);
-  value.resize(n < value.size() ? n : 0);
-  return value;
-}
-
 std::optional<OsVersion> Win32Platform::GetOsVersion() {
   OSVERSIONINFOA info{};
   info.dwOSVersionInfoSize = sizeof(info);
@@ -320,6 +314,156 @@ void Win32Platform::ShowMessage(const std::string& text) {
     return;
   }
   MessageBoxA(nullptr, text.c_str(), "Korvex", MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
+}
+
+}  // namespace kvx
+
+// --- Launching, processes, environment, registry and sound (command core) ---
+
+namespace kvx {
+
+bool Win32Platform::StartProcess(const std::string& commandLine, const std::string& folder,
+                                 std::uint16_t showCode, std::uint32_t priorityClass) {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof(startup);
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = showCode;
+  PROCESS_INFORMATION info{};
+  // CreateProcess may write into the command line.
+  std::string line = commandLine;
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, priorityClass, nullptr,
+                      folder.empty() ? nullptr : folder.c_str(), &startup, &info)) {
+    return false;
+  }
+  CloseHandle(info.hThread);
+  CloseHandle(info.hProcess);
+  return true;
+}
+
+std::intptr_t Win32Platform::ShellOpen(const std::string& file, const std::string& parameters,
+                                       const std::string& folder, const std::string& verb,
+                                       int showCode) {
+  const HINSTANCE result =
+      ShellExecuteA(static_cast<HWND>(owner_), verb.empty() ? nullptr : verb.c_str(), file.c_str(),
+                    parameters.empty() ? nullptr : parameters.c_str(),
+                    folder.empty() ? nullptr : folder.c_str(), showCode);
+  return reinterpret_cast<std::intptr_t>(result);
+}
+
+std::vector<std::pair<std::string, std::string>> Win32Platform::EnvironmentBlock() {
+  std::vector<std::pair<std::string, std::string>> block;
+  char* strings = GetEnvironmentStringsA();
+  if (!strings) return block;
+  for (const char* p = strings; *p; p += std::strlen(p) + 1) {
+    const std::string entry(p);
+    // A leading "=" belongs to the name ("=C:=C:\x"): look for the separator after it.
+    const std::size_t eq = entry.find('=', 1);
+    if (eq == std::string::npos) continue;
+    block.emplace_back(entry.substr(0, eq), entry.substr(eq + 1));
+  }
+  FreeEnvironmentStringsA(strings);
+  return block;
+}
+
+std::string Win32Platform::EnvironmentVariable(const std::string& name) {
+  std::string value(256, '\0');
+  for (;;) {
+    const DWORD n =
+        GetEnvironmentVariableA(name.c_str(), value.data(), static_cast<DWORD>(value.size()));
+    if (n == 0) return std::string();
+    if (n < value.size()) {
+      value.resize(n);
+      return value;
+    }
+    value.resize(n);  // n counts the terminator when the buffer was too small
+  }
+}
+
+std::string Win32Platform::CurrentFolder() {
+  const DWORD n = GetCurrentDirectoryA(0, nullptr);
+  if (n == 0) return std::string();
+  std::string folder(n, '\0');
+  const DWORD got = GetCurrentDirectoryA(n, folder.data());
+  folder.resize(got < n ? got : 0);
+  return folder;
+}
+
+bool Win32Platform::SetCurrentFolder(const std::string& folder) {
+  return !folder.empty() && SetCurrentDirectoryA(folder.c_str());
+}
+
+std::vector<ProcessEntry> Win32Platform::ProcessSnapshot() {
+  std::vector<ProcessEntry> processes;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return processes;
+  UniqueHandle hold(snapshot);
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof(entry);
+  for (BOOL ok = Process32First(snapshot, &entry); ok; ok = Process32Next(snapshot, &entry)) {
+    processes.push_back({entry.th32ProcessID, entry.szExeFile});
+  }
+  return processes;
+}
+
+std::uint32_t Win32Platform::OwnProcessId() {
+  return GetCurrentProcessId();
+}
+
+bool Win32Platform::TerminateProcessById(std::uint32_t id) {
+  if (id == GetCurrentProcessId()) return false;
+  HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, id);
+  if (!process) return false;
+  UniqueHandle hold(process);
+  return TerminateProcess(process, 0) != 0;
+}
+
+std::optional<std::vector<std::string>> Win32Platform::RegistrySubkeys(RegRoot root,
+                                                                       const std::string& key) {
+  UniqueKey k = OpenKey(root, key, KEY_READ);
+  if (!k) return std::nullopt;
+  std::vector<std::string> names;
+  char name[256];  // a key name is at most 255 characters
+  for (DWORD i = 0;; ++i) {
+    DWORD length = sizeof(name);
+    const LONG r = RegEnumKeyExA(k.get(), i, name, &length, nullptr, nullptr, nullptr, nullptr);
+    if (r == ERROR_NO_MORE_ITEMS) break;
+    if (r != ERROR_SUCCESS) continue;
+    names.emplace_back(name, length);
+  }
+  return names;
+}
+
+std::optional<std::string> Win32Platform::RegistryString(RegRoot root, const std::string& key,
+                                                         const std::string& value) {
+  UniqueKey k = OpenKey(root, key, KEY_READ);
+  if (!k) return std::nullopt;
+  DWORD type = 0, size = 0;
+  if (RegQueryValueExA(k.get(), value.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+      (type != REG_SZ && type != REG_EXPAND_SZ) || size > 64 * 1024) {
+    return std::nullopt;
+  }
+  std::string data(size, '\0');
+  if (size > 0 && RegQueryValueExA(k.get(), value.c_str(), nullptr, &type,
+                                   reinterpret_cast<BYTE*>(data.data()), &size) != ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  // The stored bytes need not end in a terminator, nor stop at the first one.
+  data.resize(std::min<std::size_t>(size, data.size()));
+  data.resize(std::strlen(data.c_str()));
+  if (type == REG_EXPAND_SZ && !data.empty()) {
+    const DWORD n = ExpandEnvironmentStringsA(data.c_str(), nullptr, 0);
+    if (n == 0) return std::nullopt;
+    std::string expanded(n, '\0');
+    const DWORD got = ExpandEnvironmentStringsA(data.c_str(), expanded.data(), n);
+    if (got == 0 || got > n) return std::nullopt;
+    expanded.resize(std::strlen(expanded.c_str()));
+    return expanded;
+  }
+  return data;
+}
+
+bool Win32Platform::PlayWaveFile(const std::string& path) {
+  return PlaySoundA(path.c_str(), nullptr, SND_ASYNC | SND_FILENAME | SND_NODEFAULT) != 0;
 }
 
 }  // namespace kvx

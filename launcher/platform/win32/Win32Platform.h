@@ -35,16 +35,39 @@ class Win32Platform final : public Platform {
   std::string ProgramPath() override;
   bool CreateFolder(const std::string& path) override;
   std::string FullPath(const std::string& path) override;
-  std::optional<std::string> EnvironmentVariable(const std::string& name) override;
 
   std::optional<OsVersion> GetOsVersion() override;
   void ShowMessage(const std::string& text) override;
+
+  // --- Launching, processes, environment, registry and sound (command core) ---
+  bool StartProcess(const std::string& commandLine, const std::string& folder,
+                    std::uint16_t showCode, std::uint32_t priorityClass) override;
+  std::intptr_t ShellOpen(const std::string& file, const std::string& parameters,
+                          const std::string& folder, const std::string& verb,
+                          int showCode) override;
+  std::vector<std::pair<std::string, std::string>> EnvironmentBlock() override;
+  std::string EnvironmentVariable(const std::string& name) override;
+  std::string CurrentFolder() override;
+  bool SetCurrentFolder(const std::string& folder) override;
+  std::vector<ProcessEntry> ProcessSnapshot() override;
+  std::uint32_t OwnProcessId() override;
+  bool TerminateProcessById(std::uint32_t id) override;
+  std::optional<std::vector<std::string>> RegistrySubkeys(RegRoot root,
+                                                          const std::string& key) override;
+  std::optional<std::string> RegistryString(RegRoot root, const std::string& key,
+                                            const std::string& value) override;
+  bool PlayWaveFile(const std::string& path) override;
+
+  // The application's hidden window, owner of the shell's dialogs; none until the console
+  // exists.
+  void SetOwnerWindow(void* window) { owner_ = window; }
 
   // The console routes messages to its balloon tips; until then they go to a message box.
   void SetMessageSink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }
 
  private:
   std::function<void(const std::string&)> sink_;
+  void* owner_ = nullptr;
 };
 
 }  // namespace kvx

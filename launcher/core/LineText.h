@@ -1,0 +1,32 @@
+// Splitting and classifying a line of text: the rules the dispatcher, the runners and EasyType
+// share.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kvx {
+
+// Removes leading and trailing blanks and control characters (everything up to the blank).
+std::string_view TrimLine(std::string_view text);
+// The program word of a line: the quoted text when it begins with a quote, else up to the first
+// blank.
+std::string FirstWord(std::string_view line);
+// What follows the first word and its separator, inner blanks kept.
+std::string Parameters(std::string_view line);
+// "www." or "http://" at the very start, in any letter case.
+bool IsURL(std::string_view text);
+// Something "@" something-with-a-dot, where neither part starts the text or the domain.
+bool IsEMail(std::string_view text);
+// The text up to and including the last backslash; empty when there is none.
+std::string FolderPart(std::string_view path);
+// The text after the last backslash or colon.
+std::string FileNamePart(std::string_view path);
+// The text from the last dot after the last backslash or colon; empty when there is none.
+std::string ExtensionPart(std::string_view path);
+// Every occurrence of `from` replaced by `to`, left to right, without searching inserted text.
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
+// ASCII lower case, for fixed scheme prefixes that must not depend on the locale.
+std::string AsciiLower(std::string_view text);
+
+}  // namespace kvx
