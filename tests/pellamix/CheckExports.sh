@@ -36,8 +36,8 @@ if [ "$actual" != "$expected" ]; then
   status=1
 fi
 # No export by ordinal alone: the address table holds the ten named entries and nothing else.
-if [ "$((16#$addresses))" -ne 10 ]; then
-  echo "the export address table holds $((16#$addresses)) entries, not 10"
+if [ -z "$addresses" ] || [ "$((16#$addresses))" -ne 10 ]; then
+  echo "the export address table holds ${addresses:-no} entries, not 10 (hexadecimal)"
   status=1
 fi
 [ $status -eq 0 ] && echo "$dll exports the ten scripts at their ordinals, undecorated"

@@ -454,6 +454,97 @@ TEST_F(PellamixDll, MinimizeAllWindowsPostsToShownTopLevelWindows) {
   EXPECT_FALSE(IsIconic(owned.get()));  // it has an owner: it goes with the owner
 }
 
+// Registers a driver for the "CDAudio" device type under one key of the local machine's media
+// driver lists, and puts back what was there before.
+class CdAudioDriver {
+ public:
+  // fallback: the value to put back when a run that stopped half-way left the stand-in behind;
+  // empty to remove the value.
+  CdAudioDriver(const char* key, const std::string& driver, const char* fallback) {
+    DWORD created = 0;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, key, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
+                        nullptr, &key_, &created) != ERROR_SUCCESS) {
+      key_ = nullptr;
+      return;
+    }
+    if (created == REG_CREATED_NEW_KEY) created_ = key;
+    char value[MAX_PATH] = "";
+    DWORD size = sizeof value - 1;
+    if (RegQueryValueExA(key_, "CDAudio", nullptr, nullptr, reinterpret_cast<BYTE*>(value),
+                         &size) == ERROR_SUCCESS) {
+      original_.assign(value, strnlen(value, size));
+    }
+    if (original_ == driver) original_ = fallback;
+    ok_ = Set(driver);
+  }
+  ~CdAudioDriver() {
+    if (key_ == nullptr) return;
+    if (original_.empty()) {
+      RegDeleteValueA(key_, "CDAudio");
+    } else {
+      Set(original_);
+    }
+    RegCloseKey(key_);
+    if (!created_.empty()) RegDeleteKeyA(HKEY_LOCAL_MACHINE, created_.c_str());
+  }
+  CdAudioDriver(const CdAudioDriver&) = delete;
+  CdAudioDriver& operator=(const CdAudioDriver&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  bool Set(const std::string& value) {
+    return RegSetValueExA(key_, "CDAudio", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                          static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
+  }
+  HKEY key_ = nullptr;
+  std::string created_;
+  std::string original_;
+  bool ok_ = false;
+};
+
+// The tray scripts against a stand-in CD audio driver that writes down what it is asked.
+class CdTray : public PellamixDll {
+ protected:
+  void SetUp() override {
+    PellamixDll::SetUp();
+    // Windows reads the "MCI32" list; Wine reads "MCI" first.
+    ASSERT_TRUE(windowsList.ok());
+    ASSERT_TRUE(wineList.ok());
+    SetEnvironmentVariableA("PELLAMIX_FAKE_CD_LOG", (dir / "cd.log").c_str());
+  }
+  void TearDown() override { SetEnvironmentVariableA("PELLAMIX_FAKE_CD_LOG", nullptr); }
+  std::string TakeLog() {
+    const std::string log = dir.Read("cd.log");
+    DeleteFileA((dir / "cd.log").c_str());
+    return log;
+  }
+  const std::string fake = ProgramFolder() + "pellamix_fake_cd.dll";
+  CdAudioDriver windowsList{"Software\\Microsoft\\Windows NT\\CurrentVersion\\MCI32", fake,
+                            "mcicda.dll"};
+  CdAudioDriver wineList{"Software\\Microsoft\\Windows NT\\CurrentVersion\\MCI", fake, ""};
+};
+
+TEST_F(CdTray, OpensTheDeviceSetsTheDoorAndClosesIt) {
+  const struct {
+    const char* script;
+    const char* argument;
+    const char* log;
+  } cases[] = {
+      {"EjectCDTray", "E", "open E:\nset door open\nclose\n"},
+      {"CloseCDTray", "E", "open E:\nset door closed\nclose\n"},
+      {"EjectCDTray", "E:", "open E::\nset door open\nclose\n"},  // the bare letter is expected
+      {"CloseCDTray", nullptr, "open :\nset door closed\nclose\n"},
+      {"EjectCDTray", "Q", "open Q:\n"},  // the device does not open: nothing more is asked
+  };
+  for (const auto& c : cases) {
+    BoxCloser closer(GetCurrentThreadId());
+    library.Run(c.script, c.argument);
+    closer.Stop();
+    EXPECT_EQ(TakeLog(), c.log) << c.script << " " << (c.argument ? c.argument : "null");
+    EXPECT_TRUE(closer.boxes().empty());
+  }
+}
+
 // The console host, run as a user would.
 class Host : public PellamixDll {
  protected:
