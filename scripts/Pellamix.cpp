@@ -52,6 +52,7 @@ HWND ForegroundOrOwner() {
   return owner != nullptr ? owner : foreground;
 }
 
+// GetParent also names the owner of an owned window: such windows go down with their owner.
 BOOL CALLBACK MinimizeIfShown(HWND window, LPARAM) {
   if (GetParent(window) == nullptr && !IsIconic(window) && IsWindowVisible(window)) {
     PostMessageA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
@@ -85,6 +86,8 @@ const char* PELLAMIX_CALL GetScriptsList() noexcept {
 
 void PELLAMIX_CALL SnapShot(const char* fileName) noexcept {
   Guarded([fileName] {
+    // The window of that title is kept out of the picture; without one, the pause gives the
+    // host's own windows time to go.
     if (HWND spare = FindWindowA(nullptr, "Tovi-Ka!")) {
       ShowWindow(spare, SW_HIDE);
     } else {
