@@ -30,6 +30,11 @@ struct OsVersion {
   std::string servicePack;
 };
 
+// A loaded dynamic library, and an export's address as a generic function pointer that callers
+// cast to the export's real type.
+using LibraryHandle = void*;
+using ExportAddress = void (*)();
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -52,6 +57,14 @@ class Platform {
   virtual std::optional<OsVersion> GetOsVersion() = 0;
   // A message for the user: the console routes it to a balloon or a message box.
   virtual void ShowMessage(const std::string& text) = 0;
+
+  // Dynamic libraries (plug-ins).
+  // Loads the library at an absolute path; its own dependencies come from its folder and the
+  // system folders, never from the current folder or PATH. Null on failure.
+  virtual LibraryHandle LoadLibraryAt(const std::string& absolutePath) = 0;
+  // The address of an export by name, null when the library has none by that name.
+  virtual ExportAddress FindExport(LibraryHandle library, const char* name) = 0;
+  virtual void FreeLibraryHandle(LibraryHandle library) = 0;
 };
 
 }  // namespace kvx

@@ -19,6 +19,13 @@ class FakePlatform : public Platform {
   std::set<std::string> unreadable;  // normalised paths whose reads fail
   std::set<std::string> unwritable;  // normalised paths whose writes fail
   std::vector<std::string> messages;
+  // Libraries by normalised path, each a table of exports; the handle is the table's address.
+  struct Library {
+    std::map<std::string, ExportAddress> exports;
+    int loadCount = 0;  // loads not yet matched by a free
+  };
+  std::map<std::string, Library> libraries;
+  std::vector<std::string> libraryCalls;  // "load <path>", "free <path>"
   std::optional<OsVersion> version = OsVersion{2, 6, 1, 7601, "Service Pack 1"};
 
   static std::string Normalise(std::string_view path);
@@ -39,6 +46,9 @@ class FakePlatform : public Platform {
   int CompareTextNoCase(std::string_view a, std::string_view b) override;
   std::optional<OsVersion> GetOsVersion() override { return version; }
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  LibraryHandle LoadLibraryAt(const std::string& absolutePath) override;
+  ExportAddress FindExport(LibraryHandle library, const char* name) override;
+  void FreeLibraryHandle(LibraryHandle library) override;
 };
 
 }  // namespace kvx::test

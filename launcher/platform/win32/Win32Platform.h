@@ -23,6 +23,10 @@ class Win32Platform final : public Platform {
   std::optional<OsVersion> GetOsVersion() override;
   void ShowMessage(const std::string& text) override;
 
+  LibraryHandle LoadLibraryAt(const std::string& absolutePath) override;
+  ExportAddress FindExport(LibraryHandle library, const char* name) override;
+  void FreeLibraryHandle(LibraryHandle library) override;
+
   // The console routes messages to its balloon tips; until then they go to a message box.
   void SetMessageSink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }
 
