@@ -7,7 +7,11 @@
  * All calls come from the launcher's user-interface thread, one at a time. Texts are
  * zero-terminated strings in the system's ANSI code page. Strings returned by `GetString` and
  * `GetStringET`, and the text of a run result, are copied by the host right after the call;
- * the strings of the info record must stay valid while the plug-in is loaded.
+ * the strings of the info record must stay valid while the plug-in is loaded. A count above
+ * 100,000 (or below 0) is read as 0.
+ *
+ * A plug-in may ask for its own unload (for instance by sending "/unload <name>" to the console)
+ * from inside one of its calls: the host releases the library only once that call has returned.
  *
  * Layouts. On 32-bit Windows every field is 4 bytes, little-endian, and the calling convention
  * is cdecl (arguments pushed right to left, the caller cleans the stack):
@@ -103,22 +107,25 @@ KVX_PLUGIN_EXPORT KvxRunResult* KVX_PLUGIN_CALL RunString(KvxRunResult* result, 
 }
 #endif
 
-#if defined(_WIN32) && !defined(_WIN64)
 #ifdef __cplusplus
-static_assert(sizeof(KvxPluginInfo) == 28, "the plug-in info record is 28 bytes");
-static_assert(sizeof(KvxRunResult) == 20, "the run result record is 20 bytes");
-static_assert(offsetof(KvxPluginInfo, homepage) == 24, "home page at offset 24");
-static_assert(offsetof(KvxRunResult, action) == 4, "action at offset 4");
-static_assert(offsetof(KvxRunResult, text) == 8, "text at offset 8");
-static_assert(offsetof(KvxRunResult, selLength) == 16, "selection length at offset 16");
+#define KVX_PLUGIN_LAYOUT(cond, what) static_assert(cond, what)
 #else
-_Static_assert(sizeof(KvxPluginInfo) == 28, "the plug-in info record is 28 bytes");
-_Static_assert(sizeof(KvxRunResult) == 20, "the run result record is 20 bytes");
-_Static_assert(offsetof(KvxPluginInfo, homepage) == 24, "home page at offset 24");
-_Static_assert(offsetof(KvxRunResult, action) == 4, "action at offset 4");
-_Static_assert(offsetof(KvxRunResult, text) == 8, "text at offset 8");
-_Static_assert(offsetof(KvxRunResult, selLength) == 16, "selection length at offset 16");
+#define KVX_PLUGIN_LAYOUT(cond, what) _Static_assert(cond, what)
 #endif
+#if defined(_WIN32) && !defined(_WIN64)
+KVX_PLUGIN_LAYOUT(sizeof(KvxPluginInfo) == 28, "the plug-in info record is 28 bytes");
+KVX_PLUGIN_LAYOUT(offsetof(KvxPluginInfo, name) == 4, "name at offset 4");
+KVX_PLUGIN_LAYOUT(offsetof(KvxPluginInfo, homepage) == 24, "home page at offset 24");
+KVX_PLUGIN_LAYOUT(sizeof(KvxRunResult) == 20, "the run result record is 20 bytes");
+KVX_PLUGIN_LAYOUT(offsetof(KvxRunResult, action) == 4, "action at offset 4");
+KVX_PLUGIN_LAYOUT(offsetof(KvxRunResult, text) == 8, "text at offset 8");
+KVX_PLUGIN_LAYOUT(offsetof(KvxRunResult, selStart) == 12, "selection start at offset 12");
+KVX_PLUGIN_LAYOUT(offsetof(KvxRunResult, selLength) == 16, "selection length at offset 16");
+#elif defined(_WIN64)
+KVX_PLUGIN_LAYOUT(sizeof(KvxPluginInfo) == 56, "the 64-bit plug-in info record is 56 bytes");
+KVX_PLUGIN_LAYOUT(sizeof(KvxRunResult) == 24, "the 64-bit run result record is 24 bytes");
+KVX_PLUGIN_LAYOUT(offsetof(KvxRunResult, selStart) == 16, "selection start at offset 16");
 #endif
+#undef KVX_PLUGIN_LAYOUT
 
 #endif /* KORVEX_PLUGIN_H */
