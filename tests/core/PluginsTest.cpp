@@ -20,6 +20,7 @@ struct Script {
   const char* fixed = nullptr;  // every GetString answer
   KvxRunResult reply{};
   std::function<void()> duringRun;
+  bool silent = false;  // RunString leaves the record as it finds it
 };
 Script* g_script = nullptr;
 
@@ -46,7 +47,7 @@ std::int32_t FakeGetCountET(const char*) {
 KvxRunResult* FakeRunString(KvxRunResult* result, const char* line) {
   g_script->calls.push_back(std::string("Run ") + line);
   if (g_script->duringRun) g_script->duringRun();
-  *result = g_script->reply;
+  if (!g_script->silent) *result = g_script->reply;
   return result;
 }
 
@@ -178,6 +179,12 @@ TEST_F(PluginHostTest, ReadsGarbageAnswersAsEmpty) {
   const TPluginInfo info = host.Info(0);
   EXPECT_EQ(info.name, "Fake");
   EXPECT_EQ(info.author, "");
+  EXPECT_EQ(info.version, "");  // never written: the record was zeroed
+
+  // A reply that writes nothing is no claim, whatever the stack held.
+  script.silent = true;
+  EXPECT_FALSE(host.OfferLine("x", false));
+  script.silent = false;
 
   // Replace with a null text: empty text, selection kept inside it.
   script.reply = {7, 2, nullptr, 3, 4};
