@@ -197,6 +197,50 @@ TEST_F(PluginHostWin32, UnloadThenLoadReleasesTheLibraryAndAsksForFreshInfo) {
   EXPECT_FALSE(host.Load(0));  // already loaded
 }
 
+// A console stand-in: "/unload <name>" sent as WM_COPYDATA unloads that plug-in.
+LRESULT CALLBACK ConsoleStandIn(HWND window, UINT message, WPARAM wp, LPARAM lp) noexcept {
+  if (message == WM_COPYDATA) {
+    auto* host = reinterpret_cast<PluginHost*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lp);
+    const std::string line(static_cast<const char*>(data->lpData), data->cbData);
+    if (line.starts_with("/unload ")) host->UnloadByName(line.substr(8));
+    return TRUE;
+  }
+  return DefWindowProcA(window, message, wp, lp);
+}
+
+TEST_F(PluginHostWin32, APluginUnloadingItselfIsReleasedAfterItsCallReturns) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = ConsoleStandIn;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "KvxPluginTestConsole";
+  RegisterClassA(&wc);
+  HWND console = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                 wc.hInstance, nullptr);
+  ASSERT_NE(console, nullptr);
+  SetWindowLongPtrA(console, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&host));
+  host.SetConsoleWindow(console);
+  ReadList("[Self]\r\nPath=A.dll\r\n[B]\r\nPath=B.dll\r\n");
+  host.LoadAtStart();
+  Calls();
+
+  // Code still running when the unload is asked for: it must not be freed under it.
+  EXPECT_TRUE(host.OfferLine("tell /unload Self", false));
+  EXPECT_THAT(Calls(), ElementsAre("A RunString tell /unload Self", "A told", "A Unload"));
+  EXPECT_THAT(effects.log, ElementsAre("sound", "text A told 0,0", "history tell /unload Self"));
+  EXPECT_FALSE(host.List()[0].loaded);
+  EXPECT_FALSE(ModuleLoaded("A.dll"));
+
+  // Another plug-in is unloaded at once.
+  host.LoadByName("Self");
+  Calls();
+  EXPECT_TRUE(host.OfferLine("tell /unload B", false));
+  EXPECT_FALSE(ModuleLoaded("B.dll"));
+  EXPECT_THAT(Calls(), ElementsAre("A RunString tell /unload B", "B Unload", "A told"));
+  EXPECT_TRUE(host.List()[0].loaded);
+  DestroyWindow(console);
+}
+
 TEST_F(PluginHostWin32, ALibraryWithoutLoadFailsQuietlyAndIsReleased) {
   ReadList("[L]\r\nPath=NoLoad.dll\r\n[Missing]\r\nPath=Missing.dll\r\n");
   host.LoadAtStart();

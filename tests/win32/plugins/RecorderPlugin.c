@@ -4,6 +4,8 @@
  * It claims a line whose first word holds its id before a ":", with the action after it
  * ("AB:2 x" is claimed by A and by B with action 2; "C x" by C with action 1). For action 2 the
  * new text is "<id>:" and the line, with characters 2 to 4 selected.
+ * A line "tell <text>" is sent to the console window as WM_COPYDATA before the reply is made,
+ * as a plug-in asking the launcher for something (its own unload, say) would.
  * Built several times: PLUGIN_ID names it; NO_RUN leaves out RunString, NO_LOAD leaves out Load. */
 #include <windows.h>
 
@@ -32,9 +34,12 @@ static void Record(const char* call, const char* argument) {
   CloseHandle(file);
 }
 
+static HWND g_console;
+
 #ifndef NO_LOAD
 void KVX_PLUGIN_CALL Load(void* consoleWindow) {
   char window[32];
+  g_console = (HWND)consoleWindow;
   snprintf(window, sizeof window, "%p", consoleWindow);
   Record("Load", window);
 }
@@ -91,6 +96,18 @@ KvxRunResult* KVX_PLUGIN_CALL RunString(KvxRunResult* result, const char* line) 
   const char* id;
   Record("RunString", line);
   result->action = KVX_ACTION_NOT_HANDLED;
+  if (strncmp(line, "tell ", 5) == 0 && g_console) {
+    COPYDATASTRUCT data;
+    data.dwData = 0;
+    data.cbData = (DWORD)strlen(line + 5);
+    data.lpData = (void*)(line + 5);
+    SendMessageA(g_console, WM_COPYDATA, 0, (LPARAM)&data);
+    Record("told", NULL);
+    snprintf(g_text, sizeof g_text, "%s told", PLUGIN_ID);
+    result->action = KVX_ACTION_REPLACE_TEXT;
+    result->text = g_text;
+    return result;
+  }
   if (!colon || (blank && blank < colon)) colon = blank ? blank : line + strlen(line);
   for (id = line; id < colon; ++id) {
     if (*id == PLUGIN_ID[0]) {
