@@ -40,6 +40,10 @@ struct ProcessEntry {
   std::uint32_t id = 0;
   std::string exeFile;  // the file name on the NT family; a full path on older systems
 };
+// A loaded dynamic library, and an export's address as a generic function pointer that callers
+// cast to the export's real type.
+using LibraryHandle = void*;
+using ExportAddress = void (*)();
 
 class Platform {
  public:
@@ -124,6 +128,13 @@ class Platform {
   // Plays a wave file asynchronously, replacing one still playing; false when it cannot be
   // played (no sound device, not a wave file). Never falls back to a default sound.
   virtual bool PlayWaveFile(const std::string& path) = 0;
+  // Dynamic libraries (plug-ins).
+  // Loads the library at an absolute path; its own dependencies come from its folder and the
+  // system folders, never from the current folder or PATH. Null on failure.
+  virtual LibraryHandle LoadLibraryAt(const std::string& absolutePath) = 0;
+  // The address of an export by name, null when the library has none by that name.
+  virtual ExportAddress FindExport(LibraryHandle library, const char* name) = 0;
+  virtual void FreeLibraryHandle(LibraryHandle library) = 0;
 };
 
 }  // namespace kvx

@@ -286,4 +286,29 @@ bool FakePlatform::PlayWaveFile(const std::string& path) {
   return true;
 }
 
+LibraryHandle FakePlatform::LoadLibraryAt(const std::string& absolutePath) {
+  const std::string key = Normalise(absolutePath);
+  libraryCalls.push_back("load " + key);
+  auto it = libraries.find(key);
+  if (it == libraries.end()) return nullptr;
+  ++it->second.loadCount;
+  return &it->second;
+}
+
+ExportAddress FakePlatform::FindExport(LibraryHandle library, const char* name) {
+  if (!library) return nullptr;
+  const auto& exports = static_cast<Library*>(library)->exports;
+  auto it = exports.find(name);
+  return it == exports.end() ? nullptr : it->second;
+}
+
+void FakePlatform::FreeLibraryHandle(LibraryHandle library) {
+  for (auto& [path, lib] : libraries) {
+    if (&lib == library) {
+      --lib.loadCount;
+      libraryCalls.push_back("free " + path);
+    }
+  }
+}
+
 }  // namespace kvx::test

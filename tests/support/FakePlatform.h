@@ -21,6 +21,13 @@ class FakePlatform : public Platform {
   std::set<std::string> unwritable;  // normalised paths whose writes fail
   std::vector<std::string> messages;
   std::set<std::string> uncreatable;  // normalised folders that cannot be created
+  // Libraries by normalised path, each a table of exports; the handle is the table's address.
+  struct Library {
+    std::map<std::string, ExportAddress> exports;
+    int loadCount = 0;  // loads not yet matched by a free
+  };
+  std::map<std::string, Library> libraries;
+  std::vector<std::string> libraryCalls;  // "load <path>", "free <path>"
   std::optional<OsVersion> version = OsVersion{2, 6, 1, 7601, "Service Pack 1"};
 
   std::set<RegRoot> readOnlyRoots;  // roots where this user may change nothing
@@ -124,6 +131,9 @@ class FakePlatform : public Platform {
  private:
   void CreateRegPath(RegRoot root, std::string_view path);
   Key* FindKey(RegRoot root, std::string_view path);
+  LibraryHandle LoadLibraryAt(const std::string& absolutePath) override;
+  ExportAddress FindExport(LibraryHandle library, const char* name) override;
+  void FreeLibraryHandle(LibraryHandle library) override;
 };
 
 }  // namespace kvx::test

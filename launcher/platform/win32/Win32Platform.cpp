@@ -316,6 +316,30 @@ void Win32Platform::ShowMessage(const std::string& text) {
   MessageBoxA(nullptr, text.c_str(), "Korvex", MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
 }
 
+LibraryHandle Win32Platform::LoadLibraryAt(const std::string& absolutePath) {
+  // The search flags require a fully qualified path: a relative one fails rather than being
+  // looked up along the search order. No "cannot find" dialog for a missing dependency.
+  const bool absolute = (absolutePath.size() > 2 && absolutePath[1] == ':' &&
+                         (absolutePath[2] == '\\' || absolutePath[2] == '/')) ||
+                        absolutePath.rfind("\\\\", 0) == 0;
+  if (!absolute) return nullptr;
+  const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  HMODULE module =
+      LoadLibraryExA(absolutePath.c_str(), nullptr,
+                     LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+  SetErrorMode(oldMode);
+  return module;
+}
+
+ExportAddress Win32Platform::FindExport(LibraryHandle library, const char* name) {
+  if (!library) return nullptr;
+  return reinterpret_cast<ExportAddress>(GetProcAddress(static_cast<HMODULE>(library), name));
+}
+
+void Win32Platform::FreeLibraryHandle(LibraryHandle library) {
+  if (library) FreeLibrary(static_cast<HMODULE>(library));
+}
+
 }  // namespace kvx
 
 // --- Launching, processes, environment, registry and sound (command core) ---

@@ -61,6 +61,9 @@ class Win32Platform final : public Platform {
   // The application's hidden window, owner of the shell's dialogs; none until the console
   // exists.
   void SetOwnerWindow(void* window) { owner_ = window; }
+  LibraryHandle LoadLibraryAt(const std::string& absolutePath) override;
+  ExportAddress FindExport(LibraryHandle library, const char* name) override;
+  void FreeLibraryHandle(LibraryHandle library) override;
 
   // The console routes messages to its balloon tips; until then they go to a message box.
   void SetMessageSink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }

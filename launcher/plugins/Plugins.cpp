@@ -1,0 +1,332 @@
+#include "plugins/Plugins.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "settings/IniFile.h"
+
+namespace kvx {
+namespace {
+
+std::string TextAt(const char* text) {
+  return text ? std::string(text) : std::string();
+}
+
+int SaneCount(std::int32_t count) {
+  return count < 0 || count > kMaxPluginStrings ? 0 : count;
+}
+
+bool IsAbsolutePath(std::string_view path) {
+  const bool drive = path.size() > 2 && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+  return drive || path.starts_with("\\\\");
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+  return s;
+}
+
+template <typename Fn>
+Fn* ExportOf(Platform& platform, LibraryHandle module, const char* name) {
+  return reinterpret_cast<Fn*>(platform.FindExport(module, name));
+}
+
+}  // namespace
+
+// Marks a plug-in busy for the length of one host operation on it. A plug-in may ask for its own
+// unload while it runs (by sending "/unload" to the console); its code must not be freed under
+// its feet, so the unload waits for the last scope to close.
+class PluginHost::CallScope {
+ public:
+  CallScope(PluginHost& host, std::size_t index) : host_(host), index_(index) {
+    ++host_.list_[index_].busy;
+  }
+  ~CallScope() {
+    TDll& dll = host_.list_[index_];
+    if (--dll.busy == 0 && dll.unloadPending) host_.UnloadNow(index_);
+  }
+  CallScope(const CallScope&) = delete;
+  CallScope& operator=(const CallScope&) = delete;
+
+ private:
+  PluginHost& host_;
+  std::size_t index_;
+};
+
+PluginHost::PluginHost(Platform& platform, std::string programFolder)
+    : platform_(platform), programFolder_(std::move(programFolder)) {}
+
+PluginHost::~PluginHost() {
+  UnloadAll();
+}
+
+bool PluginHost::ReadList(const std::string& path) {
+  const ReadResult file = platform_.ReadWholeFile(path);
+  if (file.status == ReadStatus::Failed) return false;
+  for (const TDll& dll : list_) {
+    if (dll.busy > 0) return false;  // never from inside a plug-in's call
+  }
+  UnloadAll();
+  list_.clear();
+  if (file.status == ReadStatus::Missing) return true;
+  const IniFile ini(file.data);
+  for (const std::string& section : ini.SectionNames()) {
+    TDll dll;
+    dll.name = section;
+    dll.path = ini.ReadString(section, "Path", "");
+    dll.loadAtStart = ini.ReadBool(section, "Load", true);
+    dll.saveHistory = ini.ReadBool(section, "SaveHistory", true);
+    list_.push_back(std::move(dll));
+  }
+  return true;
+}
+
+bool PluginHost::WriteList(const std::string& path, std::string& error) const {
+  IniFile ini;
+  for (const TDll& dll : list_) {
+    ini.WriteString(dll.name, "Path", dll.path);
+    ini.WriteBool(dll.name, "Load", dll.loadAtStart);
+    ini.WriteBool(dll.name, "SaveHistory", dll.saveHistory);
+  }
+  return platform_.WriteWholeFile(path, ini.ToText(), error);
+}
+
+bool PluginHost::Load(std::size_t index) {
+  if (index >= list_.size()) return false;
+  // Only absolute paths are taken as they stand; anything else lives in the "Plugins" folder,
+  // so a plug-in is never picked up from the current folder or along the search path.
+  std::string full;
+  {
+    TDll& dll = list_[index];
+    const std::string prefix = programFolder_ + "Plugins\\";
+    if (IsAbsolutePath(dll.path) && platform_.FileExists(dll.path)) {
+      full = dll.path;
+      if (dll.path.starts_with(prefix)) dll.path.erase(0, prefix.size());
+    } else {
+      full = prefix + dll.path;
+    }
+    if (dll.loaded) return false;
+  }
+  LibraryHandle module = platform_.LoadLibraryAt(full);
+  if (!module) return false;
+  auto* load = ExportOf<KvxLoadFn>(platform_, module, "Load");
+  if (!load) {
+    platform_.FreeLibraryHandle(module);
+    return false;
+  }
+  {
+    TDll& dll = list_[index];
+    dll.module = module;
+    dll.load = load;
+    dll.unload = ExportOf<KvxUnloadFn>(platform_, module, "Unload");
+    dll.getInfo = ExportOf<KvxGetInfoFn>(platform_, module, "GetInfo");
+    dll.getCount = ExportOf<KvxGetCountFn>(platform_, module, "GetCount");
+    dll.getString = ExportOf<KvxGetStringFn>(platform_, module, "GetString");
+    dll.getCountET = ExportOf<KvxGetCountETFn>(platform_, module, "GetCountET");
+    dll.getStringET = ExportOf<KvxGetStringETFn>(platform_, module, "GetStringET");
+    dll.infoTaken = false;
+    dll.info = {};
+    dll.loaded = true;
+  }
+  CallScope scope(*this, index);
+  load(consoleWindow_);
+  return true;
+}
+
+void PluginHost::Unload(std::size_t index) {
+  if (index >= list_.size() || !list_[index].loaded) return;
+  if (list_[index].busy > 0) {
+    list_[index].unloadPending = true;
+    return;
+  }
+  UnloadNow(index);
+}
+
+void PluginHost::UnloadNow(std::size_t index) {
+  TDll& dll = list_[index];
+  dll.unloadPending = false;
+  if (!dll.loaded) return;
+  // Forgotten before the plug-in's own Unload runs, so nothing it triggers reaches it again.
+  LibraryHandle module = std::exchange(dll.module, nullptr);
+  KvxUnloadFn* unload = dll.unload;
+  dll.loaded = false;
+  dll.load = nullptr;
+  dll.unload = nullptr;
+  dll.getInfo = nullptr;
+  dll.getCount = nullptr;
+  dll.getString = nullptr;
+  dll.getCountET = nullptr;
+  dll.getStringET = nullptr;
+  dll.infoTaken = false;
+  dll.info = {};
+  if (unload) unload();
+  platform_.FreeLibraryHandle(module);
+}
+
+void PluginHost::LoadAtStart() {
+  for (std::size_t i = 0; i < list_.size(); ++i) {
+    if (list_[i].loadAtStart && !list_[i].loaded) Load(i);
+  }
+}
+
+void PluginHost::UnloadAll() {
+  for (std::size_t i = 0; i < list_.size(); ++i) Unload(i);
+}
+
+void PluginHost::LoadByName(std::string_view name) {
+  for (std::size_t i = 0; i < list_.size(); ++i) {
+    if (list_[i].name == name && !list_[i].loaded) Load(i);
+  }
+}
+
+void PluginHost::UnloadByName(std::string_view name) {
+  for (std::size_t i = 0; i < list_.size(); ++i) {
+    if (list_[i].name == name) Unload(i);
+  }
+}
+
+PluginHost::AddResult PluginHost::Add(const std::string& name, const std::string& path) {
+  // The list file matches section names without regard to case: two such names would merge.
+  for (const TDll& dll : list_) {
+    if (SameNameNoCase(dll.name, name)) return AddResult::NameTaken;
+  }
+  TDll dll;
+  dll.name = name;
+  dll.path = path;
+  list_.push_back(std::move(dll));
+  if (!Load(list_.size() - 1)) {
+    list_.pop_back();
+    return AddResult::LoadFailed;
+  }
+  return AddResult::Added;
+}
+
+PluginHost::Reply PluginHost::Run(std::size_t index, const std::string& line) {
+  Reply reply;
+  if (!list_[index].loaded) return reply;
+  CallScope scope(*this, index);
+  auto* run = ExportOf<KvxRunStringFn>(platform_, list_[index].module, "RunString");
+  if (!run) return reply;
+  KvxRunResult result{};
+  run(&result, line.c_str());
+  // Copied before the scope closes: a deferred unload would free the text.
+  reply.action = result.action;
+  if (reply.action == KVX_ACTION_REPLACE_TEXT) {
+    reply.text = TextAt(result.text);
+    const int size = static_cast<int>(std::min<std::size_t>(reply.text.size(), 0x7FFFFFFF));
+    reply.selStart = std::clamp<int>(result.selStart, 0, size);
+    reply.selLength = std::clamp<int>(result.selLength, 0, size - reply.selStart);
+  }
+  return reply;
+}
+
+bool PluginHost::OfferLine(const std::string& line, bool fromAlias) {
+  for (std::size_t i = 0; i < list_.size(); ++i) {
+    if (!list_[i].loaded) continue;
+    const Reply reply = Run(i, line);
+    if (reply.action == KVX_ACTION_NOT_HANDLED) continue;
+    if (effects_) {
+      effects_->PlayPluginSound();
+      if (reply.action == KVX_ACTION_REPLACE_TEXT) {
+        effects_->ReplaceConsoleText(reply.text, reply.selStart, reply.selLength);
+      } else {
+        effects_->PrepareConsole();
+      }
+      if (!fromAlias && list_[i].saveHistory) effects_->RecordPluginLine(line);
+    }
+    return true;
+  }
+  return false;
+}
+
+bool PluginHost::OfferAliasAction(const std::string& action, const std::string& params) {
+  const std::string_view wanted = Trim(action);
+  const std::string line(Trim(action + " " + params));
+  bool matched = false;
+  for (std::size_t i = 0; i < list_.size(); ++i) {
+    if (!list_[i].loaded) continue;
+    for (const std::string& fixed : FixedStrings(i)) {
+      if (fixed != wanted) continue;
+      matched = true;
+      OfferLine(line, true);
+    }
+  }
+  return matched;
+}
+
+bool PluginHost::OfferToOne(std::size_t index, const std::string& line) {
+  if (index >= list_.size() || !list_[index].loaded) return false;
+  if (Run(index, line).action == KVX_ACTION_NOT_HANDLED) return false;
+  if (effects_) effects_->PlayPluginSound();
+  return true;
+}
+
+int PluginHost::FixedCount(std::size_t index) {
+  const TDll& dll = list_[index];
+  return dll.loaded && dll.getCount ? SaneCount(dll.getCount()) : 0;
+}
+
+std::vector<std::string> PluginHost::FixedStrings(std::size_t index) {
+  std::vector<std::string> strings;
+  if (index >= list_.size() || !list_[index].loaded) return strings;
+  CallScope scope(*this, index);
+  const int count = FixedCount(index);
+  KvxGetStringFn* get = list_[index].getString;
+  strings.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) strings.push_back(get ? TextAt(get(i)) : std::string());
+  return strings;
+}
+
+std::vector<std::string> PluginHost::CompletionStrings(std::size_t index, const std::string& text) {
+  std::vector<std::string> strings;
+  if (index >= list_.size() || !list_[index].loaded || !list_[index].getCountET) return strings;
+  CallScope scope(*this, index);
+  const int count = SaneCount(list_[index].getCountET(text.c_str()));
+  KvxGetStringETFn* get = list_[index].getStringET;
+  strings.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) strings.push_back(get ? TextAt(get(i)) : std::string());
+  return strings;
+}
+
+std::vector<std::string> PluginHost::EasyTypeStrings(const std::string& text) {
+  std::vector<std::string> all;
+  for (std::size_t i = 0; i < list_.size(); ++i) {
+    if (!list_[i].loaded) continue;
+    for (auto& s : FixedStrings(i)) all.push_back(std::move(s));
+    for (auto& s : CompletionStrings(i, text)) all.push_back(std::move(s));
+  }
+  return all;
+}
+
+TPluginInfo PluginHost::Info(std::size_t index) {
+  TPluginInfo out;
+  if (index >= list_.size() || !list_[index].loaded) return out;
+  CallScope scope(*this, index);
+  if (!list_[index].infoTaken) {
+    KvxPluginInfo fresh{};
+    if (KvxGetInfoFn* get = list_[index].getInfo) get(&fresh);
+    list_[index].info = fresh;
+    list_[index].infoTaken = true;
+  }
+  const KvxPluginInfo& info = list_[index].info;
+  out.name = TextAt(info.name);
+  out.version = TextAt(info.version);
+  out.description = TextAt(info.description);
+  out.author = TextAt(info.author);
+  out.copyright = TextAt(info.copyright);
+  out.homepage = TextAt(info.homepage);
+  return out;
+}
+
+int PluginHost::TotalFixedStrings() {
+  int total = 0;
+  for (std::size_t i = 0; i < list_.size(); ++i) {
+    if (!list_[i].loaded) continue;
+    CallScope scope(*this, i);
+    total += FixedCount(i);
+  }
+  return total;
+}
+
+}  // namespace kvx

@@ -1,0 +1,140 @@
+// The plug-in host: the ordered plug-in list, its file, and every call into a plug-in library.
+// Plug-ins are offered lines in list order, feed EasyType with their strings and describe
+// themselves for the settings dialog. Libraries are reached only through the platform seam.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Platform.h"
+
+#define KVX_PLUGIN_HOST
+#include "plugins/sdk/KorvexPlugin.h"
+
+namespace kvx {
+
+// What a handled line asks of the rest of the program. The dispatcher and console provide it.
+class PluginEffects {
+ public:
+  virtual ~PluginEffects() = default;
+  // The console keeps its window; its text becomes `text` with `selLength` characters selected
+  // from `selStart` (both already within the text).
+  virtual void ReplaceConsoleText(const std::string& text, int selStart, int selLength) = 0;
+  // Hidden when Show/HideConsole is on, emptied, hint hidden.
+  virtual void PrepareConsole() = 0;
+  // The plug-in history rule, for a line a plug-in handled straight from the dispatcher.
+  virtual void RecordPluginLine(const std::string& line) = 0;
+  // The Sounds/ExecutePlugin sound.
+  virtual void PlayPluginSound() = 0;
+};
+
+// A plug-in's self-description, read from its info record when asked.
+struct TPluginInfo {
+  std::string name;
+  std::string version;
+  std::string description;  // a carriage return starts a new line
+  std::string author;
+  std::string copyright;
+  std::string homepage;
+};
+
+// One plug-in of the list.
+struct TDll {
+  std::string name;  // section name in the list file; "/load" and "/unload" use it
+  std::string path;  // as stored: absolute, or relative to the program's "Plugins" folder
+  bool loaded = false;
+  bool loadAtStart = true;
+  bool saveHistory = true;
+
+  // While loaded: the library and its entry points (RunString is looked up on every call).
+  LibraryHandle module = nullptr;
+  KvxLoadFn* load = nullptr;
+  KvxUnloadFn* unload = nullptr;
+  KvxGetInfoFn* getInfo = nullptr;
+  KvxGetCountFn* getCount = nullptr;
+  KvxGetStringFn* getString = nullptr;
+  KvxGetCountETFn* getCountET = nullptr;
+  KvxGetStringETFn* getStringET = nullptr;
+  bool infoTaken = false;
+  KvxPluginInfo info{};
+
+  // Calls into this plug-in now running, and an unload asked for meanwhile.
+  int busy = 0;
+  bool unloadPending = false;
+};
+
+class PluginHost {
+ public:
+  // `programFolder` ends with "\"; relative plug-in paths are taken inside its "Plugins" folder.
+  PluginHost(Platform& platform, std::string programFolder);
+  PluginHost(const PluginHost&) = delete;
+  PluginHost& operator=(const PluginHost&) = delete;
+  ~PluginHost();
+
+  void SetEffects(PluginEffects* effects) { effects_ = effects; }
+  // The console window's handle, given to each plug-in's Load.
+  void SetConsoleWindow(void* window) { consoleWindow_ = window; }
+
+  const std::vector<TDll>& List() const { return list_; }
+  std::vector<TDll>& List() { return list_; }
+
+  // Replaces the list by the file's sections (none loaded). A missing file is an empty list;
+  // false only when the file exists but cannot be read.
+  bool ReadList(const std::string& path);
+  // Writes the list in its order, discarding the file's previous contents.
+  bool WriteList(const std::string& path, std::string& error) const;
+
+  bool Load(std::size_t index);
+  // Unloads now, or once the plug-in's running call has returned.
+  void Unload(std::size_t index);
+  void LoadAtStart();
+  void UnloadAll();
+  // "/load" and "/unload": every plug-in whose name equals `name` exactly.
+  void LoadByName(std::string_view name);
+  void UnloadByName(std::string_view name);
+
+  // Appends a plug-in and loads it; a name already in the list (letter case aside) is refused,
+  // and a record whose load fails is removed again.
+  enum class AddResult { Added, NameTaken, LoadFailed };
+  AddResult Add(const std::string& name, const std::string& path);
+
+  // Offers the line to the loaded plug-ins in list order; true when one handled it.
+  bool OfferLine(const std::string& line, bool fromAlias);
+  // An alias action equal to a fixed string of a loaded plug-in: "action params", trimmed, is
+  // offered once per match, without the plug-in history rule. True when anything matched.
+  bool OfferAliasAction(const std::string& action, const std::string& params);
+  // Offers a fixed string to one plug-in alone (the settings page); true when it handled it.
+  bool OfferToOne(std::size_t index, const std::string& line);
+
+  std::vector<std::string> FixedStrings(std::size_t index);
+  std::vector<std::string> CompletionStrings(std::size_t index, const std::string& text);
+  // For each loaded plug-in in order: its fixed strings, then its completions for `text`.
+  std::vector<std::string> EasyTypeStrings(const std::string& text);
+  TPluginInfo Info(std::size_t index);
+  int TotalFixedStrings();
+
+ private:
+  class CallScope;
+  struct Reply {
+    int action = 0;
+    std::string text;
+    int selStart = 0;
+    int selLength = 0;
+  };
+  Reply Run(std::size_t index, const std::string& line);
+  int FixedCount(std::size_t index);
+  void UnloadNow(std::size_t index);
+
+  Platform& platform_;
+  std::string programFolder_;
+  PluginEffects* effects_ = nullptr;
+  void* consoleWindow_ = nullptr;
+  std::vector<TDll> list_;
+};
+
+// Plug-in counts above this are taken for garbage and read as 0.
+inline constexpr int kMaxPluginStrings = 100000;
+
+}  // namespace kvx

@@ -1,0 +1,198 @@
+/* Web search plug-in: "g some terms" opens the browser on a search for "some terms". Its keywords
+ * are offered to EasyType as fixed strings. The terms are URL-encoded, so whatever is typed stays
+ * inside the query: it cannot add browser switches or point the browser elsewhere.
+ *
+ * An optional "WebSearch.ini" beside the library picks the browser:
+ *   [WebSearch]
+ *   Browser=C:\Program Files\Browser\browser.exe
+ * Without it the system's handler for the URL opens it. */
+#include <windows.h>
+
+#include <shellapi.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "KorvexPlugin.h"
+
+typedef struct Engine {
+  const char* keyword;
+  const char* prefix;
+} Engine;
+
+static const Engine kEngines[] = {
+    {"g", "https://www.google.com/search?q="},
+    {"ddg", "https://duckduckgo.com/?q="},
+    {"wiki", "https://en.wikipedia.org/w/index.php?search="},
+};
+#define ENGINE_COUNT ((int32_t)(sizeof kEngines / sizeof kEngines[0]))
+
+static HINSTANCE g_module;
+
+BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved) {
+  (void)reserved;
+  if (reason == DLL_PROCESS_ATTACH) g_module = module;
+  return TRUE;
+}
+
+static int IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+static int SameWordNoCase(const char* word, size_t length, const char* keyword) {
+  size_t i;
+  if (strlen(keyword) != length) return 0;
+  for (i = 0; i < length; ++i) {
+    char c = word[i];
+    if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
+    if (c != keyword[i]) return 0;
+  }
+  return 1;
+}
+
+/* Search engines expect UTF-8; the console's text is in the ANSI code page. Returns a malloc'd
+ * string, or NULL. */
+static char* AnsiToUtf8(const char* text, int length) {
+  int wide = MultiByteToWideChar(CP_ACP, 0, text, length, NULL, 0);
+  WCHAR* buffer;
+  char* out;
+  int bytes;
+  if (wide <= 0) return NULL;
+  buffer = (WCHAR*)malloc((size_t)wide * sizeof(WCHAR));
+  if (!buffer) return NULL;
+  MultiByteToWideChar(CP_ACP, 0, text, length, buffer, wide);
+  bytes = WideCharToMultiByte(CP_UTF8, 0, buffer, wide, NULL, 0, NULL, NULL);
+  out = bytes > 0 ? (char*)malloc((size_t)bytes + 1) : NULL;
+  if (out) {
+    WideCharToMultiByte(CP_UTF8, 0, buffer, wide, out, bytes, NULL, NULL);
+    out[bytes] = '\0';
+  }
+  free(buffer);
+  return out;
+}
+
+/* prefix + terms with everything but unreserved characters percent-encoded, blanks as "+". */
+static char* BuildUrl(const char* prefix, const char* terms, int length) {
+  static const char hex[] = "0123456789ABCDEF";
+  char* utf8 = AnsiToUtf8(terms, length);
+  char* url;
+  char* out;
+  const unsigned char* s;
+  if (!utf8) return NULL;
+  url = (char*)malloc(strlen(prefix) + 3 * strlen(utf8) + 1);
+  if (!url) {
+    free(utf8);
+    return NULL;
+  }
+  strcpy(url, prefix);
+  out = url + strlen(prefix);
+  for (s = (const unsigned char*)utf8; *s; ++s) {
+    const unsigned char c = *s;
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+        c == '_' || c == '.' || c == '~') {
+      *out++ = (char)c;
+    } else if (c == ' ') {
+      *out++ = '+';
+    } else {
+      *out++ = '%';
+      *out++ = hex[c >> 4];
+      *out++ = hex[c & 15];
+    }
+  }
+  *out = '\0';
+  free(utf8);
+  return url;
+}
+
+/* The configured browser, or "" when none. */
+static void ConfiguredBrowser(char* browser, DWORD size) {
+  char ini[MAX_PATH + 32];
+  DWORD n = GetModuleFileNameA(g_module, ini, MAX_PATH);
+  char* slash;
+  browser[0] = '\0';
+  if (n == 0 || n >= MAX_PATH) return;
+  slash = strrchr(ini, '\\');
+  if (!slash) return;
+  strcpy(slash + 1, "WebSearch.ini");
+  GetPrivateProfileStringA("WebSearch", "Browser", "", browser, size, ini);
+}
+
+static void OpenUrl(const char* url) {
+  char browser[MAX_PATH];
+  ConfiguredBrowser(browser, sizeof browser);
+  if (browser[0]) {
+    /* The URL holds no blank and no quote after encoding: one quoted argument stays one. */
+    size_t size = strlen(browser) + strlen(url) + 8;
+    char* command = (char*)malloc(size);
+    STARTUPINFOA si;
+    PROCESS_INFORMATION pi;
+    if (!command) return;
+    strcpy(command, "\"");
+    strcat(command, browser);
+    strcat(command, "\" \"");
+    strcat(command, url);
+    strcat(command, "\"");
+    memset(&si, 0, sizeof si);
+    si.cb = sizeof si;
+    if (CreateProcessA(browser, command, NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi)) {
+      CloseHandle(pi.hThread);
+      CloseHandle(pi.hProcess);
+    }
+    free(command);
+    return;
+  }
+  ShellExecuteA(NULL, "open", url, NULL, NULL, SW_SHOWNORMAL);
+}
+
+KvxRunResult* KVX_PLUGIN_CALL RunString(KvxRunResult* result, const char* line) {
+  const char* word;
+  const char* end;
+  const char* terms;
+  const char* last;
+  int32_t i;
+  result->action = KVX_ACTION_NOT_HANDLED;
+  if (!line) return result;
+  word = line;
+  while (IsBlank(*word)) ++word;
+  end = word;
+  while (*end && !IsBlank(*end)) ++end;
+  terms = end;
+  while (IsBlank(*terms)) ++terms;
+  last = terms + strlen(terms);
+  while (last > terms && IsBlank(last[-1])) --last;
+  if (last == terms) return result; /* a keyword alone searches for nothing */
+  for (i = 0; i < ENGINE_COUNT; ++i) {
+    if (SameWordNoCase(word, (size_t)(end - word), kEngines[i].keyword)) {
+      char* url = BuildUrl(kEngines[i].prefix, terms, (int)(last - terms));
+      if (url) {
+        OpenUrl(url);
+        free(url);
+      }
+      result->action = KVX_ACTION_HANDLED;
+      return result;
+    }
+  }
+  return result;
+}
+
+void KVX_PLUGIN_CALL Load(void* consoleWindow) {
+  (void)consoleWindow;
+}
+
+int32_t KVX_PLUGIN_CALL GetCount(void) {
+  return ENGINE_COUNT;
+}
+
+const char* KVX_PLUGIN_CALL GetString(int32_t index) {
+  return index >= 0 && index < ENGINE_COUNT ? kEngines[index].keyword : NULL;
+}
+
+void KVX_PLUGIN_CALL GetInfo(KvxPluginInfo* info) {
+  info->name = "Web search";
+  info->version = "1.0";
+  info->description =
+      "g terms: Google\rddg terms: DuckDuckGo\rwiki terms: Wikipedia\r"
+      "An optional WebSearch.ini beside the plug-in names the browser ([WebSearch] Browser=).";
+  info->author = "The Korvex developers";
+  info->copyright = "Free to use and share";
+  info->homepage = "";
+}

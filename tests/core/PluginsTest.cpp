@@ -1,0 +1,247 @@
+#include "plugins/Plugins.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "support/FakePlatform.h"
+
+namespace kvx {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr const char* kFolder = "C:\\Korvex\\";
+
+// What an in-process plug-in answers; one set of exports serves every test through it.
+struct Script {
+  std::vector<std::string> calls;
+  std::int32_t count = 0;
+  const char* fixed = nullptr;  // every GetString answer
+  KvxRunResult reply{};
+  std::function<void()> duringRun;
+  bool silent = false;  // RunString leaves the record as it finds it
+};
+Script* g_script = nullptr;
+
+void FakeLoad(void*) {
+  g_script->calls.push_back("Load");
+}
+void FakeUnload() {
+  g_script->calls.push_back("Unload");
+}
+void FakeGetInfo(KvxPluginInfo* info) {
+  g_script->calls.push_back("GetInfo");
+  info->name = "Fake";
+  info->author = nullptr;
+}
+std::int32_t FakeGetCount() {
+  return g_script->count;
+}
+const char* FakeGetString(std::int32_t) {
+  return g_script->fixed;
+}
+std::int32_t FakeGetCountET(const char*) {
+  return g_script->count;
+}
+KvxRunResult* FakeRunString(KvxRunResult* result, const char* line) {
+  g_script->calls.push_back(std::string("Run ") + line);
+  if (g_script->duringRun) g_script->duringRun();
+  if (!g_script->silent) *result = g_script->reply;
+  return result;
+}
+
+template <typename Fn>
+ExportAddress Address(Fn* fn) {
+  return reinterpret_cast<ExportAddress>(fn);
+}
+
+class RecordingEffects : public PluginEffects {
+ public:
+  std::vector<std::string> log;
+  void ReplaceConsoleText(const std::string& text, int start, int length) override {
+    log.push_back("text " + text + " " + std::to_string(start) + "," + std::to_string(length));
+  }
+  void PrepareConsole() override { log.push_back("prepare"); }
+  void RecordPluginLine(const std::string& line) override { log.push_back("history " + line); }
+  void PlayPluginSound() override { log.push_back("sound"); }
+};
+
+class PluginHostTest : public ::testing::Test {
+ protected:
+  PluginHostTest() { g_script = &script; }
+  ~PluginHostTest() override {
+    host.UnloadAll();
+    g_script = nullptr;
+  }
+
+  void AddLibrary(const std::string& path, bool withRun = true, bool withLoad = true) {
+    auto& lib = platform.libraries[test::FakePlatform::Normalise(path)];
+    if (withLoad) lib.exports["Load"] = Address(FakeLoad);
+    lib.exports["Unload"] = Address(FakeUnload);
+    lib.exports["GetInfo"] = Address(FakeGetInfo);
+    lib.exports["GetCount"] = Address(FakeGetCount);
+    lib.exports["GetString"] = Address(FakeGetString);
+    lib.exports["GetCountET"] = Address(FakeGetCountET);
+    if (withRun) lib.exports["RunString"] = Address(FakeRunString);
+    platform.PutFile(path, "MZ");
+  }
+
+  Script script;
+  test::FakePlatform platform;
+  RecordingEffects effects;
+  PluginHost host{platform, kFolder};
+};
+
+TEST_F(PluginHostTest, ReadsSectionsInOrderWithDefaultsAndWritesThemBack) {
+  platform.PutFile(
+      "C:\\Korvex\\Plugins.ini",
+      "[Calc]\r\npath=Calc.dll\r\nLOAD=0\r\n[Web]\nPath=C:\\x\\Web.dll\nSaveHistory=7\n"
+      "Extra=kept?\n[Bare]\r\n");
+  ASSERT_TRUE(host.ReadList("C:\\Korvex\\Plugins.ini"));
+  const auto& list = host.List();
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0].name, "Calc");
+  EXPECT_EQ(list[0].path, "Calc.dll");
+  EXPECT_FALSE(list[0].loadAtStart);
+  EXPECT_TRUE(list[0].saveHistory);
+  EXPECT_EQ(list[1].path, "C:\\x\\Web.dll");
+  EXPECT_TRUE(list[1].loadAtStart);
+  EXPECT_TRUE(list[1].saveHistory);  // any non-zero number is on
+  EXPECT_EQ(list[2].path, "");
+  EXPECT_FALSE(list[2].loaded);
+
+  host.List()[2].saveHistory = false;
+  std::string error;
+  ASSERT_TRUE(host.WriteList("C:\\Korvex\\Plugins.ini", error));
+  EXPECT_EQ(*platform.File("C:\\Korvex\\Plugins.ini"),
+            "[Calc]\r\nPath=Calc.dll\r\nLoad=0\r\nSaveHistory=1\r\n\r\n"
+            "[Web]\r\nPath=C:\\x\\Web.dll\r\nLoad=1\r\nSaveHistory=1\r\n\r\n"
+            "[Bare]\r\nPath=\r\nLoad=1\r\nSaveHistory=0\r\n\r\n");
+
+  EXPECT_TRUE(host.ReadList("C:\\Korvex\\None.ini"));
+  EXPECT_THAT(host.List(), IsEmpty());
+}
+
+TEST_F(PluginHostTest, ResolvesPathsInsideThePluginsFolderOnly) {
+  struct Case {
+    const char* stored;
+    const char* libraryAt;  // where the library file is
+    const char* loaded;     // the path handed to the loader
+    const char* storedAfter;
+  };
+  const Case cases[] = {
+      {"Calc.dll", "C:\\Korvex\\Plugins\\Calc.dll", "c:\\korvex\\plugins\\calc.dll", "Calc.dll"},
+      {"C:\\Korvex\\Plugins\\Calc.dll", "C:\\Korvex\\Plugins\\Calc.dll",
+       "c:\\korvex\\plugins\\calc.dll", "Calc.dll"},
+      {"C:\\Korvex\\Plugins\\sub\\Calc.dll", "C:\\Korvex\\Plugins\\sub\\Calc.dll",
+       "c:\\korvex\\plugins\\sub\\calc.dll", "sub\\Calc.dll"},
+      // The prefix must match exactly, letter case included, to be shortened.
+      {"C:\\Korvex\\plugins\\Calc.dll", "C:\\Korvex\\Plugins\\Calc.dll",
+       "c:\\korvex\\plugins\\calc.dll", "C:\\Korvex\\plugins\\Calc.dll"},
+      {"D:\\Tools\\Calc.dll", "D:\\Tools\\Calc.dll", "d:\\tools\\calc.dll", "D:\\Tools\\Calc.dll"},
+      // A relative name never resolves against the current folder, even where a file by that
+      // name exists there.
+      {"sub\\Calc.dll", "sub\\Calc.dll", "c:\\korvex\\plugins\\sub\\calc.dll", "sub\\Calc.dll"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    platform.libraries.clear();
+    platform.libraryCalls.clear();
+    AddLibrary(c.libraryAt);
+    host.List().clear();
+    host.List().push_back(TDll{.name = "Calc", .path = c.stored});
+    host.Load(0);
+    ASSERT_FALSE(platform.libraryCalls.empty());
+    EXPECT_EQ(platform.libraryCalls[0], std::string("load ") + c.loaded);
+    EXPECT_EQ(host.List()[0].path, c.storedAfter);
+    host.Unload(0);
+  }
+}
+
+TEST_F(PluginHostTest, ReadsGarbageAnswersAsEmpty) {
+  AddLibrary("C:\\Korvex\\Plugins\\a.dll");
+  ASSERT_EQ(host.Add("A", "a.dll"), PluginHost::AddResult::Added);
+  host.SetEffects(&effects);
+
+  script.count = 2;  // null strings read as empty
+  EXPECT_THAT(host.FixedStrings(0), ElementsAre("", ""));
+  EXPECT_THAT(host.CompletionStrings(0, "x"), ElementsAre("", ""));
+  for (std::int32_t bad : {100001, -1, 0x7FFFFFFF}) {
+    script.count = bad;
+    EXPECT_THAT(host.FixedStrings(0), IsEmpty());
+    EXPECT_THAT(host.CompletionStrings(0, "x"), IsEmpty());
+    EXPECT_EQ(host.TotalFixedStrings(), 0);
+  }
+  script.count = kMaxPluginStrings;
+  EXPECT_EQ(host.TotalFixedStrings(), kMaxPluginStrings);
+
+  const TPluginInfo info = host.Info(0);
+  EXPECT_EQ(info.name, "Fake");
+  EXPECT_EQ(info.author, "");
+  EXPECT_EQ(info.version, "");  // never written: the record was zeroed
+
+  // A reply that writes nothing is no claim, whatever the stack held.
+  script.silent = true;
+  EXPECT_FALSE(host.OfferLine("x", false));
+  script.silent = false;
+
+  // Replace with a null text: empty text, selection kept inside it.
+  script.reply = {7, 2, nullptr, 3, 4};
+  EXPECT_TRUE(host.OfferLine("x", false));
+  script.reply = {0, 2, "abcdef", 4, 9};
+  EXPECT_TRUE(host.OfferLine("x", false));
+  script.reply = {0, 2, "abcdef", -5, -1};
+  EXPECT_TRUE(host.OfferLine("x", false));
+  EXPECT_THAT(effects.log,
+              ElementsAre("sound", "text  0,0", "history x", "sound", "text abcdef 4,2",
+                          "history x", "sound", "text abcdef 0,0", "history x"));
+}
+
+TEST_F(PluginHostTest, UnloadAskedForDuringItsOwnCallWaitsUntilTheCallReturns) {
+  AddLibrary("C:\\Korvex\\Plugins\\a.dll");
+  ASSERT_EQ(host.Add("A", "a.dll"), PluginHost::AddResult::Added);
+  host.SetEffects(&effects);
+  static char text[] = "kept";
+  script.reply = {0, 2, text, 0, 4};
+  script.duringRun = [&] {
+    host.UnloadByName("A");
+    // Still there while its code runs.
+    script.calls.push_back(platform.libraries.begin()->second.loadCount == 1 ? "alive" : "freed");
+  };
+  EXPECT_TRUE(host.OfferLine("line", false));
+  EXPECT_THAT(script.calls, ElementsAre("Load", "Run line", "alive", "Unload"));
+  EXPECT_EQ(platform.libraries.begin()->second.loadCount, 0);
+  EXPECT_FALSE(host.List()[0].loaded);
+  EXPECT_THAT(effects.log, ElementsAre("sound", "text kept 0,4", "history line"));
+}
+
+TEST_F(PluginHostTest, AddRefusesTakenNamesAndDropsWhatCannotLoad) {
+  AddLibrary("C:\\Korvex\\Plugins\\a.dll");
+  AddLibrary("C:\\Korvex\\Plugins\\noload.dll", true, false);
+  EXPECT_EQ(host.Add("Calc", "a.dll"), PluginHost::AddResult::Added);
+  EXPECT_EQ(host.Add("CALC", "a.dll"), PluginHost::AddResult::NameTaken);
+  EXPECT_EQ(host.Add("Other", "noload.dll"), PluginHost::AddResult::LoadFailed);
+  EXPECT_EQ(host.Add("Gone", "missing.dll"), PluginHost::AddResult::LoadFailed);
+  ASSERT_EQ(host.List().size(), 1u);
+  // The library without Load was released again.
+  EXPECT_EQ(platform.libraries[test::FakePlatform::Normalise("C:\\Korvex\\Plugins\\noload.dll")]
+                .loadCount,
+            0);
+}
+
+TEST_F(PluginHostTest, AliasActionEqualToAFixedStringIsOfferedWithoutHistory) {
+  AddLibrary("C:\\Korvex\\Plugins\\a.dll");
+  ASSERT_EQ(host.Add("A", "a.dll"), PluginHost::AddResult::Added);
+  host.SetEffects(&effects);
+  script.count = 1;
+  script.fixed = "calc";
+  script.reply = {0, 1, nullptr, 0, 0};
+  EXPECT_FALSE(host.OfferAliasAction("calcx", "1"));
+  EXPECT_TRUE(host.OfferAliasAction(" calc ", " 1+2 "));
+  EXPECT_THAT(script.calls, ElementsAre("Load", "Run calc   1+2"));
+  EXPECT_THAT(effects.log, ElementsAre("sound", "prepare"));
+}
+
+}  // namespace
+}  // namespace kvx

@@ -1,0 +1,342 @@
+// The plug-in host against real libraries: test plug-ins that record their calls, and the two
+// shipped plug-ins, loaded from a temporary program folder.
+#include "plugins/Plugins.h"
+
+#include <windows.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/win32/Win32Platform.h"
+#include "settings/IniFile.h"
+#include "win32/TempFolder.h"
+
+namespace kvx {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+std::string ExeFolder() {
+  char path[MAX_PATH];
+  const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string folder(path, n);
+  return folder.substr(0, folder.find_last_of('\\') + 1);
+}
+
+class RecordingEffects : public PluginEffects {
+ public:
+  std::vector<std::string> log;
+  void ReplaceConsoleText(const std::string& text, int start, int length) override {
+    log.push_back("text " + text + " " + std::to_string(start) + "," + std::to_string(length));
+  }
+  void PrepareConsole() override { log.push_back("prepare"); }
+  void RecordPluginLine(const std::string& line) override { log.push_back("history " + line); }
+  void PlayPluginSound() override { log.push_back("sound"); }
+};
+
+// A program folder with a "Plugins" folder holding copies of the test and shipped plug-ins.
+class PluginHostWin32 : public ::testing::Test {
+ protected:
+  PluginHostWin32() {
+    CreateDirectoryA((dir / "Plugins").c_str(), nullptr);
+    const std::string bin = ExeFolder();
+    for (const char* name : {"A", "B", "C", "NoRun", "NoLoad"}) {
+      CopyFileA((bin + "testplugins\\" + name + ".dll").c_str(),
+                (dir / "Plugins\\" + name + ".dll").c_str(), FALSE);
+    }
+    for (const char* name : {"Calc", "WebSearch"}) {
+      CopyFileA((bin + "Plugins\\" + name + ".dll").c_str(),
+                (dir / "Plugins\\" + name + ".dll").c_str(), FALSE);
+    }
+    SetEnvironmentVariableA("KVX_PLUGIN_LOG", (dir / "calls.log").c_str());
+    platform.SetMessageSink([this](const std::string& text) { messages.push_back(text); });
+    host.SetEffects(&effects);
+    host.SetConsoleWindow(reinterpret_cast<void*>(0x1234));
+  }
+  ~PluginHostWin32() override {
+    host.UnloadAll();
+    SetEnvironmentVariableA("KVX_PLUGIN_LOG", nullptr);
+  }
+
+  void ReadList(const std::string& text) {
+    dir.Write("Plugins.ini", text);
+    ASSERT_TRUE(host.ReadList(dir / "Plugins.ini"));
+  }
+  // The calls recorded since the last look.
+  std::vector<std::string> Calls() {
+    std::vector<std::string> lines;
+    if (GetFileAttributesA((dir / "calls.log").c_str()) == INVALID_FILE_ATTRIBUTES) return lines;
+    lines = SplitLines(dir.Read("calls.log"));
+    DeleteFileA((dir / "calls.log").c_str());
+    return lines;
+  }
+  bool ModuleLoaded(const std::string& name) {
+    return GetModuleHandleA((dir / "Plugins\\" + name).c_str()) != nullptr;
+  }
+
+  test::TempFolder dir;
+  Win32Platform platform;
+  std::vector<std::string> messages;
+  RecordingEffects effects;
+  PluginHost host{platform, dir.path()};
+};
+
+TEST_F(PluginHostWin32, LoadsInListOrderAndTheFirstHandlerWins) {
+  ReadList(
+      "[C]\r\nPath=C.dll\r\n[A]\r\nPath=A.dll\r\n[B]\r\nPath=B.dll\r\n[Off]\r\nPath=NoRun.dll\r\n"
+      "Load=0\r\n");
+  host.LoadAtStart();
+  EXPECT_THAT(Calls(), ElementsAre("C Load 0000000000001234", "A Load 0000000000001234",
+                                   "B Load 0000000000001234"));
+  EXPECT_FALSE(host.List()[3].loaded);
+
+  EXPECT_TRUE(host.OfferLine("BA x", false));
+  EXPECT_THAT(Calls(), ElementsAre("C RunString BA x", "A RunString BA x"));
+  EXPECT_THAT(effects.log, ElementsAre("sound", "prepare", "history BA x"));
+
+  effects.log.clear();
+  EXPECT_FALSE(host.OfferLine("zz", false));
+  EXPECT_THAT(Calls(), ElementsAre("C RunString zz", "A RunString zz", "B RunString zz"));
+  EXPECT_THAT(effects.log, IsEmpty());
+
+  // Unloaded plug-ins are not asked.
+  host.UnloadByName("C");
+  Calls();
+  EXPECT_TRUE(host.OfferLine("CB y", false));
+  EXPECT_THAT(Calls(), ElementsAre("A RunString CB y", "B RunString CB y"));
+}
+
+TEST_F(PluginHostWin32, PathsInsideThePluginsFolderAreWrittenBackBare) {
+  ReadList("[A]\r\nPath=A.dll\r\n[B]\r\nPath=" + dir.path() + "Plugins\\B.dll\r\n[C]\r\nPath=" +
+           dir.path() + "Plugins\\C.dll\r\nLoad=0\r\nSaveHistory=0\r\n");
+  host.LoadAtStart();
+  EXPECT_TRUE(host.List()[0].loaded);
+  EXPECT_TRUE(host.List()[1].loaded);
+  EXPECT_TRUE(ModuleLoaded("A.dll"));
+  EXPECT_TRUE(ModuleLoaded("B.dll"));
+  // The loader takes absolute paths only: a bare name is not looked for in the current folder.
+  char previous[MAX_PATH];
+  GetCurrentDirectoryA(MAX_PATH, previous);
+  SetCurrentDirectoryA((dir / "Plugins").c_str());
+  EXPECT_EQ(platform.LoadLibraryAt("C.dll"), nullptr);
+  SetCurrentDirectoryA(previous);
+  EXPECT_FALSE(ModuleLoaded("C.dll"));
+  std::string error;
+  ASSERT_TRUE(host.WriteList(dir / "Plugins.ini", error)) << error;
+  EXPECT_EQ(dir.Read("Plugins.ini"),
+            "[A]\r\nPath=A.dll\r\nLoad=1\r\nSaveHistory=1\r\n\r\n"
+            "[B]\r\nPath=B.dll\r\nLoad=1\r\nSaveHistory=1\r\n\r\n"
+            "[C]\r\nPath=" +
+                dir.path() + "Plugins\\C.dll\r\nLoad=0\r\nSaveHistory=0\r\n\r\n");
+}
+
+TEST_F(PluginHostWin32, ReplacingTextKeepsTheConsoleAndTheHistoryFollowsTheSwitch) {
+  struct Case {
+    const char* line;
+    bool saveHistory;
+    bool fromAlias;
+    std::vector<std::string> effects;
+  };
+  const Case cases[] = {
+      {"A:2 x", true, false, {"sound", "text A:A:2 x 2,3", "history A:2 x"}},
+      {"A:2 x", false, false, {"sound", "text A:A:2 x 2,3"}},
+      {"A:2 x", true, true, {"sound", "text A:A:2 x 2,3"}},
+      {"A:1 x", true, false, {"sound", "prepare", "history A:1 x"}},
+      {"A:5 x", false, false, {"sound", "prepare"}},
+      {"A:1 x", true, true, {"sound", "prepare"}},
+  };
+  ReadList("[A]\r\nPath=A.dll\r\n");
+  host.LoadAtStart();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.line) + (c.saveHistory ? " saving" : "") +
+                 (c.fromAlias ? " from alias" : ""));
+    host.List()[0].saveHistory = c.saveHistory;
+    effects.log.clear();
+    EXPECT_TRUE(host.OfferLine(c.line, c.fromAlias));
+    EXPECT_EQ(effects.log, c.effects);
+  }
+}
+
+TEST_F(PluginHostWin32, WithoutRunStringAPluginNeverClaimsYetOffersItsStrings) {
+  ReadList("[N]\r\nPath=NoRun.dll\r\n[A]\r\nPath=A.dll\r\n");
+  host.LoadAtStart();
+  ASSERT_TRUE(host.List()[0].loaded);
+  Calls();
+  EXPECT_TRUE(host.OfferLine("NA x", false));  // A, second in the list, takes it
+  EXPECT_THAT(Calls(), ElementsAre("A RunString NA x"));
+  EXPECT_THAT(host.EasyTypeStrings("ab"),
+              ElementsAre("N-fixed0", "N-fixed1", "ab-N", "A-fixed0", "A-fixed1", "ab-A"));
+  EXPECT_THAT(host.FixedStrings(0), ElementsAre("N-fixed0", "N-fixed1"));
+  EXPECT_EQ(host.TotalFixedStrings(), 4);
+  host.UnloadByName("A");
+  EXPECT_FALSE(host.OfferLine("NA x", false));
+  EXPECT_EQ(host.TotalFixedStrings(), 2);
+}
+
+TEST_F(PluginHostWin32, UnloadThenLoadReleasesTheLibraryAndAsksForFreshInfo) {
+  ReadList("[Rec]\r\nPath=A.dll\r\n");
+  host.LoadAtStart();
+  TPluginInfo info = host.Info(0);
+  EXPECT_EQ(info.name, "Recorder A");
+  EXPECT_EQ(info.version, "call 1");
+  EXPECT_EQ(info.description, "line one\rline two");
+  EXPECT_EQ(info.author, "");                 // a null pointer
+  EXPECT_EQ(host.Info(0).version, "call 1");  // kept for the load
+  EXPECT_THAT(Calls(), ElementsAre("A Load 0000000000001234", "A GetInfo"));
+
+  host.UnloadByName("Rec");
+  EXPECT_FALSE(ModuleLoaded("A.dll"));
+  EXPECT_EQ(host.Info(0).name, "");
+  host.LoadByName("rec");  // names match exactly
+  EXPECT_FALSE(host.List()[0].loaded);
+  host.LoadByName("Rec");
+  // The library's own state starts again: it was released, not just forgotten.
+  EXPECT_EQ(host.Info(0).version, "call 1");
+  EXPECT_THAT(Calls(), ElementsAre("A Unload", "A Load 0000000000001234", "A GetInfo"));
+  EXPECT_FALSE(host.Load(0));  // already loaded
+}
+
+// A console stand-in: "/unload <name>" sent as WM_COPYDATA unloads that plug-in.
+LRESULT CALLBACK ConsoleStandIn(HWND window, UINT message, WPARAM wp, LPARAM lp) noexcept {
+  if (message == WM_COPYDATA) {
+    auto* host = reinterpret_cast<PluginHost*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lp);
+    const std::string line(static_cast<const char*>(data->lpData), data->cbData);
+    if (line.starts_with("/unload ")) host->UnloadByName(line.substr(8));
+    return TRUE;
+  }
+  return DefWindowProcA(window, message, wp, lp);
+}
+
+TEST_F(PluginHostWin32, APluginUnloadingItselfIsReleasedAfterItsCallReturns) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = ConsoleStandIn;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "KvxPluginTestConsole";
+  RegisterClassA(&wc);
+  HWND console = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                 wc.hInstance, nullptr);
+  ASSERT_NE(console, nullptr);
+  SetWindowLongPtrA(console, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&host));
+  host.SetConsoleWindow(console);
+  ReadList("[Self]\r\nPath=A.dll\r\n[B]\r\nPath=B.dll\r\n");
+  host.LoadAtStart();
+  Calls();
+
+  // Code still running when the unload is asked for: it must not be freed under it.
+  EXPECT_TRUE(host.OfferLine("tell /unload Self", false));
+  EXPECT_THAT(Calls(), ElementsAre("A RunString tell /unload Self", "A told", "A Unload"));
+  EXPECT_THAT(effects.log, ElementsAre("sound", "text A told 0,0", "history tell /unload Self"));
+  EXPECT_FALSE(host.List()[0].loaded);
+  EXPECT_FALSE(ModuleLoaded("A.dll"));
+
+  // Another plug-in is unloaded at once.
+  host.LoadByName("Self");
+  Calls();
+  EXPECT_TRUE(host.OfferLine("tell /unload B", false));
+  EXPECT_FALSE(ModuleLoaded("B.dll"));
+  EXPECT_THAT(Calls(), ElementsAre("A RunString tell /unload B", "B Unload", "A told"));
+  EXPECT_TRUE(host.List()[0].loaded);
+  DestroyWindow(console);
+}
+
+TEST_F(PluginHostWin32, ALibraryWithoutLoadFailsQuietlyAndIsReleased) {
+  ReadList("[L]\r\nPath=NoLoad.dll\r\n[Missing]\r\nPath=Missing.dll\r\n");
+  host.LoadAtStart();
+  EXPECT_FALSE(host.List()[0].loaded);
+  EXPECT_FALSE(host.List()[1].loaded);
+  EXPECT_FALSE(ModuleLoaded("NoLoad.dll"));
+  EXPECT_THAT(Calls(), IsEmpty());
+  EXPECT_THAT(messages, IsEmpty());
+  EXPECT_EQ(host.Add("Again", dir.path() + "Plugins\\NoLoad.dll"),
+            PluginHost::AddResult::LoadFailed);
+  EXPECT_EQ(host.List().size(), 2u);
+}
+
+TEST_F(PluginHostWin32, CalculatorReplacesTheLineByItsResult) {
+  ReadList("[Calc]\r\nPath=Calc.dll\r\n");
+  host.LoadAtStart();
+  ASSERT_TRUE(host.List()[0].loaded);
+  EXPECT_EQ(host.Info(0).name, "Calculator");
+  struct Case {
+    const char* line;
+    const char* result;  // nullptr: not claimed
+  };
+  const Case cases[] = {
+      {"= 2*(3+4)", "14"},
+      {"=1/4", "0.25"},
+      {"  = -2^2", "-4"},
+      {"=2^3^2", "512"},
+      {"= 7 % 3", "1"},
+      {"=0.1+0.2", "0.3"},
+      {"=10/3", "3.33333333333333"},
+      {"=-(0)", "0"},
+      {"=1,5*2", "3"},
+      {"= 2*(", nullptr},
+      {"=1/0", nullptr},
+      {"= abc", nullptr},
+      {"2+2", nullptr},
+      {"=", nullptr},
+      {"=1 2", nullptr},
+      {"=10^400", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    effects.log.clear();
+    EXPECT_EQ(host.OfferLine(c.line, false), c.result != nullptr);
+    if (c.result) {
+      const std::string text(c.result);
+      EXPECT_THAT(effects.log,
+                  ElementsAre("sound", "text " + text + " 0," + std::to_string(text.size()),
+                              std::string("history ") + c.line));
+    } else {
+      EXPECT_THAT(effects.log, IsEmpty());
+    }
+  }
+  // A line of brackets too deep to be typed by hand is refused, not a crash.
+  EXPECT_FALSE(host.OfferLine("=" + std::string(100000, '(') + "1", false));
+}
+
+TEST_F(PluginHostWin32, WebSearchOpensTheBrowserOnTheEncodedTerms) {
+  dir.Write("Plugins\\WebSearch.ini",
+            "[WebSearch]\r\nBrowser=" + ExeFolder() + "kvx_arg_recorder.exe\r\n");
+  SetEnvironmentVariableA("KVX_RECORDER_LOG", (dir / "browser.txt").c_str());
+  ReadList("[WebSearch]\r\nPath=WebSearch.dll\r\n");
+  host.LoadAtStart();
+  ASSERT_TRUE(host.List()[0].loaded);
+  EXPECT_THAT(host.FixedStrings(0), ElementsAre("g", "ddg", "wiki"));
+  EXPECT_FALSE(host.OfferLine("g", false));
+  EXPECT_FALSE(host.OfferLine("g   ", false));
+  EXPECT_FALSE(host.OfferLine("google this", false));
+
+  struct Case {
+    const char* line;
+    const char* url;
+  };
+  const Case cases[] = {
+      {"g a\" --evil b&c", "https://www.google.com/search?q=a%22+--evil+b%26c"},
+      {"G  two words ", "https://www.google.com/search?q=two+words"},
+      {"wiki Caf\xE9 http://x.test/?a=1",
+       "https://en.wikipedia.org/w/index.php?search=Caf%C3%A9+"
+       "http%3A%2F%2Fx.test%2F%3Fa%3D1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    DeleteFileA((dir / "browser.txt").c_str());
+    effects.log.clear();
+    EXPECT_TRUE(host.OfferLine(c.line, false));
+    EXPECT_THAT(effects.log, ElementsAre("sound", "prepare", std::string("history ") + c.line));
+    // The browser runs on its own; wait for its record.
+    for (int i = 0;
+         i < 300 && GetFileAttributesA((dir / "browser.txt").c_str()) == INVALID_FILE_ATTRIBUTES;
+         ++i) {
+      Sleep(50);
+    }
+    EXPECT_THAT(SplitLines(dir.Read("browser.txt")), ElementsAre(c.url));
+  }
+  SetEnvironmentVariableA("KVX_RECORDER_LOG", nullptr);
+}
+
+}  // namespace
+}  // namespace kvx
