@@ -110,7 +110,7 @@ bool TryFile(CoreContext& core, DispatchHost& host, const std::string& line) {
     if (platform.FileExists(word)) {
       file = word;
     } else {
-      file = SearchPath(platform, word);
+      file = SearchPathFor(platform, word);
       if (file.empty()) return false;
     }
     parameters = Parameters(line);
