@@ -156,13 +156,15 @@ std::string ExpandEnvironment(Platform& platform, std::string_view text) {
   if (text.find('%') == std::string_view::npos) return std::string(text);
   SegmentedText t(text);
   const auto lower = [&](const std::string& s) { return platform.LowerCase(s); };
+  // A reference can only lie inside the original text, so that text rules most names out.
+  const std::string lowerText = platform.LowerCase(text);
   for (const auto& [name, value] : platform.EnvironmentBlock()) {
     // Entries such as "=C:" are the system's per-drive folders, not variables.
     if (name.empty() || name.front() == '=') continue;
     std::string pattern(1, '%');
     pattern += platform.LowerCase(name);
     pattern += '%';
-    t.ReplaceAll(pattern, value, lower);
+    if (lowerText.find(pattern) != std::string::npos) t.ReplaceAll(pattern, value, lower);
   }
   return t.Text();
 }
