@@ -74,7 +74,7 @@ bool TryAliases(CoreContext& core, DispatchHost& host, const std::string& line) 
   return true;
 }
 
-bool TrySystemAliases(CoreContext& core, const std::string& line, DispatchHost& host) {
+bool TrySystemAliases(CoreContext& core, DispatchHost& host, const std::string& line) {
   const std::string word = FirstWord(line);
   const TSystemAlias& list = core.settings.SystemAliases;
   std::vector<std::size_t> matches;
@@ -110,7 +110,7 @@ bool TryFile(CoreContext& core, DispatchHost& host, const std::string& line) {
     if (platform.FileExists(word)) {
       file = word;
     } else {
-      file = SearchPath(platform, word);
+      file = SearchPathFor(platform, word);
       if (file.empty()) return false;
     }
     parameters = Parameters(line);
@@ -132,7 +132,7 @@ bool Dispatch(CoreContext& core, DispatchHost& host, const std::string& line) {
 
   if (exec.Internal && TryInternal(core, host, line)) return true;
   if (exec.Alias && TryAliases(core, host, line)) return true;
-  if (exec.SysAlias && TrySystemAliases(core, line, host)) return true;
+  if (exec.SysAlias && TrySystemAliases(core, host, line)) return true;
   if (exec.WWW && IsURL(line)) {
     host.PrepareConsole();
     OpenURL(core, line);

@@ -119,7 +119,10 @@ std::optional<long long> ParseDecimal(std::string_view text) {
 }
 
 std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+  std::string quoted(1, '"');
+  quoted.append(text);
+  quoted += '"';
+  return quoted;
 }
 
 }  // namespace
@@ -128,7 +131,8 @@ bool SubstitutePlaceholders(std::string& text, std::string_view parameters) {
   SegmentedText t(text);
   bool replaced = t.ReplaceAll("%s", parameters, Same);
   for (std::size_t n = 1;; ++n) {
-    const std::string placeholder = "%" + std::to_string(n);
+    std::string placeholder(1, '%');
+    placeholder += std::to_string(n);
     if (!t.Contains(placeholder)) break;
     t.ReplaceAll(placeholder, NthWord(parameters, ' ', n), Same);
     replaced = true;
@@ -152,15 +156,20 @@ std::string ExpandEnvironment(Platform& platform, std::string_view text) {
   if (text.find('%') == std::string_view::npos) return std::string(text);
   SegmentedText t(text);
   const auto lower = [&](const std::string& s) { return platform.LowerCase(s); };
+  // A reference can only lie inside the original text, so that text rules most names out.
+  const std::string lowerText = platform.LowerCase(text);
   for (const auto& [name, value] : platform.EnvironmentBlock()) {
     // Entries such as "=C:" are the system's per-drive folders, not variables.
     if (name.empty() || name.front() == '=') continue;
-    t.ReplaceAll("%" + platform.LowerCase(name) + "%", value, lower);
+    std::string pattern(1, '%');
+    pattern += platform.LowerCase(name);
+    pattern += '%';
+    if (lowerText.find(pattern) != std::string::npos) t.ReplaceAll(pattern, value, lower);
   }
   return t.Text();
 }
 
-std::string SearchPath(Platform& platform, std::string_view name) {
+std::string SearchPathFor(Platform& platform, std::string_view name) {
   if (name.empty()) return std::string();
   const std::string path = platform.EnvironmentVariable("PATH");
   std::size_t start = 0;
@@ -320,8 +329,8 @@ RunOutcome RunAlias(CoreContext& core, DispatchHost& host, std::string_view alia
 
 void OpenURL(CoreContext& core, std::string_view url) {
   std::string target(url);
-  if (AsciiLower(target.substr(0, 4)) == "www.") target.replace(0, 4, "www.");
-  if (AsciiLower(target.substr(0, 7)) == "http://") target.replace(0, 7, "http://");
+  if (AsciiLower(target.substr(0, 4)) == "www.") target = "www." + target.substr(4);
+  if (AsciiLower(target.substr(0, 7)) == "http://") target = "http://" + target.substr(7);
   const std::string& browser = core.settings.Path.Browser;
   if (browser.empty() || core.flags.shiftMode) {
     ShellExec(core, target, "", "", "open", kShowNormal);
@@ -377,7 +386,10 @@ void RunShellLine(CoreContext& core, std::string_view line) {
   std::string command = core.flags.shiftMode ? path.ShellNoClose : path.ShellClose;
   const bool k = SubstitutePlaceholders(command, line);
   command = ExpandEnvironment(core.platform, command);
-  if (!k) command += " " + ExpandEnvironment(core.platform, line);
+  if (!k) {
+    command += ' ';
+    command += ExpandEnvironment(core.platform, line);
+  }
   ShellExec(core, path.Shell, BrokenBarsToBars(command), "", "open", kShowNormal);
   PlaySoundFile(core, core.settings.Sound.ExecuteAllOther);
 }

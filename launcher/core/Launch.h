@@ -27,7 +27,7 @@ std::string NthWord(std::string_view text, char separator, std::size_t n);
 std::string ExpandEnvironment(Platform& platform, std::string_view text);
 // The first PATH entry holding the name as given or with one of the PATH extensions; the full
 // path found, extension included, or empty.
-std::string SearchPath(Platform& platform, std::string_view name);
+std::string SearchPathFor(Platform& platform, std::string_view name);
 // Shell execute with the verb rule of Exec/DefaultAction; an empty file name is not executed.
 std::intptr_t ShellExec(CoreContext& core, const std::string& file, const std::string& parameters,
                         const std::string& folder, const std::string& verb, int showCode);

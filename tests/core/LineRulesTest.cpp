@@ -169,13 +169,13 @@ TEST(Toolbox, SearchPath) {
   p.PutFile("C:\\one\\both.cmd", "");
   p.PutFile("C:\\last\\both.com", "");
   p.PutFile("C:\\two\\script.vbs", "");
-  EXPECT_EQ(SearchPath(p, "tool"), "C:\\last\\tool.exe");  // only in the last entry
-  EXPECT_EQ(SearchPath(p, "tool.exe"), "C:\\last\\tool.exe");
-  EXPECT_EQ(SearchPath(p, "doc.txt"), "C:\\two\\doc.txt");
-  EXPECT_EQ(SearchPath(p, "both"), "C:\\one\\both.cmd");  // entries first, then extensions
-  EXPECT_EQ(SearchPath(p, "script"), "C:\\two\\script.vbs");
-  EXPECT_EQ(SearchPath(p, "missing"), "");
-  EXPECT_EQ(SearchPath(p, ""), "");
+  EXPECT_EQ(SearchPathFor(p, "tool"), "C:\\last\\tool.exe");  // only in the last entry
+  EXPECT_EQ(SearchPathFor(p, "tool.exe"), "C:\\last\\tool.exe");
+  EXPECT_EQ(SearchPathFor(p, "doc.txt"), "C:\\two\\doc.txt");
+  EXPECT_EQ(SearchPathFor(p, "both"), "C:\\one\\both.cmd");  // entries first, then extensions
+  EXPECT_EQ(SearchPathFor(p, "script"), "C:\\two\\script.vbs");
+  EXPECT_EQ(SearchPathFor(p, "missing"), "");
+  EXPECT_EQ(SearchPathFor(p, ""), "");
 }
 
 TEST(Toolbox, StateAndPriority) {

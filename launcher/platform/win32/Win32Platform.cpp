@@ -355,10 +355,17 @@ bool Win32Platform::StartProcess(const std::string& commandLine, const std::stri
   PROCESS_INFORMATION info{};
   // CreateProcess may write into the command line.
   std::string line = commandLine;
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, priorityClass, nullptr,
+  // Started suspended so the class is in force before the program's first instruction: some
+  // systems (Wine) ignore a priority class given among the creation flags.
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE,
+                      priorityClass | CREATE_SUSPENDED, nullptr,
                       folder.empty() ? nullptr : folder.c_str(), &startup, &info)) {
     return false;
   }
+  if (GetPriorityClass(info.hProcess) != priorityClass) {
+    SetPriorityClass(info.hProcess, priorityClass);
+  }
+  ResumeThread(info.hThread);
   CloseHandle(info.hThread);
   CloseHandle(info.hProcess);
   return true;
