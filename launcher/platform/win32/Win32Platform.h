@@ -23,6 +23,9 @@ class Win32Platform final : public Platform {
   std::optional<OsVersion> GetOsVersion() override;
   void ShowMessage(const std::string& text) override;
 
+  std::vector<FolderEntry> ListFolder(const std::string& folder) override;
+  bool IsDriveReady(const std::string& drive) override;
+
   // The console routes messages to its balloon tips; until then they go to a message box.
   void SetMessageSink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }
 
