@@ -10,29 +10,43 @@
 namespace kvx {
 namespace {
 
-constexpr char AsciiLower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
 constexpr bool IsAscii(char c) {
   return static_cast<unsigned char>(c) < 0x80;
+}
+
+// The big sources are walked once per keystroke and each text sits somewhere on the heap: asking
+// for the text a few entries ahead hides most of the wait for memory.
+constexpr std::size_t kPrefetchAhead = 8;
+inline void Prefetch(const std::vector<std::string>& v, std::size_t i) {
+  if (i < v.size()) __builtin_prefetch(v[i].data());
 }
 
 // Receives candidates in order, keeps those the filter accepts and drops repeats when asked.
 class CandidateSink {
  public:
-  CandidateSink(std::vector<std::string>& target, const PrefixMatcher* filter, bool unique)
-      : target_(target), filter_(filter), unique_(unique) {}
+  CandidateSink(std::vector<std::string>& target, std::size_t keep, const PrefixMatcher* filter,
+                bool unique)
+      : target_(target), next_(std::min(keep, target.size())), filter_(filter), unique_(unique) {}
+  ~CandidateSink() { target_.resize(next_); }
+  CandidateSink(const CandidateSink&) = delete;
+  CandidateSink& operator=(const CandidateSink&) = delete;
 
   void Add(std::string_view candidate) {
     if (filter_ && !filter_->Matches(candidate)) return;
     // Equal candidates match alike, so dropping repeats among the matches alone gives the same
     // list as dropping them before the filter.
     if (unique_ && !seen_.insert(std::string(candidate)).second) return;
-    target_.emplace_back(candidate);
+    if (next_ < target_.size()) {
+      target_[next_].assign(candidate);
+    } else {
+      target_.emplace_back(candidate);
+    }
+    ++next_;
   }
 
  private:
   std::vector<std::string>& target_;
+  std::size_t next_;
   const PrefixMatcher* filter_;
   bool unique_;
   std::unordered_set<std::string> seen_;
@@ -69,7 +83,7 @@ PrefixMatcher::PrefixMatcher(Platform& platform, std::string_view line, std::siz
   if (!caseSensitive_) lowerHead_ = platform_.LowerCase(head_);
 }
 
-bool PrefixMatcher::Matches(std::string_view candidate) const {
+bool PrefixMatcher::MatchesFully(std::string_view candidate) const {
   const std::string_view c = candidate.substr(0, std::min(n_, candidate.size()));
   // The locale's lower-casing works in place, so texts of different lengths never match.
   if (c.size() != head_.size()) return false;
@@ -92,16 +106,29 @@ bool PrefixMatch(Platform& platform, std::string_view candidate, std::string_vie
 void BuildCandidates(std::vector<std::string>& target, std::string_view line, std::size_t caret,
                      const CompletionSources& sources, const TSettingsType& type,
                      Platform& platform, const PrefixMatcher* filter) {
-  CandidateSink sink(target, filter, type.DeleteDuplicates);
+  RebuildCandidates(target, target.size(), line, caret, sources, type, platform, filter);
+}
+
+void RebuildCandidates(std::vector<std::string>& list, std::size_t keep, std::string_view line,
+                       std::size_t caret, const CompletionSources& sources,
+                       const TSettingsType& type, Platform& platform, const PrefixMatcher* filter) {
+  CandidateSink sink(list, keep, filter, type.DeleteDuplicates);
   if (type.Internal && sources.internalCommands) {
     for (const auto& name : *sources.internalCommands) sink.Add(name);
   }
   if (type.Alias && sources.aliases) {
-    std::string name;
-    for (const auto& aliasLine : sources.aliases->lines) {
-      name = ReadField(AliasField::alias, aliasLine);
-      if (type.Space) name += ' ';
-      sink.Add(name);
+    std::string spaced;
+    const std::vector<std::string>& lines = sources.aliases->lines;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      Prefetch(lines, i + kPrefetchAhead);
+      const std::string_view name = ReadFieldView(AliasField::alias, lines[i]);
+      if (type.Space) {
+        spaced.assign(name);
+        spaced += ' ';
+        sink.Add(spaced);
+      } else {
+        sink.Add(name);
+      }
     }
   }
   if (type.SysAlias && sources.systemAliases) {
@@ -117,7 +144,11 @@ void BuildCandidates(std::vector<std::string>& target, std::string_view line, st
   if (type.Path) AddFolderEntries(sink, line, caret, platform);
   for (std::string_view prefix : {"www.", "http://", "http://www."}) sink.Add(prefix);
   if (type.History && sources.history) {
-    for (auto it = sources.history->rbegin(); it != sources.history->rend(); ++it) sink.Add(*it);
+    const std::vector<std::string>& history = *sources.history;
+    for (std::size_t i = history.size(); i-- > 0;) {
+      if (i >= kPrefetchAhead) Prefetch(history, i - kPrefetchAhead);
+      sink.Add(history[i]);
+    }
   }
 }
 

@@ -31,10 +31,22 @@ struct CompletionSources {
 class PrefixMatcher {
  public:
   PrefixMatcher(Platform& platform, std::string_view line, std::size_t n, bool caseSensitive);
-  bool Matches(std::string_view candidate) const;
+  bool Matches(std::string_view candidate) const {
+    // Most candidates differ from the head in their first byte: answer those here, cheaply.
+    if (!head_.empty() && !candidate.empty() && candidate[0] != head_[0]) {
+      const char a = candidate[0], b = head_[0];
+      if (caseSensitive_ || (!((a | b) & 0x80) && AsciiLower(a) != AsciiLower(b))) return false;
+    }
+    return MatchesFully(candidate);
+  }
   std::size_t length() const { return n_; }
 
  private:
+  static constexpr char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+  }
+  bool MatchesFully(std::string_view candidate) const;
+
   Platform& platform_;
   std::string head_;
   std::string lowerHead_;
@@ -53,5 +65,11 @@ bool PrefixMatch(Platform& platform, std::string_view candidate, std::string_vie
 void BuildCandidates(std::vector<std::string>& target, std::string_view line, std::size_t caret,
                      const CompletionSources& sources, const TSettingsType& type,
                      Platform& platform, const PrefixMatcher* filter = nullptr);
+// The same, replacing everything after the list's first `keep` entries; the texts' storage is
+// reused, so a pass on every keystroke allocates next to nothing once the list has grown.
+void RebuildCandidates(std::vector<std::string>& list, std::size_t keep, std::string_view line,
+                       std::size_t caret, const CompletionSources& sources,
+                       const TSettingsType& type, Platform& platform,
+                       const PrefixMatcher* filter = nullptr);
 
 }  // namespace kvx

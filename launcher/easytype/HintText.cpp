@@ -3,6 +3,7 @@
 #include "core/Aliases.h"
 #include "core/SystemAliases.h"
 #include "easytype/AliasCommandJoin.h"
+#include "easytype/Completion.h"
 
 namespace kvx {
 namespace {
@@ -53,11 +54,16 @@ std::string ComposeHintText(std::string_view line, const AliasList& aliases,
   const std::string_view word = FirstWord(line);
   const std::string_view params = Parameters(line);
 
-  for (const auto& aliasLine : aliases.lines) {
-    const AliasFields f = ReadFields(aliasLine);
-    const std::string& name = f[static_cast<std::size_t>(AliasField::alias)];
+  // The hint follows every completion: names are compared in place, and only a matching line is
+  // split into its fields. Lower-casing keeps lengths, so a name of another length never matches.
+  const PrefixMatcher sameName(platform, word, word.size(), caseSensitive);
+  auto matches = [&](std::string_view name) {
     // A nameless alias is never run, so it has nothing to tell.
-    if (name.empty() || !NameMatch(platform, word, name, caseSensitive)) continue;
+    return !name.empty() && name.size() == word.size() && sameName.Matches(name);
+  };
+  for (const auto& aliasLine : aliases.lines) {
+    if (!matches(ReadFieldView(AliasField::alias, aliasLine))) continue;
+    const AliasFields f = ReadFields(aliasLine);
     const AliasCommand cmd = JoinAliasCommand(f[static_cast<std::size_t>(AliasField::action)],
                                               f[static_cast<std::size_t>(AliasField::param)],
                                               f[static_cast<std::size_t>(AliasField::dir)], params);
@@ -79,10 +85,7 @@ std::string ComposeHintText(std::string_view line, const AliasList& aliases,
   if (!hint.empty()) return hint;
 
   for (std::size_t i = 0; i < systemAliases.Count(); ++i) {
-    if (systemAliases.Name(i).empty() ||
-        !NameMatch(platform, word, systemAliases.Name(i), caseSensitive)) {
-      continue;
-    }
+    if (!matches(systemAliases.Name(i))) continue;
     std::string p(params);
     BarsForBrokenBars(p);
     hint = text("sysaliashint") + " '" + systemAliases.ProgramPath(i);

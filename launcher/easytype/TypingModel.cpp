@@ -154,8 +154,8 @@ TypingReaction TypingModel::Complete(const LineState& line, std::size_t c, std::
                                [&](const std::string& cand) { return !matcher.Matches(cand); });
     list_.erase(keep, list_.end());
   } else {
-    list_.assign(1, std::string());
-    BuildCandidates(list_, L, c, sources_, settings_.Type, platform_, &matcher);
+    list_[0].clear();
+    RebuildCandidates(list_, 1, L, c, sources_, settings_.Type, platform_, &matcher);
   }
 
   const std::size_t n = list_.size() - 1;

@@ -72,8 +72,11 @@ class HintTest : public ::testing::Test {
  protected:
   HintTest() { sys.Add("iexplore", "c:\\ie\\iexplore.exe", ""); }
   std::string Hint(std::string_view line, bool caseSensitive = false) {
-    return ComposeHintText(line, aliases, sys, caseSensitive, platform,
-                           [](std::string_view key) { return "<" + std::string(key) + ">"; });
+    return ComposeHintText(line, aliases, sys, caseSensitive, platform, [](std::string_view key) {
+      std::string t(1, '<');
+      t.append(key).push_back('>');
+      return t;
+    });
   }
   AliasList aliases;
   TSystemAlias sys;
