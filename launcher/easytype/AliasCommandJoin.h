@@ -1,7 +1,5 @@
 // How an alias's stored action, param and dir meet the parameters typed after its name. Run alias
 // and the hint both go through here, so the hint always shows what the alias would run.
-// (The launch code keeps its own placeholder substitution for now; one of the two is to serve
-// both once they meet.)
 #pragma once
 
 #include <functional>

@@ -7,6 +7,8 @@
 //   Cut, Paste       -> BeforeCutOrPaste with the line before the change;
 //   Undo             -> Undo.
 // Positions are character counts from the start of the line (0 = before the first character).
+// Every character handed to OnChar counts as typed: the console's shortcuts (Ctrl+X, Ctrl+V,
+// Ctrl+Z) must be taken as commands before the edit control turns them into characters.
 #pragma once
 
 #include <optional>
