@@ -15,7 +15,8 @@ echo "== win32 checks (the 32-bit build cannot run here; its files are inspected
 ctest --preset win32 --no-tests=ignore
 
 echo "== fuzzers"
-for f in ini_reader_fuzzer alias_line_fuzzer calc_expression_fuzzer typed_line_fuzzer; do
+for f in ini_reader_fuzzer alias_line_fuzzer calc_expression_fuzzer typed_line_fuzzer \
+  typing_model_fuzzer; do
   corpus="build/native/fuzz-corpus/$f"
   mkdir -p "$corpus"
   cp -n fuzz/corpus/"${f%_fuzzer}"/* "$corpus"/ 2>/dev/null || true

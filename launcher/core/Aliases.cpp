@@ -59,6 +59,21 @@ std::string ReadField(AliasField field, std::string_view line) {
   return std::move(ReadFields(line)[static_cast<std::size_t>(field)]);
 }
 
+std::string_view ReadFieldView(AliasField field, std::string_view line) {
+  const auto index = static_cast<std::size_t>(field);
+  std::size_t bar = line.find('|');
+  if (bar == std::string_view::npos) return index == 1 ? line : std::string_view();
+  if (index == 0) return line.substr(0, bar);
+  line.remove_prefix(bar + 1);
+  for (std::size_t i = 1; i < kAliasFieldCount; ++i) {
+    bar = line.find('|');
+    if (i == index) return line.substr(0, bar);
+    if (bar == std::string_view::npos) break;
+    line.remove_prefix(bar + 1);
+  }
+  return {};
+}
+
 std::string ReadField(std::string_view fieldName, std::string_view line) {
   const auto field = AliasFieldByName(fieldName);
   return field ? ReadField(*field, line) : std::string();

@@ -37,6 +37,10 @@ std::string ReplaceField(std::string_view line, AliasField field, std::string_vi
 // An unknown field name gives the line rebuilt with all its fields unchanged.
 std::string ReplaceField(std::string_view line, std::string_view fieldName, std::string_view value);
 
+// The same field as ReadField, as a view into the line: no copy, for walks over the whole list
+// on every keystroke.
+std::string_view ReadFieldView(AliasField field, std::string_view line);
+
 // Exact equality, or equality after locale lower-casing when matching is case-free.
 bool NameMatch(Platform& platform, std::string_view typed, std::string_view aliasName,
                bool caseSensitive);

@@ -17,6 +17,13 @@ namespace kvx {
 // told apart from one that exists but cannot be read.
 enum class ReadStatus { Ok, Missing, Failed };
 
+// One entry of a folder listing.
+struct FolderEntry {
+  std::string name;
+  bool directory = false;
+  bool hidden = false;  // hidden or system
+};
+
 struct ReadResult {
   ReadStatus status = ReadStatus::Missing;
   std::string data;   // the bytes, when Ok
@@ -135,6 +142,13 @@ class Platform {
   // The address of an export by name, null when the library has none by that name.
   virtual ExportAddress FindExport(LibraryHandle library, const char* name) = 0;
   virtual void FreeLibraryHandle(LibraryHandle library) = 0;
+  // Folder listing and drive checks (EasyType's folder completion).
+  // The entries of a folder (c:\x\ or c:\x), all attributes included, in the order the
+  // file system gives them, "." and ".." left out. A missing or unreadable folder lists nothing.
+  virtual std::vector<FolderEntry> ListFolder(const std::string& folder) = 0;
+  // Whether a drive ("c:") exists and has a medium. Never raises a system prompt and never waits
+  // for a medium to be inserted.
+  virtual bool IsDriveReady(const std::string& drive) = 0;
 };
 
 }  // namespace kvx

@@ -28,6 +28,8 @@ TEST(AliasLine, ReadField) {
     EXPECT_EQ(ReadFields(c.line), c.fields) << c.line;
     for (std::size_t i = 0; i < kAliasFieldCount; ++i) {
       EXPECT_EQ(ReadField(kAliasFieldNames[i], c.line), c.fields[i]) << c.line << " " << i;
+      EXPECT_EQ(ReadFieldView(static_cast<AliasField>(i), c.line), c.fields[i])
+          << c.line << " " << i;
     }
   }
   EXPECT_EQ(ReadField("Alias", "np|x"), "");  // names are exact and lower case

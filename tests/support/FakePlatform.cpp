@@ -311,4 +311,58 @@ void FakePlatform::FreeLibraryHandle(LibraryHandle library) {
   }
 }
 
+// --- Folders and drives (EasyType) ---
+
+void FakePlatform::Name(std::string_view path) {
+  const std::size_t cut = path.find_last_of("\\/");
+  names[Normalise(path)] = std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
+void FakePlatform::AddFolder(std::string_view path) {
+  std::string p = Normalise(path);
+  Name(path);
+  while (p.size() > 3) {
+    folders.insert(p);
+    const std::size_t cut = p.rfind('\\');
+    if (cut == std::string::npos) return;
+    p.resize(cut < 3 && p[1] == ':' ? 3 : cut);
+  }
+  folders.insert(p);
+}
+
+std::vector<FolderEntry> FakePlatform::ListFolder(const std::string& folder) {
+  std::string parent = Normalise(folder);
+  if (parent.empty() || !folders.count(parent)) return {};
+  if (parent.back() != '\\') parent += '\\';
+  std::map<std::string, bool> found;  // key -> directory, in key order
+  auto collect = [&](const std::string& key, bool directory) {
+    if (key.size() > parent.size() && key.compare(0, parent.size(), parent) == 0 &&
+        key.find('\\', parent.size()) == std::string::npos) {
+      found[key] = directory;
+    }
+  };
+  for (const auto& f : folders) collect(f, true);
+  for (const auto& f : files) collect(f.first, false);
+  std::vector<FolderEntry> entries;
+  for (const auto& [key, directory] : found) {
+    auto name = names.find(key);
+    entries.push_back({name != names.end() ? name->second : key.substr(parent.size()), directory,
+                       hidden.count(key) != 0});
+  }
+  return entries;
+}
+
+bool FakePlatform::IsDriveReady(const std::string& drive) {
+  const std::string d = Normalise(drive);
+  if (d.size() != 2 || d[1] != ':' || notReadyDrives.count(d)) return false;
+  auto onDrive = [&](const std::string& key) { return key.compare(0, 2, d) == 0; };
+  for (const auto& f : folders) {
+    if (onDrive(f)) return true;
+  }
+  for (const auto& f : files) {
+    if (onDrive(f.first)) return true;
+  }
+  return false;
+}
+
 }  // namespace kvx::test

@@ -76,9 +76,19 @@ class FakePlatform : public Platform {
     return registry.count(RegistryPath(root, path)) != 0;
   }
 
+  // Folder listing: names keep the case they were given; `hidden` marks hidden or system entries;
+  // a drive in `notReadyDrives` ("d:") has no medium. A drive exists when something is on it.
+  std::map<std::string, std::string> names;  // normalised path -> name as given
+  std::set<std::string> hidden;
+  std::set<std::string> notReadyDrives;
+
   void PutFile(std::string_view path, std::string_view data) {
     files[Normalise(path)] = std::string(data);
+    Name(path);
   }
+  // Adds the folder and every folder above it.
+  void AddFolder(std::string_view path);
+  void Hide(std::string_view path) { hidden.insert(Normalise(path)); }
   const std::string* File(std::string_view path) const {
     auto it = files.find(Normalise(path));
     return it == files.end() ? nullptr : &it->second;
@@ -134,6 +144,11 @@ class FakePlatform : public Platform {
   LibraryHandle LoadLibraryAt(const std::string& absolutePath) override;
   ExportAddress FindExport(LibraryHandle library, const char* name) override;
   void FreeLibraryHandle(LibraryHandle library) override;
+  std::vector<FolderEntry> ListFolder(const std::string& folder) override;
+  bool IsDriveReady(const std::string& drive) override;
+
+ private:
+  void Name(std::string_view path);
 };
 
 }  // namespace kvx::test

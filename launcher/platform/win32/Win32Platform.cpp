@@ -497,4 +497,63 @@ bool Win32Platform::PlayWaveFile(const std::string& path) {
   return PlaySoundA(path.c_str(), nullptr, SND_ASYNC | SND_FILENAME | SND_NODEFAULT) != 0;
 }
 
+namespace {
+
+// Start-up switches critical-error prompts off for the process; the thread's own mode keeps a
+// caller that runs before that (a tool, a test) from ever seeing a "drive not ready" box too.
+class NoDrivePrompts {
+ public:
+  NoDrivePrompts() noexcept {
+    if (!SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &old_)) ok_ = false;
+  }
+  ~NoDrivePrompts() {
+    if (ok_) SetThreadErrorMode(old_, nullptr);
+  }
+  NoDrivePrompts(const NoDrivePrompts&) = delete;
+  NoDrivePrompts& operator=(const NoDrivePrompts&) = delete;
+
+ private:
+  DWORD old_ = 0;
+  bool ok_ = true;
+};
+
+}  // namespace
+
+std::vector<FolderEntry> Win32Platform::ListFolder(const std::string& folder) {
+  std::vector<FolderEntry> entries;
+  if (folder.empty()) return entries;
+  std::string pattern = folder;
+  if (pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
+  pattern += '*';
+  NoDrivePrompts quiet;
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA(pattern.c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return entries;
+  do {
+    const std::string_view name = data.cFileName;
+    if (name == "." || name == "..") continue;
+    entries.push_back(
+        {std::string(name), (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+         (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0});
+  } while (FindNextFileA(find, &data));
+  FindClose(find);
+  return entries;
+}
+
+bool Win32Platform::IsDriveReady(const std::string& drive) {
+  if (drive.size() != 2 || drive[1] != ':') return false;
+  const std::string root = drive + "\\";
+  if (GetDriveTypeA(root.c_str()) == DRIVE_NO_ROOT_DIR) return false;
+  // An empty floppy or CD drive answers a root listing with ERROR_NOT_READY at once when
+  // critical-error prompts are off; any other answer means the drive can be listed.
+  NoDrivePrompts quiet;
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA((root + "*.*").c_str(), &data);
+  if (find != INVALID_HANDLE_VALUE) {
+    FindClose(find);
+    return true;
+  }
+  return GetLastError() != ERROR_NOT_READY;
+}
+
 }  // namespace kvx

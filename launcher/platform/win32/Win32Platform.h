@@ -64,6 +64,8 @@ class Win32Platform final : public Platform {
   LibraryHandle LoadLibraryAt(const std::string& absolutePath) override;
   ExportAddress FindExport(LibraryHandle library, const char* name) override;
   void FreeLibraryHandle(LibraryHandle library) override;
+  std::vector<FolderEntry> ListFolder(const std::string& folder) override;
+  bool IsDriveReady(const std::string& drive) override;
 
   // The console routes messages to its balloon tips; until then they go to a message box.
   void SetMessageSink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }

@@ -1,0 +1,75 @@
+// EasyType's candidates: every complete line the launcher knows that could replace what was typed,
+// and the prefix rule by which a candidate matches the typed head.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kvx {
+
+class AliasList;
+class Platform;
+class TSystemAlias;
+struct TSettingsType;
+
+// What the other subsystems own and completion reads. Absent lists add nothing.
+struct CompletionSources {
+  const std::vector<std::string>* internalCommands = nullptr;  // in command-table order
+  const AliasList* aliases = nullptr;
+  const TSystemAlias* systemAliases = nullptr;
+  // Appends, plug-in by plug-in in list order, each loaded plug-in's fixed strings and then its
+  // EasyType strings for the whole line.
+  std::function<void(std::string_view line, std::vector<std::string>& out)> pluginStrings;
+  const std::vector<std::string>* history = nullptr;  // oldest first, as the history list keeps it
+};
+
+// Whether the first n characters of a candidate equal the first n of the line: exactly when
+// `caseSensitive`, otherwise after the locale's lower-casing. A text shorter than n takes part
+// with all it has. Built once per line, then asked for many candidates.
+class PrefixMatcher {
+ public:
+  PrefixMatcher(Platform& platform, std::string_view line, std::size_t n, bool caseSensitive);
+  bool Matches(std::string_view candidate) const {
+    // Most candidates differ from the head in their first byte: answer those here, cheaply.
+    if (!head_.empty() && !candidate.empty() && candidate[0] != head_[0]) {
+      const char a = candidate[0], b = head_[0];
+      if (caseSensitive_ || (!((a | b) & 0x80) && AsciiLower(a) != AsciiLower(b))) return false;
+    }
+    return MatchesFully(candidate);
+  }
+  std::size_t length() const { return n_; }
+
+ private:
+  static constexpr char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+  }
+  bool MatchesFully(std::string_view candidate) const;
+
+  Platform& platform_;
+  std::string head_;
+  std::string lowerHead_;
+  std::size_t n_;
+  bool caseSensitive_;
+};
+
+bool PrefixMatch(Platform& platform, std::string_view candidate, std::string_view line,
+                 std::size_t n, bool caseSensitive);
+
+// Appends the candidates for the line to `target`, in priority order: internal commands,
+// aliases, system aliases, plug-in strings, folder entries for the drive path before the caret,
+// the web prefixes, history newest first. Only the folder source looks at the caret (a character
+// count). With `filter`, only matching candidates are appended (what every caller keeps anyway).
+// Duplicates are removed among this call's candidates when Type/DeleteDuplicates says so.
+void BuildCandidates(std::vector<std::string>& target, std::string_view line, std::size_t caret,
+                     const CompletionSources& sources, const TSettingsType& type,
+                     Platform& platform, const PrefixMatcher* filter = nullptr);
+// The same, replacing everything after the list's first `keep` entries; the texts' storage is
+// reused, so a pass on every keystroke allocates next to nothing once the list has grown.
+void RebuildCandidates(std::vector<std::string>& list, std::size_t keep, std::string_view line,
+                       std::size_t caret, const CompletionSources& sources,
+                       const TSettingsType& type, Platform& platform,
+                       const PrefixMatcher* filter = nullptr);
+
+}  // namespace kvx

@@ -1,0 +1,235 @@
+#include "easytype/TypingModel.h"
+
+#include <algorithm>
+
+#include "platform/Platform.h"
+#include "settings/Settings.h"
+
+namespace kvx {
+namespace {
+
+constexpr char kTab = '\t';
+constexpr char kEnter = '\r';
+constexpr char kBackspace = '\b';
+constexpr char kCtrlBackspace = 127;
+
+LineState Clamped(const LineState& s) {
+  LineState out = s;
+  out.caret = std::min(out.caret, out.text.size());
+  out.selLength = std::min(out.selLength, out.text.size() - out.caret);
+  return out;
+}
+
+}  // namespace
+
+TypingModel::TypingModel(Platform& platform, const TSettings& settings, CompletionSources sources)
+    : platform_(platform), settings_(settings), sources_(std::move(sources)) {}
+
+EasyTypeMode TypingModel::Mode() const {
+  switch (settings_.Type.EasyType) {
+    case 1:
+      return EasyTypeMode::EasyType;
+    case 2:
+      return EasyTypeMode::Linux;
+    default:
+      return EasyTypeMode::Off;
+  }
+}
+
+TypingReaction TypingModel::OnChar(char ch, const LineState& before, bool shiftMode) {
+  const EasyTypeMode mode = Mode();
+  const LineState line = Clamped(before);
+  TypingReaction r;
+
+  if (ch == kTab) {
+    if (mode == EasyTypeMode::EasyType) {
+      r = Complete(line, line.caret, line.selLength, true, shiftMode);
+    } else if (mode == EasyTypeMode::Linux) {
+      if (prefix_.empty()) prefix_ = line.text;
+      r = CompleteForMode(line, true, shiftMode);
+    }
+    r.swallow = true;
+    return r;
+  }
+
+  // Any other character ends a cycle.
+  prefix_.clear();
+  current_ = 0;
+  if (ch == kEnter) return r;
+
+  if (!snapshotTaken_ && settings_.Undo.UseUndo) undo_.push_back(line);
+  snapshotTaken_ = false;
+
+  const TSettingsType& type = settings_.Type;
+  LineState s = line;
+  if (type.AdvancedSpace && s.selLength > 0 && ch == ' ') {
+    // The blank accepts the completion and lands after it; with Shift it replaces the tail.
+    if (!shiftMode) {
+      s.caret += s.selLength;
+      s.selLength = 0;
+      r.state = s;
+    }
+    if (mode == EasyTypeMode::EasyType) r.startTimer = true;
+  }
+
+  if (ch == '\\' && lastCompletion_) {
+    r.swallow = BackslashRule(s, r);
+    lastCompletion_ = false;
+  } else if (ch == kBackspace) {
+    if (type.AdvancedBackspace && mode == EasyTypeMode::EasyType && !shiftMode) {
+      // Widen the selection by the last typed character, so the Backspace takes it together
+      // with the completed tail and the pass completes the shorter text anew.
+      const bool whole = s.caret == 0 && s.selLength == s.text.size();
+      if (!whole && (s.selLength > 0 || s.text.size() == 1)) {
+        const std::size_t start = s.caret > 0 ? s.caret - 1 : 0;
+        s.selLength = std::min(s.selLength + 1, s.text.size() - start);
+        s.caret = start;
+        r.state = s;
+      }
+      if (!(s.caret == 0 && s.selLength == s.text.size())) r.startTimer = true;
+    }
+  } else if (ch == kCtrlBackspace) {
+    r.swallow = true;
+    if (!s.text.empty()) {
+      // Deletes the last path component; the separator before it stays.
+      std::string text = s.text.substr(0, s.text.size() - 1);
+      const std::size_t sep = text.find_last_of("\\/");
+      text.resize(sep == std::string::npos ? 0 : sep + 1);
+      r.state = Clamped(LineState{std::move(text), s.caret, s.selLength});
+    }
+  } else if (ch == '"') {
+    // A quote starts no pass: quoted names are typed as they are.
+  } else if (mode == EasyTypeMode::EasyType) {
+    r.startTimer = true;
+  }
+  return r;
+}
+
+bool TypingModel::BackslashRule(const LineState& s, TypingReaction& r) const {
+  const bool easyType = Mode() == EasyTypeMode::EasyType;
+  const std::size_t colon = std::string_view(s.text).substr(0, s.caret).rfind(":\\");
+  const std::string path =
+      colon == std::string::npos ? s.text : s.text.substr(colon > 0 ? colon - 1 : 0);
+  const char before = s.caret > 0 ? s.text[s.caret - 1] : '\0';
+  const LineState atEnd{s.text, s.text.size(), 0};
+
+  if (before != ':' && platform_.FileExists(path)) {
+    // A completed file name is accepted as it is: nothing can follow a backslash after a file.
+    r.state = atEnd;
+    return true;
+  }
+  if (before == ':') {
+    if (easyType) r.startTimer = true;
+    return false;
+  }
+  if (platform_.DirectoryExists(path)) {
+    // The completed folder is accepted and the backslash goes after it, so the next pass lists
+    // the folder's entries.
+    if (easyType) r.startTimer = true;
+    r.state = atEnd;
+  }
+  return false;
+}
+
+TypingReaction TypingModel::OnTimer(const LineState& now, bool shiftMode) {
+  if (Mode() == EasyTypeMode::Off) return {};
+  return CompleteForMode(Clamped(now), false, shiftMode);
+}
+
+TypingReaction TypingModel::CompleteForMode(const LineState& now, bool tab, bool shiftMode) {
+  if (Mode() == EasyTypeMode::Linux) {
+    const std::size_t c = std::min(prefix_.size(), now.text.size());
+    return Complete(now, c, now.text.size() - c, tab, shiftMode);
+  }
+  return Complete(now, now.caret, now.selLength, tab, shiftMode);
+}
+
+TypingReaction TypingModel::Complete(const LineState& line, std::size_t c, std::size_t s, bool tab,
+                                     bool shiftMode) {
+  const std::string& L = line.text;
+  const PrefixMatcher matcher(platform_, L, c, settings_.Type.Case);
+  if (tab && Mode() == EasyTypeMode::EasyType) {
+    // Tab cycles through what the last pass found; only the filter runs again.
+    auto keep = std::remove_if(list_.begin() + 1, list_.end(),
+                               [&](const std::string& cand) { return !matcher.Matches(cand); });
+    list_.erase(keep, list_.end());
+  } else {
+    list_[0].clear();
+    RebuildCandidates(list_, 1, L, c, sources_, settings_.Type, platform_, &matcher);
+  }
+
+  const std::size_t n = list_.size() - 1;
+  const bool bareHead = s == 0 && c == L.size();
+  std::size_t take = 0;
+  if (n > 0) {
+    if (tab && shiftMode) {
+      if (bareHead) {
+        take = n;
+      } else if (current_ > 1) {
+        take = std::min(current_ - 1, n);
+      }
+    } else if (current_ == 0) {
+      if (bareHead) take = 1;
+    } else if (current_ < n) {
+      take = current_ + 1;
+    }
+  }
+
+  TypingReaction r;
+  if (take != 0) {
+    const std::string& cand = list_[take];
+    r = Put(cand, c, cand.size() > c ? cand.size() - c : 0);
+    current_ = take;
+  } else {
+    // Back to the bare typed head: the completion tail goes.
+    r = s > 0 ? Put(L.substr(0, c), c, 0) : Put(L, c, 0);
+    current_ = 0;
+  }
+  lastCompletion_ = take != 0;
+  return r;
+}
+
+TypingReaction TypingModel::Put(std::string text, std::size_t caret, std::size_t selLength) const {
+  TypingReaction r;
+  LineState s{std::move(text), caret, selLength};
+  if (Mode() == EasyTypeMode::Linux) {
+    s.caret = s.text.size();
+    s.selLength = 0;
+  }
+  r.state = Clamped(s);
+  r.showHint = settings_.Hint.ShowHint;
+  return r;
+}
+
+void TypingModel::BeforeCutOrPaste(const LineState& before) {
+  if (snapshotTaken_ || !settings_.Undo.UseUndo) return;
+  undo_.push_back(Clamped(before));
+  snapshotTaken_ = true;
+}
+
+std::optional<LineState> TypingModel::Undo() {
+  if (undo_.empty() || !settings_.Undo.UseUndo) return std::nullopt;
+  LineState top = std::move(undo_.back());
+  undo_.pop_back();
+  return top;
+}
+
+std::vector<std::string> TypingModel::DropDownItems(std::string_view line, std::size_t caret) {
+  std::vector<std::string> items;
+  if (line.empty()) {
+    if (sources_.history) items.assign(sources_.history->rbegin(), sources_.history->rend());
+    return items;
+  }
+  const PrefixMatcher matcher(platform_, line, caret, settings_.Type.Case);
+  if (Mode() == EasyTypeMode::EasyType) {
+    // The list the last pass left, untouched, so Tab afterwards continues the same cycle.
+    for (std::size_t i = 1; i < list_.size(); ++i) {
+      if (matcher.Matches(list_[i])) items.push_back(list_[i]);
+    }
+  } else {
+    BuildCandidates(items, line, caret, sources_, settings_.Type, platform_, &matcher);
+  }
+  return items;
+}
+
+}  // namespace kvx

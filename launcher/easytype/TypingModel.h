@@ -1,0 +1,94 @@
+// What typing does to the console line: inline completion, Tab cycling, the Linux model, the
+// advanced space, backspace and backslash keys, Ctrl+Backspace and the undo stack. The console's
+// input field only turns its messages into calls here and applies what comes back:
+//   WM_CHAR          -> OnChar; apply `state`, then let the edit control have the character
+//                       unless `swallow`, then start the 1 ms timer if `startTimer`;
+//   the 1 ms timer   -> stop it, then OnTimer with the line the edit control produced;
+//   Cut, Paste       -> BeforeCutOrPaste with the line before the change;
+//   Undo             -> Undo.
+// Positions are character counts from the start of the line (0 = before the first character).
+// Every character handed to OnChar counts as typed: the console's shortcuts (Ctrl+X, Ctrl+V,
+// Ctrl+Z) must be taken as commands before the edit control turns them into characters.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "easytype/Completion.h"
+
+namespace kvx {
+
+class Platform;
+class TSettings;
+
+// The input field: its text, the caret (the selection's start) and the selection's length.
+struct LineState {
+  std::string text;
+  std::size_t caret = 0;
+  std::size_t selLength = 0;
+
+  friend bool operator==(const LineState&, const LineState&) = default;
+};
+
+// Type/EasyType.
+enum class EasyTypeMode { Off = 0, EasyType = 1, Linux = 2 };
+
+// What the console does with one message.
+struct TypingReaction {
+  std::optional<LineState> state;  // set the field to this first
+  bool swallow = false;            // the edit control must not see the character
+  bool startTimer = false;         // start the 1 ms EasyType timer
+  bool showHint = false;           // show the hint for `state->text` (Hint/ShowHint is on)
+};
+
+class TypingModel {
+ public:
+  // The settings and the sources must outlive the model; settings are read on every call, so
+  // changes to them (the mode included) take effect at once.
+  TypingModel(Platform& platform, const TSettings& settings, CompletionSources sources);
+
+  // A character reaching the input field, before the field handles it. `shiftMode` is the
+  // console's Shift mode. Enter only ends a cycle: the console dispatches the line itself.
+  TypingReaction OnChar(char ch, const LineState& before, bool shiftMode);
+  // The 1 ms timer fired (the console has stopped it): complete the line the field now holds.
+  TypingReaction OnTimer(const LineState& now, bool shiftMode);
+  // Cut and Paste take one snapshot for a run of them, none when typing has not happened since.
+  void BeforeCutOrPaste(const LineState& before);
+  // The line before the last snapshot, or nothing when there is none or undo is off.
+  std::optional<LineState> Undo();
+
+  // The dropdown's items for the line and the caret: history newest first on an empty line,
+  // otherwise the candidates that match the head before the caret.
+  std::vector<std::string> DropDownItems(std::string_view line, std::size_t caret);
+
+  // Candidate 1 .. n of the last pass; entry 0 is the empty placeholder.
+  const std::vector<std::string>& candidates() const { return list_; }
+  std::size_t currentCandidate() const { return current_; }
+  const std::string& rememberedPrefix() const { return prefix_; }
+  bool lastCompletion() const { return lastCompletion_; }
+  std::size_t undoDepth() const { return undo_.size(); }
+
+ private:
+  EasyTypeMode Mode() const;
+  // Runs a completion pass and returns the line to put into the field.
+  TypingReaction Complete(const LineState& line, std::size_t caret, std::size_t selLength, bool tab,
+                          bool shiftMode);
+  TypingReaction CompleteForMode(const LineState& now, bool tab, bool shiftMode);
+  TypingReaction Put(std::string text, std::size_t caret, std::size_t selLength) const;
+  // The backslash after a completion: true when the backslash is swallowed.
+  bool BackslashRule(const LineState& before, TypingReaction& reaction) const;
+
+  Platform& platform_;
+  const TSettings& settings_;
+  CompletionSources sources_;
+  std::vector<std::string> list_{std::string()};
+  std::size_t current_ = 0;
+  std::string prefix_;
+  bool lastCompletion_ = false;
+  std::vector<LineState> undo_;
+  bool snapshotTaken_ = false;
+};
+
+}  // namespace kvx

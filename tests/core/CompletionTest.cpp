@@ -1,0 +1,173 @@
+#include "easytype/Completion.h"
+
+#include <gtest/gtest.h>
+
+#include "core/Aliases.h"
+#include "core/SystemAliases.h"
+#include "settings/IniFile.h"
+#include "settings/Settings.h"
+#include "support/FakePlatform.h"
+
+namespace kvx {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class CompletionTest : public ::testing::Test {
+ protected:
+  CompletionTest() {
+    settings.LoadFrom(IniFile(), true);
+    aliases.lines = {"calc|calc.exe", "np|notepad.exe||||||Text editor", "|nameless.exe"};
+    settings.SystemAliases.Add("iexplore", "c:\\ie\\iexplore.exe", "");
+    platform.AddFolder("c:\\Windows");
+    platform.AddFolder("c:\\WinAmp");
+    platform.AddFolder("c:\\.svn");
+    platform.PutFile("c:\\.profile", "");
+    platform.PutFile("c:\\pagefile.sys", "");
+    platform.Hide("c:\\pagefile.sys");
+    sources.internalCommands = &internal;
+    sources.aliases = &aliases;
+    sources.systemAliases = &settings.SystemAliases;
+    sources.history = &history;
+    sources.pluginStrings = [this](std::string_view line, Strings& out) {
+      pluginLines.emplace_back(line);
+      out.push_back("plugfixed");
+      out.push_back("plugET:" + std::string(line));
+    };
+  }
+
+  Strings Build(std::string_view line, std::size_t caret) {
+    Strings out;
+    BuildCandidates(out, line, caret, sources, settings.Type, platform);
+    return out;
+  }
+
+  TSettings settings;
+  AliasList aliases;
+  Strings internal = {"/about", "/help"};
+  Strings history = {"a", "b", "/help", "c"};
+  Strings pluginLines;
+  CompletionSources sources;
+  test::FakePlatform platform;
+};
+
+TEST_F(CompletionTest, SourcesComeInPriorityOrder) {
+  EXPECT_EQ(Build("x c:\\zz", 5),
+            (Strings{"/about", "/help", "calc", "np", "", "iexplore", "plugfixed",
+                     "plugET:x c:\\zz", "x c:\\pagefile.sys", "x c:\\WinAmp", "x c:\\Windows",
+                     "www.", "http://", "http://www.", "c", "/help", "b", "a"}));
+  // Plug-ins see the whole line, not only the head before the caret.
+  EXPECT_EQ(pluginLines, Strings{"x c:\\zz"});
+}
+
+TEST_F(CompletionTest, SwitchesAndTheirEffects) {
+  TSettingsType& t = settings.Type;
+  t.Internal = t.Alias = t.SysAlias = t.Plugins = t.Path = t.History = false;
+  EXPECT_EQ(Build("c:\\", 3), (Strings{"www.", "http://", "http://www."}));
+
+  t.Alias = true;
+  t.Space = true;
+  EXPECT_EQ(Build("", 0), (Strings{"calc ", "np ", " ", "www.", "http://", "http://www."}));
+
+  // Duplicates go, the first of equal candidates stays; the target's earlier entries are not
+  // part of this build.
+  t = TSettingsType{};
+  t.Internal = t.History = t.DeleteDuplicates = true;
+  Strings out{""};
+  history = {"www.", "/help", "/help", "x"};
+  BuildCandidates(out, "", 0, sources, t, platform);
+  EXPECT_EQ(out, (Strings{"", "/about", "/help", "www.", "http://", "http://www.", "x"}));
+  Strings fresh;
+  internal = {"x", "x"};
+  BuildCandidates(fresh, "", 0, sources, t, platform);
+  EXPECT_EQ(fresh, (Strings{"x", "www.", "http://", "http://www.", "/help"}));
+}
+
+TEST_F(CompletionTest, FolderEntriesFromTheDrivePathBeforeTheCaret) {
+  settings.Type = TSettingsType{};
+  settings.Type.Path = true;
+  const Strings web = {"www.", "http://", "http://www."};
+  auto folderPart = [&](std::string_view line, std::size_t caret) {
+    Strings all = Build(line, caret);
+    return Strings(all.begin(), all.end() - 3);
+  };
+  platform.AddFolder("b:\\x");
+  platform.PutFile("b:\\xylo.txt", "");
+  platform.AddFolder("e:\\");
+  platform.AddFolder("d:\\disc");
+  platform.notReadyDrives.insert("d:");
+
+  struct Case {
+    const char* line;
+    std::size_t caret;
+    Strings expect;
+  };
+  const Case cases[] = {
+      // Lead part kept; hidden entries offered, names starting with "." never; no trailing "\".
+      {"notepad c:\\win",
+       14,
+       {"notepad c:\\pagefile.sys", "notepad c:\\WinAmp", "notepad c:\\Windows"}},
+      // The head is cut at the caret: the folder listed is the one before it.
+      {"c:\\windows", 4, {"c:\\pagefile.sys", "c:\\WinAmp", "c:\\Windows"}},
+      {"c:\\windows\\", 11, {}},
+      // The last ":\" names the drive.
+      {"c:\\a\\b:\\x", 9, {"c:\\a\\b:\\x", "c:\\a\\b:\\xylo.txt"}},
+      // No drive path, a drive that is missing or not ready, a folder that is missing.
+      {"notepad", 7, {}},
+      {":\\x", 3, {}},
+      {"d:\\", 3, {}},
+      {"q:\\", 3, {}},
+      {"e:\\", 3, {}},
+      {"c:\\nope\\", 8, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(folderPart(c.line, c.caret), c.expect) << c.line;
+}
+
+TEST_F(CompletionTest, FilterKeepsOnlyMatchesInTheSameOrder) {
+  settings.Type.DeleteDuplicates = true;
+  history = {"Calc", "calc", "c:\\Windows"};
+  for (const char* line : {"c", "C", "ca", "c:\\w", "/h", "", "zz"}) {
+    const std::size_t n = std::string_view(line).size();
+    Strings all = Build(line, n);
+    Strings expect;
+    for (const auto& cand : all) {
+      if (PrefixMatch(platform, cand, line, n, false)) expect.push_back(cand);
+    }
+    PrefixMatcher matcher(platform, line, n, false);
+    Strings filtered;
+    BuildCandidates(filtered, line, n, sources, settings.Type, platform, &matcher);
+    EXPECT_EQ(filtered, expect) << line;
+  }
+}
+
+TEST(PrefixMatch, ComparesTheFirstNCharacters) {
+  test::FakePlatform p;
+  struct Case {
+    const char* candidate;
+    const char* line;
+    std::size_t n;
+    bool caseSensitive;
+    bool match;
+  };
+  const Case cases[] = {
+      {"calc", "ca", 2, false, true},
+      {"calc", "CA", 2, false, true},
+      {"Calc", "ca", 2, true, false},
+      {"calc", "calx", 3, false, true},  // only the first n count
+      {"ca", "cal", 3, false, false},    // shorter than the typed head
+      {"ca", "ca", 5, false, true},      // both shorter than n: all they have
+      {"anything", "", 0, false, true},
+      {"\xC9t\xC9", "\xE9t\xE9", 3, false, true},  // beyond ASCII through the locale
+      {"\xC9t\xC9", "\xE9t\xE9", 3, true, false},
+      {"a\xC9z", "A\xE9y", 2, false, true},
+      {"a\xC9z", "A\xE9y", 3, false, false},
+      {"[", "{", 1, false, false},  // no ASCII folding beyond letters
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PrefixMatch(p, c.candidate, c.line, c.n, c.caseSensitive), c.match)
+        << c.candidate << " / " << c.line << " / " << c.n;
+  }
+}
+
+}  // namespace
+}  // namespace kvx

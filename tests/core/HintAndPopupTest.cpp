@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "core/Aliases.h"
+#include "core/SystemAliases.h"
+#include "easytype/AliasCommandJoin.h"
+#include "easytype/HintText.h"
+#include "easytype/PopupLayout.h"
+#include "settings/IniFile.h"
+#include "settings/Settings.h"
+#include "support/FakePlatform.h"
+
+namespace kvx {
+namespace {
+
+TEST(AliasCommandJoin, FillPlaceholders) {
+  struct Case {
+    const char* text;
+    const char* typed;
+    const char* expect;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"-x %s", "foo bar", "-x foo bar", true},
+      {"-x %1", "foo bar", "-x foo", true},
+      {"%2 %1 %1", "foo bar", "bar foo foo", true},
+      {"%2", "foo bar", "%2", false},  // no %1: the numbers do not run from 1
+      {"%1 %3", "a b c", "a %3", true},
+      {"%10", "a b", "a0", true},
+      {"%1", "", "", true},
+      {"%1-%2", "a  b", "a-", true},         // two blanks give an empty word
+      {"%s %1", "%1 %s", "%1 %s %1", true},  // inserted text is never searched again
+      {"%%1", "a", "%a", true},
+      {"%S %", "a", "%S %", false},
+      {"plain", "a", "plain", false},
+  };
+  for (const Case& c : cases) {
+    std::string t = c.text;
+    EXPECT_EQ(FillPlaceholders(t, c.typed), c.replaced) << c.text;
+    EXPECT_EQ(t, c.expect) << c.text;
+  }
+}
+
+TEST(AliasCommandJoin, TypedParametersFollowParamOnlyWhenNoPlaceholderTookThem) {
+  struct Case {
+    const char* action;
+    const char* param;
+    const char* dir;
+    const char* typed;
+    const char* expectParam;
+    const char* expectDir;
+  };
+  const Case cases[] = {
+      {"c:\\p\\prog.exe", "-x", "", "foo", "-xfoo", "c:\\p\\"},
+      {"c:\\p\\prog.exe", "-x %1", "", "foo bar", "-x foo", "c:\\p\\"},
+      {"c:\\p\\prog.exe", "-x", "%1", "d:\\work", "-x", "d:\\work"},  // the start folder took them
+      {"%1\\prog.exe", "-x", "", "d:", "-x", "d:\\"},
+      {"prog.exe", "a\xA6z", "", "", "a|z", ""},
+  };
+  for (const Case& c : cases) {
+    const AliasCommand cmd = JoinAliasCommand(c.action, c.param, c.dir, c.typed);
+    EXPECT_EQ(cmd.param, c.expectParam) << c.action << " " << c.param;
+    EXPECT_EQ(cmd.dir, c.expectDir) << c.action << " " << c.dir;
+  }
+  // Run alias passes its environment expansion; the typed parameters are expanded as well.
+  const AliasCommand cmd = JoinAliasCommand(
+      "%WINDIR%\\prog.exe", "-x", "", "%X%",
+      [](std::string_view s) { return s == "%X%" ? std::string("y") : std::string(s); });
+  EXPECT_EQ(cmd.param, "-xy");
+}
+
+class HintTest : public ::testing::Test {
+ protected:
+  HintTest() { sys.Add("iexplore", "c:\\ie\\iexplore.exe", ""); }
+  std::string Hint(std::string_view line, bool caseSensitive = false) {
+    return ComposeHintText(line, aliases, sys, caseSensitive, platform, [](std::string_view key) {
+      std::string t(1, '<');
+      t.append(key).push_back('>');
+      return t;
+    });
+  }
+  AliasList aliases;
+  TSystemAlias sys;
+  test::FakePlatform platform;
+};
+
+TEST_F(HintTest, AliasTargetWithParametersAndComment) {
+  aliases.lines = {"notepad|notepad.exe|||||||Text editor",
+                   "x|one.exe|-a %1",
+                   "x|two.exe|-b",
+                   "p|prog.exe|a\xA6|b",
+                   "d|prog.exe|-x|%1",
+                   "|nameless.exe",
+                   "iexplore|mine.exe"};
+  struct Case {
+    const char* line;
+    const char* hint;
+  };
+  const Case cases[] = {
+      {"notepad readme.txt", "<aliashint> 'notepad.exe readme.txt'\rText editor"},
+      {"NotePad", "<aliashint> 'notepad.exe'\rText editor"},
+      {"  notepad  ", "<aliashint> 'notepad.exe'\rText editor"},
+      {"x foo bar", "<aliashint> 'one.exe -a foo'\r<aliashint> 'two.exe -bfoo bar'"},
+      {"p", "<aliashint> 'prog.exe a|'"},
+      {"d c:\\w", "<aliashint> 'prog.exe -x'"},
+      {"\"notepad\" a b", "<aliashint> 'notepad.exe a b'\rText editor"},
+      {"iexplore www.x", "<aliashint> 'mine.exe www.x'"},  // aliases first
+      {"\"\"", ""},                                        // a nameless alias is never run
+      {"nothing", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Hint(c.line), c.hint) << c.line;
+  EXPECT_EQ(Hint("NotePad", true), "");
+}
+
+TEST_F(HintTest, SystemAliasWhenNoAliasMatches) {
+  EXPECT_EQ(Hint("IExplore www.x \xA6"), "<sysaliashint> 'c:\\ie\\iexplore.exe www.x |'");
+  EXPECT_EQ(Hint("iexplore"), "<sysaliashint> 'c:\\ie\\iexplore.exe'");
+  EXPECT_EQ(Hint("IExplore", true), "");
+}
+
+class LayoutTest : public ::testing::Test {
+ protected:
+  LayoutTest() { settings.LoadFrom(IniFile(), true); }
+  TSettings settings;
+};
+
+TEST_F(LayoutTest, DropDownLinesAndPlace) {
+  // Console 400 x 21 with a 1-pixel frame: each line is 19 high, the list has a 1-pixel frame.
+  const ScreenRect console{100, 200, 400, 21};
+  struct Case {
+    std::size_t items;
+    int consoleTop;
+    int lines;
+    int top;
+  };
+  const Case cases[] = {
+      {25, 200, 10, 221},     // LineNum caps the lines; below the console
+      {3, 200, 3, 221},       //
+      {3, 740, 3, 740 - 59},  // no room below on a 768-high screen: above
+      {3, 688, 3, 688 - 59},  // 688 + 21 + 59 = 768 is not less than the screen height
+      {3, 687, 3, 708},
+  };
+  for (const Case& c : cases) {
+    ScreenRect con = console;
+    con.top = c.consoleTop;
+    const DropDownLayout d = LayOutDropDown(c.items, con, 768, settings);
+    EXPECT_EQ(d.lines, c.lines) << c.items;
+    EXPECT_EQ(d.window, (ScreenRect{100, c.top, 400, c.lines * 19 + 2})) << c.items;
+  }
+  // Settings that would give no line at all still give one line of one pixel.
+  settings.DropDown.LineNum = 0;
+  settings.Show.BorderSize = 20;
+  const DropDownLayout d = LayOutDropDown(5, console, 768, settings);
+  EXPECT_EQ(d.lines, 1);
+  EXPECT_EQ(d.window.height, 1 + 2);
+}
+
+TEST_F(LayoutTest, HintSizeAndPlace) {
+  settings.Hint.BorderSize = 2;
+  const ScreenRect console{100, 300, 400, 21};
+  HintLayout h = LayOutHint(150, 30, console, settings);
+  EXPECT_EQ(h.window, (ScreenRect{100, 300 - 38, 158, 38}));
+  EXPECT_EQ(h.back, (ScreenRect{2, 2, 154, 34}));
+  EXPECT_EQ(h.labelLeft, 4);
+  EXPECT_EQ(h.labelTop, 4);
+
+  // At the very top there is no room above: below the console.
+  h = LayOutHint(150, 30, ScreenRect{100, 0, 400, 21}, settings);
+  EXPECT_EQ(h.window.top, 21);
+  h = LayOutHint(150, 30, ScreenRect{100, 38, 400, 21}, settings);
+  EXPECT_EQ(h.window.top, 59);
+  h = LayOutHint(150, 30, ScreenRect{100, 39, 400, 21}, settings);
+  EXPECT_EQ(h.window.top, 1);
+
+  // A label wider than the console: the hint is as wide as the console.
+  h = LayOutHint(900, 30, console, settings);
+  EXPECT_EQ(h.window.width, 400);
+  EXPECT_EQ(h.back.width, 396);
+}
+
+}  // namespace
+}  // namespace kvx

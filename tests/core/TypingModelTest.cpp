@@ -1,0 +1,311 @@
+#include "easytype/TypingModel.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/Aliases.h"
+#include "settings/IniFile.h"
+#include "settings/Settings.h"
+#include "support/FakePlatform.h"
+#include "support/TypingDriver.h"
+
+namespace kvx {
+namespace {
+
+using test::TypingStep;
+
+const std::vector<std::string> kInternal = {"/about", "/config",  "/exit",     "/help",
+                                            "/hide",  "/homedir", "/inidir",   "/inifiles",
+                                            "/load",  "/reread",  "/settings", "/unload"};
+
+struct Scenario {
+  const char* name;
+  std::function<void(TSettings&)> setup;
+  const char* start;  // the field before the first key
+  std::vector<TypingStep> steps;
+};
+
+class TypingTest : public ::testing::Test {
+ protected:
+  TypingTest() {
+    settings.LoadFrom(IniFile(), true);
+    aliases.lines = {"calc|calc.exe", "calendar|outlook.exe|/c ipm.appointment"};
+    platform.AddFolder("c:\\Windows");
+    platform.AddFolder("c:\\Windows\\System32");
+    platform.AddFolder("c:\\Windows\\addins");
+    platform.PutFile("c:\\Windows\\win.ini", "");
+    platform.PutFile("c:\\boot.ini", "");
+  }
+
+  CompletionSources Sources() {
+    CompletionSources s;
+    s.internalCommands = &kInternal;
+    s.aliases = &aliases;
+    s.systemAliases = &settings.SystemAliases;
+    s.history = &history;
+    return s;
+  }
+
+  void Run(const Scenario& sc) {
+    TSettings local = settings;
+    if (sc.setup) sc.setup(local);
+    TypingModel model(platform, local, Sources());
+    test::SimulatedField field;
+    field.state = test::ParseLine(sc.start);
+    test::TypingDriver driver(model, field);
+    for (const TypingStep& step : sc.steps) {
+      driver.Keys(step.keys);
+      EXPECT_EQ(test::FormatLine(field.state), step.expect)
+          << sc.name << ": after \"" << step.keys << "\"";
+    }
+  }
+
+  TSettings settings;
+  AliasList aliases;
+  std::vector<std::string> history;
+  test::FakePlatform platform;
+};
+
+auto Mode(int m) {
+  return [m](TSettings& s) { s.Type.EasyType = m; };
+}
+
+TEST_F(TypingTest, EasyTypeCompletesAndCycles) {
+  const Scenario scenarios[] = {
+      {"forward cycle",
+       nullptr,
+       "|",
+       {{"c", "c[alc]"},
+        {"a", "ca[lc]"},
+        {"<tab>", "ca[lendar]"},
+        {"<tab>", "ca|"},
+        {"<tab>", "ca[lc]"},
+        {"<tab>", "ca[lendar]"}}},
+      {"reverse cycle from the bare head",
+       nullptr,
+       "|",
+       {{"ca", "ca[lc]"},
+        {"<s-tab>", "ca|"},
+        {"<s-tab>", "ca[lendar]"},
+        {"<s-tab>", "ca[lc]"},
+        {"<s-tab>", "ca|"},
+        {"<s-tab>", "ca[lendar]"}}},
+      {"a candidate equal to the typed text starts the reverse cycle at the last",
+       nullptr,
+       "|",
+       {{"calc", "calc|"}, {"<s-tab>", "calc|"}, {"<tab>", "calc|"}}},
+      {"typing ends the cycle and completes afresh",
+       nullptr,
+       "|",
+       {{"ca<tab>", "ca[lendar]"}, {"l", "cal[c]"}, {"e", "cale[ndar]"}}},
+      {"typing in the middle completes nothing", nullptr, "x|y", {{"c", "xc|y"}}},
+      {"no candidate leaves the line as typed", nullptr, "|", {{"q", "q|"}, {"<tab>", "q|"}}},
+      {"case-sensitive matching", [](TSettings& s) { s.Type.Case = true; }, "|", {{"C", "C|"}}},
+      {"case-free matching keeps the candidate's case",
+       nullptr,
+       "|",
+       {{"C", "c[alc]"}, {"A", "ca[lc]"}}},
+      {"internal commands come first", nullptr, "|", {{"/h", "/h[elp]"}, {"<tab>", "/h[ide]"}}},
+      {"off: nothing completes, Tab does nothing", Mode(0), "|", {{"c", "c|"}, {"<tab>", "c|"}}},
+  };
+  for (const Scenario& sc : scenarios) Run(sc);
+}
+
+TEST_F(TypingTest, LinuxModelCyclesOnTheRememberedPrefix) {
+  const Scenario scenarios[] = {
+      {"tab cycle",
+       Mode(2),
+       "|",
+       {{"ca", "ca|"},
+        {"<tab>", "calc|"},
+        {"<tab>", "calendar|"},
+        {"<tab>", "ca|"},
+        {"<tab>", "calc|"},
+        {"<s-tab>", "ca|"},
+        {"<s-tab>", "calendar|"}}},
+      {"typing forgets the prefix",
+       Mode(2),
+       "|",
+       {{"ca<tab>", "calc|"}, {"x", "calcx|"}, {"<tab>", "calcx|"}, {"<bs><tab>", "calc|"}}},
+  };
+  for (const Scenario& sc : scenarios) Run(sc);
+
+  TSettings local = settings;
+  local.Type.EasyType = 2;
+  TypingModel model(platform, local, Sources());
+  test::SimulatedField field;
+  test::TypingDriver driver(model, field);
+  driver.Keys("ca<tab>");
+  EXPECT_EQ(model.rememberedPrefix(), "ca");
+  driver.Keys("x");
+  EXPECT_EQ(model.rememberedPrefix(), "");
+  EXPECT_EQ(model.currentCandidate(), 0u);
+}
+
+TEST_F(TypingTest, AdvancedSpaceAndBackspace) {
+  const Scenario scenarios[] = {
+      {"blank accepts the completion", nullptr, "|", {{"c", "c[alc]"}, {" ", "calc |"}}},
+      {"shift+blank replaces the tail", nullptr, "|", {{"c", "c[alc]"}, {"<s-space>", "c |"}}},
+      {"without advanced space the blank replaces the tail",
+       [](TSettings& s) { s.Type.AdvancedSpace = false; },
+       "|",
+       {{"c ", "c |"}}},
+      {"with Type/Space the alias keeps its blank",
+       [](TSettings& s) {
+         s.Type.Space = true;
+         s.Type.AdvancedSpace = false;
+       },
+       "|",
+       {{"c", "c[alc ]"}, {"alc", "calc[ ]"}, {" ", "calc |"}, {"x", "calc x|"}}},
+      {"backspace takes the last typed character with the tail",
+       nullptr,
+       "|",
+       {{"ca", "ca[lc]"}, {"<bs>", "c[alc]"}, {"<bs>", "|"}}},
+      {"plain backspace without the setting",
+       [](TSettings& s) { s.Type.AdvancedBackspace = false; },
+       "|",
+       {{"ca", "ca[lc]"}, {"<bs>", "ca|"}}},
+      {"shift+backspace is a plain backspace", nullptr, "|", {{"ca<s-bs>", "ca|"}}},
+      {"backspace at the end completes the shorter text", nullptr, "calx|", {{"<bs>", "cal[c]"}}},
+      {"backspace on one character empties the line", nullptr, "c|", {{"<bs>", "|"}}},
+  };
+  for (const Scenario& sc : scenarios) Run(sc);
+}
+
+TEST_F(TypingTest, BackslashAfterAFolderOrFileCompletion) {
+  auto noAliases = [](TSettings& s) { s.Type.Alias = false; };
+  const Scenario scenarios[] = {
+      {"folder: the backslash goes after it and its entries follow",
+       nullptr,
+       "|",
+       {{"c:\\w", "c:\\W[indows]"},
+        {"\\", "c:\\Windows\\[addins]"},
+        {"<tab>", "c:\\Windows\\[System32]"}}},
+      {"file: the backslash is swallowed and the name accepted",
+       nullptr,
+       "|",
+       {{"c:\\b", "c:\\b[oot.ini]"}, {"\\", "c:\\boot.ini|"}}},
+      {"after a drive colon the backslash is typed and completes the root",
+       [](TSettings& s) { s.Type.Alias = false; },
+       "|",
+       {{"c:", "c:[\\Windows]"}, {"\\", "c:\\[boot.ini]"}}},
+      {"without a completion before it the backslash is plain", noAliases, "|", {{"q\\", "q\\|"}}},
+      {"after a completion of something else it replaces the tail",
+       nullptr,
+       "|",
+       {{"c\\", "c\\|"}}},
+  };
+  history = {"c:\\Windows"};
+  for (const Scenario& sc : scenarios) Run(sc);
+}
+
+TEST_F(TypingTest, CtrlBackspaceDeletesTheLastPathComponent) {
+  const Scenario scenarios[] = {
+      {"folder", Mode(0), "c:\\windows\\system32\\|", {{"<c-bs>", "c:\\windows\\|"}}},
+      {"file", Mode(0), "c:\\windows\\win.ini|", {{"<c-bs>", "c:\\windows\\|"}}},
+      {"forward slashes", Mode(0), "http://a/b|", {{"<c-bs>", "http://a/|"}}},
+      {"plain word", Mode(0), "notepad|", {{"<c-bs>", "|"}}},
+      {"drive root", Mode(0), "c:\\|", {{"<c-bs>", "|"}}},
+      {"empty line", Mode(0), "|", {{"<c-bs>", "|"}}},
+      {"caret and selection kept, clipped", Mode(0), "c:\\win[dows]", {{"<c-bs>", "c:\\|"}}},
+      {"caret kept where it fits", Mode(0), "a[b]\\cd", {{"<c-bs>", "a[b]\\"}}},
+      {"in EasyType mode no pass follows",
+       nullptr,
+       "c:\\windows\\sys|",
+       {{"<c-bs>", "c:\\windows\\|"}}},
+  };
+  for (const Scenario& sc : scenarios) Run(sc);
+}
+
+TEST_F(TypingTest, UndoRestoresEachStep) {
+  const Scenario scenarios[] = {
+      {"typing with EasyType off",
+       Mode(0),
+       "|",
+       {{"abc", "abc|"}, {"<undo>", "ab|"}, {"<undo>", "a|"}, {"<undo>", "|"}, {"<undo>", "|"}}},
+      {"typing with completion",
+       nullptr,
+       "|",
+       {{"ca", "ca[lc]"}, {"<undo>", "c[alc]"}, {"<undo>", "|"}}},
+      {"a paste and the next character are one step",
+       Mode(0),
+       "|",
+       {{"ab<paste:XY>x", "abXYx|"}, {"<undo>", "ab|"}, {"<undo>", "a|"}}},
+      {"several cuts and pastes in a row are one step",
+       Mode(0),
+       "ab[cd]",
+       {{"<cut>", "ab|"},
+        {"<paste:Z><paste:Q>", "abZQ|"},
+        {"<undo>", "ab[cd]"},
+        {"<undo>", "ab[cd]"}}},
+      {"typing after a cut takes its own snapshot only from the second character",
+       Mode(0),
+       "ab[cd]",
+       {{"<cut>xy", "abxy|"}, {"<undo>", "abx|"}, {"<undo>", "ab[cd]"}}},
+      {"undo switched off",
+       [](TSettings& s) {
+         s.Type.EasyType = 0;
+         s.Undo.UseUndo = false;
+       },
+       "|",
+       {{"ab<paste:Z>", "abZ|"}, {"<undo>", "abZ|"}}},
+  };
+  for (const Scenario& sc : scenarios) Run(sc);
+}
+
+TEST_F(TypingTest, TabAndPassesTakeNoSnapshot) {
+  TypingModel model(platform, settings, Sources());
+  test::SimulatedField field;
+  test::TypingDriver driver(model, field);
+  driver.Keys("ca<tab><tab>");
+  EXPECT_EQ(model.undoDepth(), 2u);
+}
+
+TEST_F(TypingTest, PutShowsTheHintForTheNewLine) {
+  TypingModel model(platform, settings, Sources());
+  test::SimulatedField field;
+  test::TypingDriver driver(model, field);
+  driver.Keys("ca");
+  EXPECT_EQ(driver.hint, "calc");
+  driver.Keys("<tab>");
+  EXPECT_EQ(driver.hint, "calendar");
+
+  TSettings noHint = settings;
+  noHint.Hint.ShowHint = false;
+  TypingModel quiet(platform, noHint, Sources());
+  test::TypingDriver driver2(quiet, field);
+  driver2.Keys("c");
+  EXPECT_EQ(driver2.hint, "");
+}
+
+TEST_F(TypingTest, DropDownItems) {
+  history = {"a", "b", "ca-history"};
+  TSettings local = settings;
+  local.Type.History = false;
+  TypingModel model(platform, local, Sources());
+  // Empty line: the whole history, newest first, whatever the switches.
+  EXPECT_EQ(model.DropDownItems("", 0), (std::vector<std::string>{"ca-history", "b", "a"}));
+
+  // EasyType: a copy of the last pass's list, filtered by the head before the caret; the list
+  // and the cycle stay as they were.
+  test::SimulatedField field;
+  test::TypingDriver driver(model, field);
+  driver.Keys("ca");
+  const auto before = model.candidates();
+  EXPECT_EQ(model.DropDownItems("calc", 2), (std::vector<std::string>{"calc", "calendar"}));
+  EXPECT_EQ(model.DropDownItems("calc", 4), (std::vector<std::string>{"calc"}));
+  EXPECT_EQ(model.candidates(), before);
+  driver.Keys("<tab>");
+  EXPECT_EQ(test::FormatLine(field.state), "ca[lendar]");
+
+  // Other modes build afresh.
+  local.Type.EasyType = 0;
+  local.Type.History = true;
+  EXPECT_EQ(model.DropDownItems("Ca", 2),
+            (std::vector<std::string>{"calc", "calendar", "ca-history"}));
+  EXPECT_TRUE(model.DropDownItems("zz", 2).empty());
+}
+
+}  // namespace
+}  // namespace kvx
