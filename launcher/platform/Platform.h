@@ -8,12 +8,20 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kvx {
 
 // Outcome of reading a whole file: a missing file is not a failure for most callers, so it is
 // told apart from one that exists but cannot be read.
 enum class ReadStatus { Ok, Missing, Failed };
+
+// One entry of a folder listing.
+struct FolderEntry {
+  std::string name;
+  bool directory = false;
+  bool hidden = false;  // hidden or system
+};
 
 struct ReadResult {
   ReadStatus status = ReadStatus::Missing;
@@ -83,6 +91,17 @@ class Platform {
   virtual std::optional<OsVersion> GetOsVersion() = 0;
   // A message for the user: the console routes it to a balloon or a message box.
   virtual void ShowMessage(const std::string& text) = 0;
+
+  // --- Language files and the help file ---
+
+  // The entries of a folder (c:\x\ or c:\x), all attributes included, in the order the
+  // file system gives them, "." and ".." left out. A missing or unreadable folder lists nothing.
+  virtual std::vector<FolderEntry> ListFolder(const std::string& folder) = 0;
+  // ShellExecute with the application's hidden window as owner; an empty verb passes none, an
+  // empty folder passes none. Returns the platform's result code (above 32 means success).
+  virtual std::intptr_t ShellOpen(const std::string& file, const std::string& parameters,
+                                  const std::string& folder, const std::string& verb,
+                                  int showCode) = 0;
 };
 
 }  // namespace kvx

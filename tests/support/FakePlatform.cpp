@@ -165,3 +165,56 @@ void FakePlatform::CreateRegPath(RegRoot root, std::string_view path) {
 }
 
 }  // namespace kvx::test
+
+// --- Language files and the help file ---
+
+namespace kvx::test {
+
+void FakePlatform::Name(std::string_view path) {
+  const std::size_t cut = path.find_last_of("\\/");
+  names[Normalise(path)] = std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
+void FakePlatform::AddFolder(std::string_view path) {
+  std::string p = Normalise(path);
+  Name(path);
+  while (p.size() > 3) {
+    folders.insert(p);
+    const std::size_t cut = p.rfind('\\');
+    if (cut == std::string::npos) return;
+    p.resize(cut < 3 && p[1] == ':' ? 3 : cut);
+  }
+  folders.insert(p);
+}
+
+std::vector<FolderEntry> FakePlatform::ListFolder(const std::string& folder) {
+  std::string parent = Normalise(folder);
+  if (parent.empty() || !folders.count(parent)) return {};
+  if (parent.back() != '\\') parent += '\\';
+  std::map<std::string, bool> found;  // key -> directory, in key order
+  auto collect = [&](const std::string& key, bool directory) {
+    if (key.size() > parent.size() && key.compare(0, parent.size(), parent) == 0 &&
+        key.find('\\', parent.size()) == std::string::npos) {
+      found[key] = directory;
+    }
+  };
+  for (const auto& f : folders) collect(f, true);
+  for (const auto& f : files) collect(f.first, false);
+  std::vector<FolderEntry> entries;
+  for (const auto& [key, directory] : found) {
+    auto name = names.find(key);
+    entries.push_back({name != names.end() ? name->second : key.substr(parent.size()), directory,
+                       hidden.count(key) != 0});
+  }
+  return entries;
+}
+
+std::intptr_t FakePlatform::ShellOpen(const std::string& file, const std::string& parameters,
+                                      const std::string& folder, const std::string& verb,
+                                      int showCode) {
+  shells.push_back({file, parameters, folder, verb, showCode, currentFolder});
+  auto it = shellResultFor.find(file);
+  return it == shellResultFor.end() ? shellResult : it->second;
+}
+
+}  // namespace kvx::test

@@ -2,6 +2,7 @@
 // "\" and "/" both separate, and names compare without regard to case.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -44,6 +45,7 @@ class FakePlatform : public Platform {
 
   void PutFile(std::string_view path, std::string_view data) {
     files[Normalise(path)] = std::string(data);
+    Name(path);
   }
   const std::string* File(std::string_view path) const {
     auto it = files.find(Normalise(path));
@@ -75,8 +77,30 @@ class FakePlatform : public Platform {
   std::optional<OsVersion> GetOsVersion() override { return version; }
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
 
+  // --- Language files and the help file ---
+  // Folder listing: names keep the case they were given; `hidden` marks hidden or system entries.
+  std::map<std::string, std::string> names;  // normalised path -> name as given
+  std::set<std::string> hidden;
+  // Adds the folder and every folder above it.
+  void AddFolder(std::string_view path);
+  void Hide(std::string_view path) { hidden.insert(Normalise(path)); }
+  std::vector<FolderEntry> ListFolder(const std::string& folder) override;
+  // Every shell execute is recorded, with the current folder at that moment.
+  struct Shell {
+    std::string file, parameters, folder, verb;
+    int showCode = 0;
+    std::string currentFolder;
+  };
+  std::vector<Shell> shells;
+  std::intptr_t shellResult = 42;
+  std::map<std::string, std::intptr_t> shellResultFor;  // by file name as given
+  std::intptr_t ShellOpen(const std::string& file, const std::string& parameters,
+                          const std::string& folder, const std::string& verb,
+                          int showCode) override;
+
  private:
   void CreateRegPath(RegRoot root, std::string_view path);
+  void Name(std::string_view path);
 };
 
 }  // namespace kvx::test

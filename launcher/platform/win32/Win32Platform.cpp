@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+// This needs windows.h first.
+#include <shellapi.h>
+
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -320,6 +323,64 @@ void Win32Platform::ShowMessage(const std::string& text) {
     return;
   }
   MessageBoxA(nullptr, text.c_str(), "Korvex", MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
+}
+
+}  // namespace kvx
+
+// --- Language files and the help file ---
+
+namespace kvx {
+namespace {
+
+// Start-up switches critical-error prompts off for the process; the thread's own mode keeps a
+// caller that runs before that (a tool, a test) from ever seeing a "drive not ready" box too.
+class NoDrivePrompts {
+ public:
+  NoDrivePrompts() noexcept {
+    if (!SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &old_)) ok_ = false;
+  }
+  ~NoDrivePrompts() {
+    if (ok_) SetThreadErrorMode(old_, nullptr);
+  }
+  NoDrivePrompts(const NoDrivePrompts&) = delete;
+  NoDrivePrompts& operator=(const NoDrivePrompts&) = delete;
+
+ private:
+  DWORD old_ = 0;
+  bool ok_ = true;
+};
+
+}  // namespace
+
+std::vector<FolderEntry> Win32Platform::ListFolder(const std::string& folder) {
+  std::vector<FolderEntry> entries;
+  if (folder.empty()) return entries;
+  std::string pattern = folder;
+  if (pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
+  pattern += '*';
+  NoDrivePrompts quiet;
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA(pattern.c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return entries;
+  do {
+    const std::string_view name = data.cFileName;
+    if (name == "." || name == "..") continue;
+    entries.push_back(
+        {std::string(name), (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+         (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0});
+  } while (FindNextFileA(find, &data));
+  FindClose(find);
+  return entries;
+}
+
+std::intptr_t Win32Platform::ShellOpen(const std::string& file, const std::string& parameters,
+                                       const std::string& folder, const std::string& verb,
+                                       int showCode) {
+  const HINSTANCE result =
+      ShellExecuteA(static_cast<HWND>(owner_), verb.empty() ? nullptr : verb.c_str(), file.c_str(),
+                    parameters.empty() ? nullptr : parameters.c_str(),
+                    folder.empty() ? nullptr : folder.c_str(), showCode);
+  return reinterpret_cast<std::intptr_t>(result);
 }
 
 }  // namespace kvx

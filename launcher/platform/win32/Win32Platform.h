@@ -40,11 +40,21 @@ class Win32Platform final : public Platform {
   std::optional<OsVersion> GetOsVersion() override;
   void ShowMessage(const std::string& text) override;
 
+  std::vector<FolderEntry> ListFolder(const std::string& folder) override;
+  std::intptr_t ShellOpen(const std::string& file, const std::string& parameters,
+                          const std::string& folder, const std::string& verb,
+                          int showCode) override;
+
+  // The application's hidden window, owner of the shell's dialogs; none until the console
+  // exists.
+  void SetOwnerWindow(void* window) { owner_ = window; }
+
   // The console routes messages to its balloon tips; until then they go to a message box.
   void SetMessageSink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }
 
  private:
   std::function<void(const std::string&)> sink_;
+  void* owner_ = nullptr;
 };
 
 }  // namespace kvx
