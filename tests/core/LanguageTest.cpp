@@ -505,7 +505,9 @@ TEST(TextTargets, NameEveryControlOnceAndKeepListItemsTogether) {
       EXPECT_TRUE(known.count(std::string(t.key))) << t.key;
       // A list is cleared before its first item and filled in one run.
       const bool continuesList = t.listItem && t.control == previous;
-      if (!continuesList) EXPECT_TRUE(controls.insert(t.control).second) << t.control;
+      if (!continuesList) {
+        EXPECT_TRUE(controls.insert(t.control).second) << t.control;
+      }
       previous = t.listItem ? t.control : std::string_view();
     }
   }
