@@ -1,6 +1,7 @@
 #include "settings/Language.h"
 
 #include <array>
+#include <unordered_map>
 
 #include "platform/Platform.h"
 #include "settings/IniFile.h"
@@ -335,10 +336,20 @@ std::string InterfaceText(const TSettingsLanguage& language, std::string_view ke
 
 std::vector<Caption> Captions(const TSettingsLanguage& language,
                               std::span<const TextTarget> targets) {
+  // One pass over the file instead of one per text. Later lines overwrite earlier ones, an empty
+  // value included, so this gives what InterfaceText gives.
+  std::unordered_map<std::string_view, std::string_view> values;
+  values.reserve(language.Lines.size());
+  for (const std::string& line : language.Lines) {
+    const LanguageLine entry = SplitLanguageLine(line);
+    values[entry.key] = entry.value;
+  }
   std::vector<Caption> captions;
   captions.reserve(targets.size());
   for (const TextTarget& t : targets) {
-    captions.push_back({t.control, InterfaceText(language, t.key), t.listItem});
+    const auto it = values.find(t.key);
+    const std::string_view value = it == values.end() ? std::string_view() : it->second;
+    captions.push_back({t.control, ExpandProgramNames(value.empty() ? t.key : value), t.listItem});
   }
   return captions;
 }

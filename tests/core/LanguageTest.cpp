@@ -62,7 +62,11 @@ TEST(InterfaceText, LookupRules) {
        "Yes"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(InterfaceText(WithLines(c.lines), c.key), c.expected) << c.what;
+    const TSettingsLanguage language = WithLines(c.lines);
+    EXPECT_EQ(InterfaceText(language, c.key), c.expected) << c.what;
+    // A window's texts come from an index of the file: it must follow the same rules.
+    const TextTarget target[] = {{"ctl", c.key, false}};
+    EXPECT_EQ(Captions(language, target).front().text, c.expected) << c.what << " (window)";
   }
 }
 
