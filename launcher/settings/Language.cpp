@@ -334,6 +334,11 @@ std::string InterfaceText(const TSettingsLanguage& language, std::string_view ke
   return ExpandProgramNames(result.empty() ? key : result);
 }
 
+std::string ClearHistoryCaption(const TSettingsLanguage& language, std::size_t historyLines) {
+  return InterfaceText(language, "clearhistory") + ' ' + std::to_string(historyLines) + ' ' +
+         InterfaceText(language, "clearhistory2");
+}
+
 std::vector<Caption> Captions(const TSettingsLanguage& language,
                               std::span<const TextTarget> targets) {
   // One pass over the file instead of one per text. Later lines overwrite earlier ones, an empty

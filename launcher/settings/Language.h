@@ -48,6 +48,10 @@ bool LoadLanguageFile(Platform& platform, const std::string& programFolder,
 // the key itself. Never fails.
 std::string InterfaceText(const TSettingsLanguage& language, std::string_view key);
 
+// The "Clear history" button's caption: the text of `clearhistory`, a blank, the number of
+// history lines, a blank and the text of `clearhistory2`.
+std::string ClearHistoryCaption(const TSettingsLanguage& language, std::size_t historyLines);
+
 // Where a window puts one interface text: a control's caption, or (`listItem`) the next item of
 // a list control, which the window clears before the first of its items.
 struct TextTarget {

@@ -70,6 +70,12 @@ TEST(InterfaceText, LookupRules) {
   }
 }
 
+TEST(InterfaceText, ClearHistoryCaptionFramesTheCount) {
+  EXPECT_EQ(ClearHistoryCaption(WithLines({"clearhistory = Clear", "clearhistory2 = lines"}), 12),
+            "Clear 12 lines");
+  EXPECT_EQ(ClearHistoryCaption(WithLines({}), 0), "clearhistory 0 clearhistory2");
+}
+
 TEST(InterfaceText, SplitsLinesAtTheFirstSeparator) {
   EXPECT_EQ(SplitLanguageLine("a = b = c").key, "a");
   EXPECT_EQ(SplitLanguageLine("a = b = c").value, "b");
