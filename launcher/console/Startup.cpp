@@ -80,8 +80,14 @@ DataPaths ResolveDataPaths(Platform& platform, const std::string& programFolder,
   if (HasFolderPart(dead)) {
     paths.deadAliases = dead;
   } else {
-    paths.deadAliases =
-        FolderPart(paths.aliases) + (dead.empty() ? "~" + FileNamePart(paths.aliases) : dead);
+    // Built by appending only: the 32-bit compiler's -Wrestrict misreads `"~" + string`.
+    paths.deadAliases = FolderPart(paths.aliases);
+    if (dead.empty()) {
+      paths.deadAliases += '~';
+      paths.deadAliases += FileNamePart(paths.aliases);
+    } else {
+      paths.deadAliases += dead;
+    }
   }
   for (std::string* p :
        {&paths.settings, &paths.aliases, &paths.history, &paths.deadAliases, &paths.plugins}) {

@@ -1,0 +1,531 @@
+#include "settings/Language.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+
+#include "settings/IniFile.h"
+#include "settings/Settings.h"
+#include "support/FakePlatform.h"
+
+namespace kvx {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const std::string kProgram = "C:\\Program Files\\Korvex\\";
+
+TSettingsLanguage WithLines(std::vector<std::string> lines) {
+  TSettingsLanguage language;
+  language.Lines = std::move(lines);
+  return language;
+}
+
+TEST(InterfaceText, LookupRules) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    const char* key;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"plain entry", {"author = x", "ok = Yes"}, "ok", "Yes"},
+      {"program name and version",
+       {"settings = Options for %p %v"},
+       "settings",
+       "Options for Korvex 4.7b6"},
+      {"every placeholder", {"t = %p%p %v%v 100%"}, "t", "KorvexKorvex 4.7b64.7b6 100%"},
+      {"a percent before a placeholder stays", {"t = %%p"}, "t", "%Korvex"},
+      {"last matching line wins", {"ok = Yes", "cancel = No", "ok = Fine"}, "ok", "Fine"},
+      {"a later line without a value empties the result", {"ok = Yes", "ok"}, "ok", "ok"},
+      {"a later empty value empties the result", {"ok = Yes", "ok = "}, "ok", "ok"},
+      {"an empty value gives the key", {"ok = "}, "ok", "ok"},
+      {"a bare key line gives the key", {"ok"}, "ok", "ok"},
+      {"a bare equals sign is no entry", {"ok=Yes"}, "ok", "ok"},
+      {"one blank is no separator", {"ok =Yes", "ok= Yes"}, "ok", "ok"},
+      {"keys keep their case", {"OK = Yes"}, "ok", "ok"},
+      {"the value ends at the next separator", {"a = b = c"}, "a", "b"},
+      {"blanks in and around the value stay", {"ok =  Y e s  "}, "ok", " Y e s  "},
+      {"a blank before the separator belongs to the key", {"ok  = Yes"}, "ok", "ok"},
+      {"a blank inside the key is part of it", {"o k = Yes"}, "o k", "Yes"},
+      {"missing key", {"cancel = No"}, "ok", "ok"},
+      {"no lines at all", {}, "ok", "ok"},
+      {"the key itself is expanded when it is the result", {}, "%p", "Korvex"},
+      {"a matching line later in the file than a separator-less one",
+       {"ok", "ok = Yes"},
+       "ok",
+       "Yes"},
+  };
+  for (const Case& c : cases) {
+    const TSettingsLanguage language = WithLines(c.lines);
+    EXPECT_EQ(InterfaceText(language, c.key), c.expected) << c.what;
+    // A window's texts come from an index of the file: it must follow the same rules.
+    const TextTarget target[] = {{"ctl", c.key, false}};
+    EXPECT_EQ(Captions(language, target).front().text, c.expected) << c.what << " (window)";
+  }
+}
+
+TEST(InterfaceText, ClearHistoryCaptionFramesTheCount) {
+  EXPECT_EQ(ClearHistoryCaption(WithLines({"clearhistory = Clear", "clearhistory2 = lines"}), 12),
+            "Clear 12 lines");
+  EXPECT_EQ(ClearHistoryCaption(WithLines({}), 0), "clearhistory 0 clearhistory2");
+}
+
+TEST(InterfaceText, SplitsLinesAtTheFirstSeparator) {
+  EXPECT_EQ(SplitLanguageLine("a = b = c").key, "a");
+  EXPECT_EQ(SplitLanguageLine("a = b = c").value, "b");
+  EXPECT_EQ(SplitLanguageLine(" = x").key, "");
+  EXPECT_EQ(SplitLanguageLine("no separator").key, "no separator");
+  EXPECT_EQ(SplitLanguageLine("no separator").value, "");
+  EXPECT_EQ(SplitLanguageLine("k =  = v").value, "");  // " =  = ": the value is empty
+}
+
+struct LanguageFiles : ::testing::Test {
+  test::FakePlatform p;
+  TSettingsLanguage language;
+  void SetUp() override { p.AddFolder(kProgram + "Lang"); }
+  void Put(const std::string& name, std::string_view text) {
+    p.PutFile(kProgram + "Lang\\" + name, text);
+  }
+  bool Load() { return LoadLanguageFile(p, kProgram, language); }
+};
+
+TEST_F(LanguageFiles, LoadsTheChosenFileWithAnyLineEnds) {
+  Put("English.lng", "ok = OK\r\n");
+  Put("Deutsch.lng", "author = A\r\nversion = 1\nok = Gut\rcancel = Abbrechen\r\n");
+  language.Language = "Deutsch";
+  ASSERT_TRUE(Load());
+  EXPECT_THAT(language.Lines,
+              ElementsAre("author = A", "version = 1", "ok = Gut", "cancel = Abbrechen"));
+  EXPECT_EQ(InterfaceText(language, "cancel"), "Abbrechen");
+}
+
+TEST_F(LanguageFiles, FallsBackToEnglishAndKeepsTheChosenName) {
+  Put("English.lng", "ok = OK\r\n");
+  language.Language = "Klingon";
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(InterfaceText(language, "ok"), "OK");
+  EXPECT_EQ(language.Language, "Klingon");
+}
+
+TEST_F(LanguageFiles, WithNoFileAtAllTheEarlierTextsStay) {
+  language.Language = "Klingon";
+  EXPECT_FALSE(Load());
+  EXPECT_THAT(language.Lines, IsEmpty());
+  EXPECT_EQ(InterfaceText(language, "ok"), "ok");
+
+  Put("Deutsch.lng", "ok = Gut\r\n");
+  language.Language = "Deutsch";
+  ASSERT_TRUE(Load());
+  p.files.erase(test::FakePlatform::Normalise(kProgram + "Lang\\Deutsch.lng"));
+  EXPECT_FALSE(Load());
+  EXPECT_EQ(InterfaceText(language, "ok"), "Gut");
+}
+
+TEST_F(LanguageFiles, AnEditedFileShowsAtTheNextLoad) {
+  Put("English.lng", "ok = OK\r\n");
+  language.Language = "English";
+  ASSERT_TRUE(Load());
+  Put("English.lng", "ok = Okay\r\n");
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(InterfaceText(language, "ok"), "Okay");
+}
+
+TEST_F(LanguageFiles, AnUnreadableOrOutsideFileFallsBackToEnglish) {
+  Put("English.lng", "ok = OK\r\n");
+  Put("Deutsch.lng", "ok = Gut\r\n");
+  p.unreadable.insert(test::FakePlatform::Normalise(kProgram + "Lang\\Deutsch.lng"));
+  language.Language = "Deutsch";
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(InterfaceText(language, "ok"), "OK");
+
+  // A hand-edited name with folder parts never reads outside the Lang folder.
+  p.PutFile(kProgram + "Secret.lng", "ok = Leaked\r\n");
+  for (const char* name : {"..\\Secret", "../Secret", "C:\\Program Files\\Korvex\\Secret", ""}) {
+    language.Language = name;
+    ASSERT_TRUE(Load()) << name;
+    EXPECT_EQ(InterfaceText(language, "ok"), "OK") << name;
+    EXPECT_EQ(language.Language, name);
+  }
+}
+
+TEST_F(LanguageFiles, ListsTheLanguagesBesideTheProgram) {
+  Put("English.lng", "");
+  Put("Deutsch.LNG", "");
+  Put(".hidden.lng", "");
+  Put(".lng", "");
+  Put("readme.txt", "");
+  Put("Extra.lngx", "");
+  Put("English.chm", "");
+  p.AddFolder(kProgram + "Lang\\Old.lng");  // every attribute counts, folders too
+  p.PutFile(kProgram + "Other.lng", "");    // not in Lang
+
+  const LanguageList list = ListLanguages(p, kProgram, "Deutsch");
+  EXPECT_THAT(list.names, ElementsAre("Deutsch", "English", "Old"));
+  EXPECT_EQ(list.selected, 0);
+
+  EXPECT_EQ(ListLanguages(p, kProgram, "English").selected, 1);
+  EXPECT_EQ(ListLanguages(p, kProgram, "english").selected, -1);  // exact comparison
+  EXPECT_EQ(ListLanguages(p, kProgram, "Klingon").selected, -1);
+
+  test::FakePlatform empty;
+  EXPECT_THAT(ListLanguages(empty, kProgram, "English").names, IsEmpty());
+}
+
+TEST_F(LanguageFiles, CreditsComeFromTheFirstTwoLinesByPosition) {
+  Put("Deutsch.lng", "translator = Anna = x\r\nrelease = 2.0\r\nauthor = not this\r\n");
+  Put("Short.lng", "author = Solo\r\n");
+  const LanguageCredits credits = ReadLanguageCredits(p, kProgram, "Deutsch");
+  EXPECT_EQ(credits.author, "Anna");
+  EXPECT_EQ(credits.version, "2.0");
+
+  const LanguageCredits shortFile = ReadLanguageCredits(p, kProgram, "Short");
+  EXPECT_EQ(shortFile.author, "Solo");
+  EXPECT_EQ(shortFile.version, "");
+
+  const LanguageCredits missing = ReadLanguageCredits(p, kProgram, "Klingon");
+  EXPECT_EQ(missing.author, "");
+  EXPECT_EQ(missing.version, "");
+}
+
+TEST_F(LanguageFiles, HelpOpensTheLanguagesOwnFileElseTheEnglishOne) {
+  Put("Deutsch.chm", "");
+  EXPECT_TRUE(OpenHelpFile(p, kProgram, "Deutsch"));
+  EXPECT_TRUE(OpenHelpFile(p, kProgram, "Klingon"));
+  EXPECT_TRUE(OpenHelpFile(p, kProgram, "..\\Deutsch"));
+  ASSERT_EQ(p.shells.size(), 3u);
+  EXPECT_EQ(p.shells[0].file, kProgram + "Lang\\Deutsch.chm");
+  EXPECT_EQ(p.shells[0].verb, "open");
+  EXPECT_EQ(p.shells[0].showCode, 1);  // SW_SHOWNORMAL
+  EXPECT_EQ(p.shells[0].parameters, "");
+  EXPECT_EQ(p.shells[0].folder, "");
+  // The English help is opened without a test: the shell tells when it is missing.
+  EXPECT_EQ(p.shells[1].file, kProgram + "Lang\\English.chm");
+  EXPECT_EQ(p.shells[2].file, kProgram + "Lang\\English.chm");
+
+  p.shellResult = 2;  // ERROR_FILE_NOT_FOUND
+  EXPECT_FALSE(OpenHelpFile(p, kProgram, "English"));
+}
+
+// Every interface-text key the program names, in the order its windows and messages use them.
+const char* const kKeys[] = {"aboutprogram",
+                             "visitoffsite",
+                             "mailme1",
+                             "mailme2",
+                             "close",
+                             "settings",
+                             "systemtrayhint",
+                             "settingsappearance",
+                             "settingsconsolelook",
+                             "settingshintpopup",
+                             "settingsdropdownlist",
+                             "settingscolors",
+                             "settingsfont",
+                             "settingshotkey",
+                             "settingseasytype",
+                             "settingsexec",
+                             "settingshistory",
+                             "settingspath",
+                             "settingsregistry",
+                             "settingslanguage",
+                             "settingsundo",
+                             "settingssounds",
+                             "settingsconfig",
+                             "settingseditconfig",
+                             "settingsplugins",
+                             "ok",
+                             "cancel",
+                             "apply",
+                             "showconsoleonstart",
+                             "closeafterenter",
+                             "hideconsoletrigger",
+                             "systemtrayicon",
+                             "showballontips",
+                             "putmouseintoconsole",
+                             "autohideconsole",
+                             "prioriincantatem",
+                             "priorilow",
+                             "priorinormal",
+                             "priorihigh",
+                             "priorirealtime",
+                             "showcenterx",
+                             "showcentery",
+                             "consolewidth",
+                             "consolewidthpercent",
+                             "consoleheight",
+                             "bordersize",
+                             "showonlyborder",
+                             "transparent",
+                             "showhint",
+                             "hintbordersize",
+                             "hintborderonly",
+                             "hinttransparent",
+                             "dropdownlinenum",
+                             "dropdownbordersize",
+                             "dropdownborderonly",
+                             "dropdowntransparent",
+                             "noetcolor",
+                             "notmaletcolor",
+                             "linuxcolor",
+                             "fontcolor",
+                             "consolecolor",
+                             "bordercolor",
+                             "hinttextcolor",
+                             "hintcolor",
+                             "dropdowntextcolor",
+                             "dropdowncolor",
+                             "changefont",
+                             "fontautosize",
+                             "textalign",
+                             "alignleft",
+                             "aligncenter",
+                             "alignright",
+                             "applyenglish",
+                             "lockenglish",
+                             "hotkeyalt",
+                             "hotkeyctrl",
+                             "hotkeyshift",
+                             "hotkeywin",
+                             "noet",
+                             "standartet",
+                             "linuxt",
+                             "etinternal",
+                             "etalias",
+                             "etsysalias",
+                             "etpath",
+                             "etplugin",
+                             "ethistory",
+                             "addspace",
+                             "casesensitivity",
+                             "applyet",
+                             "advancedbackspace",
+                             "advancedspace",
+                             "deleteduplicates",
+                             "runinternal",
+                             "runalias",
+                             "usedefaultaction",
+                             "runsysalias",
+                             "runwww",
+                             "runemail",
+                             "runfolder",
+                             "runfile",
+                             "runplugin",
+                             "runother",
+                             "nohistory",
+                             "hisfile",
+                             "hisinternal",
+                             "hisinternalparam",
+                             "hisalias",
+                             "hisaliasparam",
+                             "hissysalias",
+                             "hissysaliasparam",
+                             "hiswww",
+                             "hisemail",
+                             "hisfolder",
+                             "hisplugin",
+                             "hispluginparam",
+                             "hisother",
+                             "hiscommandline",
+                             "hismessage",
+                             "invertscroll",
+                             "maxhistorysize",
+                             "yourbrowser",
+                             "yourfm",
+                             "yourshell",
+                             "enterparam",
+                             "shiftenterparam",
+                             "noautostart",
+                             "starthklm",
+                             "starthkcu",
+                             "shellintegration",
+                             "multiusers",
+                             "murequirerestart",
+                             "moveupalias",
+                             "autosortconfig",
+                             "autoreread",
+                             "rereadhotkey",
+                             "createdabackup",
+                             "confirmkillda",
+                             "searchdadisk",
+                             "searchdaplugin",
+                             "searchdaonstart",
+                             "searchdanow",
+                             "backallda",
+                             "delectlang",
+                             "authorlang",
+                             "versionlang",
+                             "useundo",
+                             "enablesounds",
+                             "browsesound",
+                             "soundexecinternal",
+                             "soundexecalias",
+                             "soundexecsysalias",
+                             "soundexecurl",
+                             "soundexecemail",
+                             "soundexecfolder",
+                             "soundexecfile",
+                             "soundexecplugin",
+                             "soundexecallother",
+                             "aliasname",
+                             "aliasaction",
+                             "aliasparam",
+                             "aliaspath",
+                             "aliasstate",
+                             "aliasaddhistory",
+                             "aliasmoveup",
+                             "aliasprioriincantatem",
+                             "newalias",
+                             "deletealias",
+                             "statehide",
+                             "statenormal",
+                             "stateminimize",
+                             "statemaximize",
+                             "statenormalnofocus",
+                             "stateminimizenofocus",
+                             "addhisdefault",
+                             "addhisalways",
+                             "addhisnever",
+                             "moveupdefault",
+                             "moveupalways",
+                             "moveupnever",
+                             "aliaspriorilow",
+                             "aliaspriorynormal",
+                             "aliaspriorihigh",
+                             "aliaspriorirealtime",
+                             "aliascomment",
+                             "pluginname",
+                             "pluginversion",
+                             "plugindesc",
+                             "pluginauthor",
+                             "plugincopyright",
+                             "pluginsite",
+                             "pluginpath",
+                             "addplugin",
+                             "deleteplugin",
+                             "loadplugin",
+                             "unloadplugin",
+                             "loadpluginonstart",
+                             "savehistoryplugin",
+                             "consoleshow",
+                             "consolehide",
+                             "consolecut",
+                             "consolecopy",
+                             "consolepaste",
+                             "consoleclear",
+                             "consoleselectall",
+                             "consoleundo",
+                             "consolenewalias",
+                             "consoledeletestring",
+                             "consoleopenfolder",
+                             "consolerereadconfig",
+                             "consoleonoffet",
+                             "consolesettings",
+                             "consoleconfigeditor",
+                             "consolehelp",
+                             "consoleaboutprogram",
+                             "consoleexit",
+                             "author",
+                             "version",
+                             "clearhistory",
+                             "clearhistory2",
+                             "allfiles",
+                             "exefiles",
+                             "wavfiles",
+                             "plugins",
+                             "selectfile",
+                             "selectdirectory",
+                             "cannotusehotkey",
+                             "erroraliasname",
+                             "checkingalias",
+                             "replacepath",
+                             "deletethisalias",
+                             "decheckcomplete",
+                             "generationfilelist",
+                             "aliashint",
+                             "sysaliashint",
+                             "statusloaded",
+                             "statusunloaded",
+                             "badplugin"};
+
+std::vector<std::string> EnglishLines() {
+  std::ifstream in(KORVEX_ENGLISH_LNG, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return SplitLines(text);
+}
+
+TEST(EnglishFile, ParsesWithOneEntryPerKeyAndAWordForEveryKey) {
+  const std::vector<std::string> lines = EnglishLines();
+  ASSERT_GT(lines.size(), 2u) << KORVEX_ENGLISH_LNG;
+  EXPECT_EQ(lines[0].rfind("author = ", 0), 0u);
+  EXPECT_EQ(lines[1].rfind("version = ", 0), 0u);
+
+  std::map<std::string, std::string> entries;
+  for (const std::string& line : lines) {
+    const std::size_t first = line.find(kLanguageSeparator);
+    ASSERT_NE(first, std::string::npos) << "not an entry: " << line;
+    EXPECT_EQ(line.find(kLanguageSeparator, first + 1), std::string::npos)
+        << "the value would be cut: " << line;
+    const LanguageLine entry = SplitLanguageLine(line);
+    EXPECT_FALSE(entry.value.empty()) << line;
+    EXPECT_TRUE(entries.emplace(entry.key, entry.value).second) << "duplicate key: " << entry.key;
+  }
+
+  const TSettingsLanguage english = WithLines(lines);
+  std::set<std::string> named;
+  for (const char* key : kKeys) {
+    named.insert(key);
+    EXPECT_TRUE(entries.count(key)) << "missing key: " << key;
+    EXPECT_NE(InterfaceText(english, key), key) << key;
+  }
+  for (const auto& [key, value] : entries) {
+    EXPECT_TRUE(named.count(key)) << "key the program never asks for: " << key;
+  }
+}
+
+TEST(EnglishFile, GivesWordsForEveryControlOfEveryWindow) {
+  const TSettingsLanguage english = WithLines(EnglishLines());
+  for (auto targets : {AboutBoxTextTargets(), SettingsDialogTextTargets(), ConsoleTextTargets()}) {
+    const std::vector<Caption> captions = Captions(english, targets);
+    ASSERT_EQ(captions.size(), targets.size());
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+      EXPECT_EQ(captions[i].control, targets[i].control);
+      EXPECT_EQ(captions[i].listItem, targets[i].listItem);
+      EXPECT_NE(captions[i].text, targets[i].key) << targets[i].control;
+    }
+  }
+  const auto console = Captions(english, ConsoleTextTargets());
+  EXPECT_EQ(console.front().text, "Korvex");
+  EXPECT_EQ(console.back().control, "mnuExit");
+  EXPECT_EQ(console.back().text, "Exit");
+}
+
+TEST(TextTargets, NameEveryControlOnceAndKeepListItemsTogether) {
+  const std::set<std::string> known(std::begin(kKeys), std::end(kKeys));
+  std::size_t lookups = 0;
+  for (auto targets : {AboutBoxTextTargets(), SettingsDialogTextTargets(), ConsoleTextTargets()}) {
+    lookups += targets.size();
+    std::set<std::string_view> controls;
+    std::string_view previous;
+    for (const TextTarget& t : targets) {
+      EXPECT_TRUE(known.count(std::string(t.key))) << t.key;
+      // A list is cleared before its first item and filled in one run.
+      const bool continuesList = t.listItem && t.control == previous;
+      if (!continuesList) {
+        EXPECT_TRUE(controls.insert(t.control).second) << t.control;
+      }
+      previous = t.listItem ? t.control : std::string_view();
+    }
+  }
+  // The three windows take 216 texts: the about box 5, the settings dialog 192, the console 19.
+  EXPECT_EQ(lookups, 216u);
+  EXPECT_EQ(AboutBoxTextTargets().size(), 5u);
+  EXPECT_EQ(ConsoleTextTargets().size(), 19u);
+}
+
+}  // namespace
+}  // namespace kvx
