@@ -1,115 +1,91 @@
 // Korvex's entry point: a graphical program with no text console.
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
-#include "core/Aliases.h"
+#include "console/SingleInstance.h"
+#include "console/Startup.h"
+#include "console/frmConsoleUnit.h"
+#include "core/CoreContext.h"
+#include "core/LineText.h"
+#include "core/SystemAliases.h"
+#include "core/WindowsVersion.h"
 #include "platform/win32/Win32Platform.h"
-#include "settings/Settings.h"
+#include "plugins/Plugins.h"
+#include "settings/Registry.h"
 
 namespace {
 
-struct App {
-  kvx::Win32Platform platform;
-  kvx::TSettings settings;
-  kvx::AliasList aliases;
-  std::string aliasPath;
-  HWND console = nullptr;
-  HWND edit = nullptr;
-  HBRUSH background = nullptr;
-};
-
-App* g_app = nullptr;
-
-std::string ProgramFolder() {
-  char path[MAX_PATH * 4];
-  const DWORD n = GetModuleFileNameA(nullptr, path, sizeof(path));
-  std::string folder(path, n);
-  return folder.substr(0, folder.find_last_of('\\') + 1);
+std::vector<std::string> Arguments() {
+  std::vector<std::string> args;
+  for (int i = 1; i < __argc; ++i) args.emplace_back(__argv[i]);
+  return args;
 }
 
-void SaveAll(App& app) {
-  std::string error;
-  if (!app.settings.Save(app.platform, error)) app.platform.ShowMessage(error);
-  app.aliases.Save(app.platform, app.settings, app.aliasPath);
-}
+int Run(HINSTANCE instance) {
+  using namespace kvx;
+  const UINT openMessageId = RegisterWindowMessageA(kOpenMessageName);
+  const std::vector<std::string> args = Arguments();
 
-LRESULT CALLBACK ConsoleProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
-  switch (msg) {
-    case WM_CTLCOLOREDIT:
-      if (g_app) {
-        const auto& colors = g_app->settings.ActiveColors();
-        SetTextColor(reinterpret_cast<HDC>(wp), static_cast<COLORREF>(colors.FontColor));
-        SetBkColor(reinterpret_cast<HDC>(wp), static_cast<COLORREF>(colors.BackColor));
-        return reinterpret_cast<LRESULT>(g_app->background);
-      }
-      break;
-    case WM_CLOSE:
-      if (g_app) SaveAll(*g_app);
-      DestroyWindow(hwnd);
-      return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
-    default:
-      break;
+  if (AnotherInstanceRuns()) {
+    // A second start touches no data file: it hands its arguments over and ends.
+    if (!args.empty()) {
+      if (HWND running = FindRunningConsole()) ForwardLine(running, ForwardedLine(args));
+    }
+    return 0;
   }
-  return DefWindowProcA(hwnd, msg, wp, lp);
+
+  // No DLL is ever taken from the current folder, and no drive prompts a dialog.
+  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+  SetErrorMode(SEM_FAILCRITICALERRORS);
+
+  Win32Platform platform;
+  CoreContext core(platform);
+  const std::string programPath = platform.ProgramPath();
+  core.programFolder = FolderPart(programPath);
+  SetCurrentDirectoryA(core.programFolder.c_str());
+
+  ReadRegistry(platform, core.settings.Registry, IsNtFamily(WindowsVersionText(platform)));
+  const DataPaths paths = ResolveDataPaths(platform, core.programFolder,
+                                           core.settings.Registry.MultiUsers, ReadSwitches(args));
+  core.settings.SetFileName(paths.settings);
+  core.aliasPath = paths.aliases;
+  core.historyPath = paths.history;
+
+  PluginHost plugins(platform, core.programFolder);
+  TfrmKVXConsole console(platform, core, plugins, paths);
+  if (!console.Create(instance, openMessageId)) return 1;
+  plugins.SetEffects(&console);
+  plugins.SetConsoleWindow(console.Handle());
+
+  std::string error;
+  if (!core.settings.Load(platform, error)) console.ShowMessage(error);
+  core.aliases.Load(platform, core.aliasPath);
+  core.history.Load(platform, core.historyPath);
+  RebuildSystemAliases(platform, core.settings.SystemAliases);
+  plugins.ReadList(paths.plugins);
+  plugins.LoadAtStart();
+
+  console.ApplySettings();
+  for (const std::string& arg : SecondPassArguments(args)) console.HandOverArgumentLine(arg, true);
+  if (core.settings.Show.ShowConsoleOnStart) console.ShowConsole();
+
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  return 0;
 }
 
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  SetErrorMode(SEM_FAILCRITICALERRORS);
-  App app;
-  g_app = &app;
-  const std::string folder = ProgramFolder();
-  SetCurrentDirectoryA(folder.c_str());
-
-  app.settings.SetFileName(folder + "Korvex.ini");
-  std::string error;
-  if (!app.settings.Load(app.platform, error)) app.platform.ShowMessage(error);
-  app.aliasPath = folder + "Config.ini";
-  app.aliases.Load(app.platform, app.aliasPath);
-
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = ConsoleProc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursor(nullptr, IDC_IBEAM);
-  wc.lpszClassName = "TfrmKVXConsole";
-  const auto& colors = app.settings.ActiveColors();
-  wc.hbrBackground = CreateSolidBrush(static_cast<COLORREF>(colors.BorderColor));
-  RegisterClassA(&wc);
-  app.background = CreateSolidBrush(static_cast<COLORREF>(colors.BackColor));
-
-  const auto& show = app.settings.Show;
-  const int screenW = GetSystemMetrics(SM_CXSCREEN);
-  const int screenH = GetSystemMetrics(SM_CYSCREEN);
-  const int width =
-      show.ConsoleWidthPercent ? screenW * show.ConsoleWidth / 100 : show.ConsoleWidth;
-  const int height = show.ConsoleHeight > 0 ? show.ConsoleHeight : 1;
-  const int x = show.CenterScreenX ? screenW / 2 - width / 2 : show.ConsoleX;
-  const int y = show.CenterScreenY ? screenH / 2 - height / 2 : show.ConsoleY;
-  app.console = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "TfrmKVXConsole", "Korvex",
-                                WS_POPUP, x, y, width, height, nullptr, nullptr, instance, nullptr);
-  const int border = show.BorderSize > 0 ? show.BorderSize : 0;
-  app.edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, border, border,
-                             width - 2 * border, height - 2 * border, app.console, nullptr,
-                             instance, nullptr);
-  ShowWindow(app.console, SW_SHOW);
-  SetForegroundWindow(app.console);
-  SetFocus(app.edit);
-
-  MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
-      PostMessageA(app.console, WM_CLOSE, 0, 0);
-      continue;
-    }
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+  try {
+    return Run(instance);
+  } catch (...) {
+    return 1;
   }
-  g_app = nullptr;
-  DeleteObject(app.background);
-  return 0;
 }

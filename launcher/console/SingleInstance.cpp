@@ -1,0 +1,67 @@
+#include "console/SingleInstance.h"
+
+#include <cstring>
+
+namespace kvx {
+namespace {
+
+// The full image path of a process; the window's module handle would not do on 64-bit systems
+// and under address-space layout randomisation.
+std::string ProcessImagePath(DWORD pid) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  if (!process) return {};
+  char path[MAX_PATH * 4];
+  DWORD size = sizeof(path);
+  std::string result;
+  if (QueryFullProcessImageNameA(process, 0, path, &size)) result.assign(path, size);
+  CloseHandle(process);
+  return result;
+}
+
+std::string OwnImagePath() {
+  return ProcessImagePath(GetCurrentProcessId());
+}
+
+struct Search {
+  std::string image;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK VisitWindow(HWND hwnd, LPARAM lp) {
+  auto* search = reinterpret_cast<Search*>(lp);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid == GetCurrentProcessId()) return TRUE;
+  char cls[256];
+  if (!GetClassNameA(hwnd, cls, sizeof(cls)) || lstrcmpiA(cls, kConsoleClass) != 0) return TRUE;
+  if (lstrcmpiA(ProcessImagePath(pid).c_str(), search->image.c_str()) != 0) return TRUE;
+  search->found = hwnd;
+  return FALSE;
+}
+
+}  // namespace
+
+bool AnotherInstanceRuns() {
+  // Never closed: the handle lives as long as the process.
+  HANDLE semaphore = CreateSemaphoreA(nullptr, 0, 1, "KorvexSemaphore");
+  return semaphore != nullptr && GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+HWND FindRunningConsole() {
+  Search search{OwnImagePath(), nullptr};
+  if (search.image.empty()) return nullptr;
+  EnumWindows(VisitWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+bool ForwardLine(HWND console, const std::string& line) {
+  COPYDATASTRUCT data{};
+  data.dwData = kForwardedLineTag;
+  data.cbData = static_cast<DWORD>(line.size());
+  data.lpData = const_cast<char*>(line.data());
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutA(console, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
+                             SMTO_ABORTIFHUNG, 10000, &result) != 0;
+}
+
+}  // namespace kvx

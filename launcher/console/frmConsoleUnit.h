@@ -1,0 +1,100 @@
+// The console: the launcher's one-line, borderless, always-on-top window with its tray icon. It
+// turns window messages into calls on the command core and carries out what the core asks of it.
+#pragma once
+
+#include <windows.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "console/Startup.h"
+#include "core/CoreContext.h"
+#include "core/DispatchHost.h"
+#include "plugins/Plugins.h"
+
+namespace kvx {
+
+class Win32Platform;
+
+inline constexpr int kHotKeyId = 666;
+
+class TfrmKVXConsole final : public DispatchHost, public PluginEffects {
+ public:
+  TfrmKVXConsole(Win32Platform& platform, CoreContext& core, PluginHost& plugins, DataPaths paths);
+  ~TfrmKVXConsole() override;
+  TfrmKVXConsole(const TfrmKVXConsole&) = delete;
+  TfrmKVXConsole& operator=(const TfrmKVXConsole&) = delete;
+
+  bool Create(HINSTANCE instance, UINT openMessageId);
+  HWND Handle() const { return hwnd_; }
+
+  // Geometry, colours, transparency, font, alignment, tray icon, hotkey, priority, texts.
+  void ApplySettings();
+  void ShowConsole();
+  void HideConsole();
+  // A balloon tip when Show/Balloon is on and the tray icon is there, else a message box.
+  void ShowMessage(const std::string& text);
+  // A line from the command line or a second start: "--add=", "--exec=" or a plain line.
+  // At start-up the line runs at once; otherwise it waits for the running dispatch to end.
+  void HandOverArgumentLine(const std::string& line, bool now = false);
+  // Reloads settings, aliases, history and system aliases, as "/reread" does.
+  void Reread();
+
+  // DispatchHost and PluginEffects.
+  void PrepareConsole() override;
+  void RunInternalCommand(InternalCommand command, const std::string& parameters) override;
+  bool OfferToPlugins(const std::string& line, bool throughAlias) override;
+  std::size_t CountPluginStrings(std::string_view action) override;
+  void ReplaceConsoleText(const std::string& text, int selStart, int selLength) override;
+  void RecordPluginLine(const std::string& line) override;
+  void PlayPluginSound() override;
+
+ private:
+  enum class Origin { Typed, CommandLine, Message };
+  struct PendingLine {
+    std::string text;
+    Origin origin;
+  };
+
+  static LRESULT CALLBACK WindowThunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
+  static LRESULT CALLBACK EditThunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
+  LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT OnEditMessage(UINT msg, WPARAM wp, LPARAM lp);
+  bool OnEditKeyDown(WPARAM key);
+  void OnCommand(int id);
+  void OnCopyData(const COPYDATASTRUCT* data);
+  void ShowTrayMenu(bool fromTray);
+  void RunShutdown();
+
+  // Lines from outside wait until no dispatch is running, then go one at a time.
+  void Queue(std::string text, Origin origin);
+  void DrainQueue();
+  void DispatchLine(const std::string& line, Origin origin);
+
+  std::string Text(const char* key) const;
+  std::string EditText() const;
+  void SetEditText(const std::string& text, int selStart, int selLength);
+  void UpdateTrayIcon();
+  void RegisterConsoleHotKey();
+
+  Win32Platform& platform_;
+  CoreContext& core_;
+  PluginHost& plugins_;
+  DataPaths paths_;
+  HWND hwnd_ = nullptr;
+  HWND edit_ = nullptr;
+  WNDPROC editDefault_ = nullptr;
+  UINT openMessageId_ = 0;
+  HFONT font_ = nullptr;
+  HBRUSH backBrush_ = nullptr;
+  HBRUSH borderBrush_ = nullptr;
+  HICON trayPicture_ = nullptr;
+  bool trayShown_ = false;
+  bool hotKeyRegistered_ = false;
+  bool created_ = false;
+  int dispatchDepth_ = 0;
+  std::deque<PendingLine> pending_;
+};
+
+}  // namespace kvx

@@ -1,0 +1,220 @@
+// korvex.exe started from a temporary folder and driven as other programs would drive it.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "win32/TempFolder.h"
+
+namespace kvx {
+namespace {
+
+std::string BinFolder() {
+  char path[MAX_PATH * 2];
+  const DWORD n = GetModuleFileNameA(nullptr, path, sizeof(path));
+  const std::string s(path, n);
+  return s.substr(0, s.find_last_of('\\') + 1);
+}
+
+struct Running {
+  PROCESS_INFORMATION pi{};
+  HWND console = nullptr;
+};
+
+struct FindConsole {
+  DWORD pid;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK VisitWindow(HWND hwnd, LPARAM lp) {
+  auto* f = reinterpret_cast<FindConsole*>(lp);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  char cls[64];
+  if (pid == f->pid && GetClassNameA(hwnd, cls, sizeof(cls)) &&
+      std::string(cls) == "TfrmKVXConsole") {
+    f->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+class App : public ::testing::Test {
+ protected:
+  test::TempFolder dir;
+  std::deque<Running> started;  // references stay valid as it grows
+
+  void SetUp() override {
+    ASSERT_TRUE(
+        CopyFileA((BinFolder() + "korvex.exe").c_str(), (dir / "korvex.exe").c_str(), FALSE));
+    CreateDirectoryA((dir / "records").c_str(), nullptr);
+    SetEnvironmentVariableA("KVX_RECORD_DIR", (dir / "records").c_str());
+    // No console shown at start: the tests do not need the foreground.
+    dir.Write("Korvex.ini", "[Show]\r\nShowConsoleOnStart=0\r\n");
+  }
+  void TearDown() override {
+    for (Running& r : started) {
+      if (WaitForSingleObject(r.pi.hProcess, 0) == WAIT_TIMEOUT) {
+        if (r.console) PostMessageA(r.console, WM_CLOSE, 0, 0);
+        if (WaitForSingleObject(r.pi.hProcess, 15000) != WAIT_OBJECT_0) {
+          TerminateProcess(r.pi.hProcess, 1);
+        }
+      }
+      CloseHandle(r.pi.hProcess);
+      CloseHandle(r.pi.hThread);
+    }
+  }
+
+  // Starts korvex.exe with the arguments; waits for its console when `waitForConsole`.
+  Running& Start(const std::string& args, bool waitForConsole = true) {
+    std::string line = "\"" + (dir / "korvex.exe") + "\" " + args;
+    STARTUPINFOA si{};
+    si.cb = sizeof(si);
+    Running r;
+    EXPECT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               dir.path().c_str(), &si, &r.pi));
+    started.push_back(r);
+    Running& back = started.back();
+    for (int i = 0; waitForConsole && i < 300 && !back.console; ++i) {
+      FindConsole f{back.pi.dwProcessId};
+      EnumWindows(VisitWindow, reinterpret_cast<LPARAM>(&f));
+      back.console = f.found;
+      if (!back.console) Sleep(50);
+    }
+    if (waitForConsole) {
+      EXPECT_NE(back.console, nullptr) << "no console for " << args;
+    }
+    return back;
+  }
+
+  // Closes the console as the tray menu's Exit does and waits for the process to end.
+  void Close(Running& r) {
+    PostMessageA(r.console, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(r.pi.hProcess, 20000), WAIT_OBJECT_0);
+  }
+
+  // Waits for `count` recorder runs and returns their command lines.
+  std::vector<std::string> Records(std::size_t count) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 200; ++i) {
+      lines.clear();
+      WIN32_FIND_DATAA data;
+      HANDLE find = FindFirstFileA((dir / "records\\*.rec").c_str(), &data);
+      if (find != INVALID_HANDLE_VALUE) {
+        do {
+          const std::string rec = dir.Read(std::string("records\\") + data.cFileName);
+          const auto at = rec.find("cmd=");
+          lines.push_back(rec.substr(at + 4, rec.find('\n', at) - at - 4));
+        } while (FindNextFileA(find, &data));
+        FindClose(find);
+      }
+      if (lines.size() >= count) break;
+      Sleep(50);
+    }
+    return lines;
+  }
+
+  void WriteAlias() { dir.Write("Config.ini", "rec|" + BinFolder() + "recorder.exe|%1 tail\r\n"); }
+
+  static bool Responds(HWND hwnd) {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutA(hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result) != 0;
+  }
+};
+
+TEST_F(App, DataFilesAppearWherePathResolutionSays) {
+  struct Case {
+    std::string args;
+    std::vector<std::string> files;  // relative to the temporary folder
+  };
+  CreateDirectoryA((dir / "sub").c_str(), nullptr);
+  CreateDirectoryA((dir / "appdata").c_str(), nullptr);
+  const std::vector<Case> cases = {
+      {"", {"Korvex.ini", "Config.ini", "History.ini", "Plugins.ini"}},
+      {"--config=MyAliases.ini --history=\"" + (dir / "sub\\h.ini") + "\"",
+       {"MyAliases.ini", "sub\\h.ini"}},
+      {"--ADD=C:\\x --settings=sub\\s.ini", {"sub\\s.ini"}},
+      {"--multiusers=1", {"appdata\\Korvex\\Config.ini", "appdata\\Korvex\\Korvex.ini"}},
+  };
+  SetEnvironmentVariableA("APPDATA", (dir / "appdata").c_str());
+  for (const Case& c : cases) {
+    Running& r = Start(c.args);
+    Close(r);
+    for (const std::string& f : c.files) {
+      EXPECT_NE(GetFileAttributesA((dir / f).c_str()), INVALID_FILE_ATTRIBUTES)
+          << f << " for " << c.args;
+    }
+  }
+  // A saved settings file holds every section, with what the program does not know kept.
+  EXPECT_NE(dir.Read("sub\\s.ini").find("[Coordinates]"), std::string::npos);
+}
+
+TEST_F(App, ExecRunsItsLineAtStart) {
+  WriteAlias();
+  Running& r = Start("--exec=\"rec first\" --exec=notthere");
+  const auto lines = Records(1);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("first tail"), std::string::npos) << lines[0];
+  Close(r);
+}
+
+TEST_F(App, SecondStartForwardsItsArgumentsAndEnds) {
+  WriteAlias();
+  Running& first = Start("");
+  Running& second = Start("--exec=rec forwarded", false);
+  EXPECT_EQ(WaitForSingleObject(second.pi.hProcess, 20000), WAIT_OBJECT_0);
+  const auto lines = Records(1);
+  ASSERT_EQ(lines.size(), 1u);
+  // Both arguments reach the running launcher as one line.
+  EXPECT_NE(lines[0].find("forwarded tail"), std::string::npos) << lines[0];
+
+  // A second start without arguments ends at once and sends nothing.
+  Running& third = Start("", false);
+  EXPECT_EQ(WaitForSingleObject(third.pi.hProcess, 20000), WAIT_OBJECT_0);
+  EXPECT_TRUE(Responds(first.console));
+  EXPECT_FALSE(IsWindowVisible(first.console));
+  Close(first);
+}
+
+TEST_F(App, CopyDataLinesAreReadUpToTheirLengthAndFirstZero) {
+  WriteAlias();
+  Running& r = Start("");
+  auto send = [&](const std::string& bytes) {
+    COPYDATASTRUCT data{};
+    data.dwData = 0;
+    data.cbData = static_cast<DWORD>(bytes.size());
+    data.lpData = const_cast<char*>(bytes.data());
+    DWORD_PTR result = 0;
+    EXPECT_TRUE(SendMessageTimeoutA(r.console, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
+                                    SMTO_ABORTIFHUNG, 5000, &result));
+  };
+  send(std::string("", 0));
+  send("   \r\n");
+  send(std::string("\0rec hidden", 11));
+  send(std::string("  rec copied\0 junk after", 24));
+  const auto lines = Records(1);
+  Sleep(500);  // anything sent wrongly would have run by now
+  ASSERT_EQ(Records(1).size(), 1u);
+  EXPECT_NE(lines[0].find("copied tail"), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[0].find("junk"), std::string::npos);
+  EXPECT_TRUE(Responds(r.console));
+
+  // The registered open message with a global atom is still understood.
+  const UINT open = RegisterWindowMessageA("WM_SendFileNameToOpen");
+  const ATOM atom = GlobalAddAtomA("--exec=rec atom ");
+  SendMessageA(r.console, open, 0, static_cast<LPARAM>(atom));
+  GlobalDeleteAtom(atom);
+  SendMessageA(r.console, open, 0, 0xBEEF);  // an atom that cannot be read yields nothing
+  const auto both = Records(2);
+  ASSERT_EQ(both.size(), 2u);
+  Close(r);
+
+  // History kept the message lines only as the settings say: off by default.
+  EXPECT_EQ(dir.Read("History.ini").find("rec copied"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kvx
