@@ -17,5 +17,5 @@ export WINEPREFIX="${WINEPREFIX:-$KORVEX_ROOT/build/win64/wineprefix}" WINEDLLOV
 export WINEDEBUG="${WINEDEBUG:--all}"
 mkdir -p "$WINEPREFIX"
 "$KORVEX_WINE64" wineboot -i >/dev/null 2>&1 </dev/null
-echo "Starting Korvex (Scroll Lock shows the console; close it from the tray menu or with Esc)."
+echo "Starting Korvex: Scroll Lock or a double click on the tray icon shows the console, Esc hides it, Exit in the tray menu (or /exit) ends it."
 exec "$KORVEX_WINE64" build/win64/bin/korvex.exe "$@"
