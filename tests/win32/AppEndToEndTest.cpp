@@ -216,5 +216,95 @@ TEST_F(App, CopyDataLinesAreReadUpToTheirLengthAndFirstZero) {
   EXPECT_EQ(dir.Read("History.ini").find("rec copied"), std::string::npos);
 }
 
+HWND EditOf(HWND console) {
+  return FindWindowExA(console, nullptr, "Edit", nullptr);
+}
+
+void Type(HWND console, const std::string& text) {
+  const HWND edit = EditOf(console);
+  for (char c : text) SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
+}
+
+void Key(HWND console, WPARAM key) {
+  SendMessageA(EditOf(console), WM_KEYDOWN, key, 1);
+}
+
+bool WaitVisible(HWND hwnd, bool visible) {
+  for (int i = 0; i < 100; ++i) {
+    if ((IsWindowVisible(hwnd) != 0) == visible) return true;
+    Sleep(50);
+  }
+  return false;
+}
+
+TEST_F(App, HotKeyShowsTheConsoleWhereTheSettingsSay) {
+  struct Case {
+    const char* show;
+    int width, height;
+  };
+  const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+  const Case cases[] = {
+      {"ConsoleWidth=50\r\nConsoleHeight=19", screenW * 50 / 100, 19},
+      {"ConsoleWidthPercent=0\r\nConsoleWidth=301\r\nConsoleHeight=25", 301, 25},
+      {"ConsoleWidthPercent=0\r\nConsoleWidth=300\r\nCenterScreenX=0\r\nConsoleX=7", 300, 19},
+  };
+  for (const Case& c : cases) {
+    dir.Write("Korvex.ini", std::string("[Show]\r\nShowConsoleOnStart=0\r\n") + c.show + "\r\n");
+    Running& r = Start("");
+    PostMessageA(r.console, WM_HOTKEY, 666, 0);
+    ASSERT_TRUE(WaitVisible(r.console, true)) << c.show;
+    RECT rect;
+    GetWindowRect(r.console, &rect);
+    EXPECT_EQ(rect.right - rect.left, c.width) << c.show;
+    EXPECT_EQ(rect.bottom - rect.top, c.height) << c.show;
+    const bool centred = std::string(c.show).find("CenterScreenX=0") == std::string::npos;
+    EXPECT_EQ(rect.left, centred ? screenW / 2 - c.width / 2 : 7) << c.show;
+    EXPECT_EQ(rect.top, screenH / 2 - c.height / 2) << c.show;
+    // Another id is not ours; a second press keeps the console without TriggerShow.
+    PostMessageA(r.console, WM_HOTKEY, 665, 0);
+    PostMessageA(r.console, WM_HOTKEY, 666, 0);
+    EXPECT_TRUE(Responds(r.console));
+    EXPECT_TRUE(IsWindowVisible(r.console));
+    Close(r);
+  }
+
+  dir.Write("Korvex.ini", "[Show]\r\nShowConsoleOnStart=0\r\nTriggerShow=1\r\n");
+  Running& r = Start("");
+  PostMessageA(r.console, WM_HOTKEY, 666, 0);
+  ASSERT_TRUE(WaitVisible(r.console, true));
+  PostMessageA(r.console, WM_HOTKEY, 666, 0);
+  EXPECT_TRUE(WaitVisible(r.console, false));
+  Close(r);
+}
+
+TEST_F(App, TypedLinesRunAndEscHides) {
+  WriteAlias();
+  dir.Write("Korvex.ini", "[Show]\r\nShowConsoleOnStart=0\r\n[History]\r\nSaveAlias=1\r\n");
+  Running& r = Start("");
+  PostMessageA(r.console, WM_HOTKEY, 666, 0);
+  ASSERT_TRUE(WaitVisible(r.console, true));
+  Type(r.console, "rec typed");
+  Key(r.console, VK_RETURN);
+  const auto lines = Records(1);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("typed tail"), std::string::npos) << lines[0];
+  // HideConsole is on by default: the console went away and its line was emptied.
+  EXPECT_TRUE(WaitVisible(r.console, false));
+  EXPECT_EQ(GetWindowTextLengthA(EditOf(r.console)), 0);
+  EXPECT_NE(dir.Read("History.ini").find("rec typed"), std::string::npos);
+
+  // Up brings the line back from the history; Esc hides the console.
+  PostMessageA(r.console, WM_HOTKEY, 666, 0);
+  ASSERT_TRUE(WaitVisible(r.console, true));
+  Key(r.console, VK_UP);
+  // GetWindowText would read another process's caption store, not the edit's buffer.
+  char text[64] = {};
+  SendMessageA(EditOf(r.console), WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text));
+  EXPECT_STREQ(text, "rec typed");
+  Key(r.console, VK_ESCAPE);
+  EXPECT_TRUE(WaitVisible(r.console, false));
+  Close(r);
+}
+
 }  // namespace
 }  // namespace kvx
