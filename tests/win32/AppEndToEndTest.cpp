@@ -306,5 +306,69 @@ TEST_F(App, TypedLinesRunAndEscHides) {
   Close(r);
 }
 
+void SendLine(HWND console, const std::string& bytes) {
+  COPYDATASTRUCT data{};
+  data.cbData = static_cast<DWORD>(bytes.size());
+  data.lpData = const_cast<char*>(bytes.data());
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(console, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
+                      5000, &result);
+}
+
+std::string EditContent(HWND console) {
+  char text[256] = {};
+  SendMessageA(EditOf(console), WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+TEST_F(App, MessageHistoryAndExitSaves) {
+  WriteAlias();
+  dir.Write("Korvex.ini",
+            "[Mine]\r\nKeep=yes\r\n[Show]\r\nShowConsoleOnStart=0\r\nUnknownKey=1\r\n"
+            "[History]\r\nSaveAlias=1\r\nSaveMessage=1\r\n");
+  Running& r = Start("");
+  SendLine(r.console, "rec from message");
+  ASSERT_EQ(Records(1).size(), 1u);
+  // Two close requests in a row: the files are saved, and the second finds nothing to do.
+  PostMessageA(r.console, WM_CLOSE, 0, 0);
+  PostMessageA(r.console, WM_CLOSE, 0, 0);
+  ASSERT_EQ(WaitForSingleObject(r.pi.hProcess, 20000), WAIT_OBJECT_0);
+  DWORD code = 1;
+  GetExitCodeProcess(r.pi.hProcess, &code);
+  EXPECT_EQ(code, 0u);
+  EXPECT_NE(dir.Read("History.ini").find("rec from message"), std::string::npos);
+  const std::string settings = dir.Read("Korvex.ini");
+  EXPECT_NE(settings.find("[Mine]\r\nKeep=yes"), std::string::npos);
+  EXPECT_NE(settings.find("UnknownKey=1"), std::string::npos);
+  EXPECT_NE(settings.find("SaveMessage=1"), std::string::npos);
+  EXPECT_NE(dir.Read("Config.ini").find("rec|"), std::string::npos);
+}
+
+TEST_F(App, ShippedPluginsClaimTheirLines) {
+  CreateDirectoryA((dir / "Plugins").c_str(), nullptr);
+  for (const char* dll : {"Calc.dll", "WebSearch.dll"}) {
+    ASSERT_TRUE(CopyFileA((BinFolder() + "Plugins\\" + dll).c_str(),
+                          (dir / "Plugins\\" + dll).c_str(), FALSE));
+  }
+  dir.Write("Plugins.ini", "[Calc]\r\nPath=Calc.dll\r\nLoad=1\r\n");
+  dir.Write("Korvex.ini", "[Show]\r\nShowConsoleOnStart=0\r\n[History]\r\nSavePlugins=1\r\n");
+  Running& r = Start("");
+  PostMessageA(r.console, WM_HOTKEY, 666, 0);
+  ASSERT_TRUE(WaitVisible(r.console, true));
+  SendLine(r.console, "= 2*(3+4)");
+  for (int i = 0; i < 100 && EditContent(r.console) != "14"; ++i) Sleep(50);
+  // The calculator answers in the console, which stays, with the result selected.
+  EXPECT_EQ(EditContent(r.console), "14");
+  EXPECT_TRUE(IsWindowVisible(r.console));
+  DWORD start = 0, end = 0;
+  SendMessageA(EditOf(r.console), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 0u);
+  EXPECT_EQ(end, 2u);
+  // The plug-in list is written back at exit.
+  Close(r);
+  EXPECT_NE(dir.Read("Plugins.ini").find("[Calc]"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kvx
