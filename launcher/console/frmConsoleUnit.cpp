@@ -22,6 +22,7 @@ namespace {
 constexpr UINT kTrayMessage = WM_APP + 1;
 constexpr UINT kDrainMessage = WM_APP + 2;
 constexpr UINT kTrayId = 1;
+constexpr UINT_PTR kEasyTypeTimer = 1;
 constexpr char kTrayTip[] = "Korvex 4.7b6";
 
 // The popup menu: command id, text key, caption, shortcut text, and where it shows.
@@ -38,6 +39,7 @@ enum MenuId : int {
   kToggleEasyType,
   kHelp,
   kExit,
+  kUndo,
   kSeparator = 0,
 };
 struct MenuItem {
@@ -57,6 +59,7 @@ constexpr MenuItem kMenu[] = {
     {kSeparator, nullptr, nullptr, true, false},
     {kClear, "consoleclear", "Clear\tCtrl+W", true, false},
     {kSelectAll, "consoleselectall", "Select all\tCtrl+A", true, false},
+    {kUndo, "consoleundo", "Undo\tCtrl+Z", true, false},
     {kSeparator, nullptr, nullptr, true, false},
     {kDeleteString, "consoledeletestring", "Delete this string\tCtrl+Delete", true, false},
     {kSeparator, nullptr, nullptr, true, false},
@@ -77,6 +80,7 @@ constexpr Shortcut kCtrlShortcuts[] = {
     {'X', kCut},    {'C', kCopy},           {'V', kPaste},
     {'W', kClear},  {'A', kSelectAll},      {VK_DELETE, kDeleteString},
     {'R', kReread}, {'T', kToggleEasyType}, {'Q', kExit},
+    {'Z', kUndo},
 };
 
 int Clamp(int v, int lo, int hi) {
@@ -91,7 +95,20 @@ COLORREF Color(int value) {
 
 TfrmKVXConsole::TfrmKVXConsole(Win32Platform& platform, CoreContext& core, PluginHost& plugins,
                                DataPaths paths)
-    : platform_(platform), core_(core), plugins_(plugins), paths_(std::move(paths)) {}
+    : platform_(platform),
+      core_(core),
+      plugins_(plugins),
+      paths_(std::move(paths)),
+      commandNames_(kInternalCommandNames.begin(), kInternalCommandNames.end()),
+      typing_(
+          platform, core.settings,
+          CompletionSources{&commandNames_, &core.aliases, &core.settings.SystemAliases,
+                            [this](std::string_view line, std::vector<std::string>& out) {
+                              for (std::string& s : plugins_.EasyTypeStrings(std::string(line))) {
+                                out.push_back(std::move(s));
+                              }
+                            },
+                            &core.history.entries}) {}
 
 TfrmKVXConsole::~TfrmKVXConsole() {
   if (font_) DeleteObject(font_);
@@ -141,6 +158,21 @@ void TfrmKVXConsole::SetEditText(const std::string& text, int selStart, int selL
   SetWindowTextA(edit_, text.c_str());
   SendMessageA(edit_, EM_SETSEL, static_cast<WPARAM>(selStart),
                static_cast<LPARAM>(selStart + selLength));
+}
+
+LineState TfrmKVXConsole::EditState() const {
+  DWORD start = 0, end = 0;
+  SendMessageA(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  return LineState{EditText(), start, end >= start ? end - start : 0};
+}
+
+bool TfrmKVXConsole::ApplyTyping(const TypingReaction& reaction) {
+  if (reaction.state) {
+    SetEditText(reaction.state->text, static_cast<int>(reaction.state->caret),
+                static_cast<int>(reaction.state->selLength));
+  }
+  if (reaction.startTimer) SetTimer(hwnd_, kEasyTypeTimer, 1, nullptr);
+  return !reaction.swallow;
 }
 
 void TfrmKVXConsole::ApplySettings() {
@@ -417,7 +449,7 @@ void TfrmKVXConsole::DrainQueue() {
 void TfrmKVXConsole::DispatchLine(const std::string& line, Origin origin) {
   ++dispatchDepth_;
   // Lines from outside never run in Shift mode.
-  core_.flags.shiftMode = origin == Origin::Typed && (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  core_.flags.shiftMode = origin == Origin::Typed && core_.flags.shiftMode;
   core_.flags.commandLineOrigin = origin == Origin::CommandLine;
   core_.flags.messageOrigin = origin == Origin::Message;
   Dispatch(core_, *this, line);
@@ -490,13 +522,22 @@ void TfrmKVXConsole::OnCommand(int id) {
       HideConsole();
       break;
     case kCut:
+      typing_.BeforeCutOrPaste(EditState());
       SendMessageA(edit_, WM_CUT, 0, 0);
       break;
     case kCopy:
       SendMessageA(edit_, WM_COPY, 0, 0);
       break;
     case kPaste:
+      typing_.BeforeCutOrPaste(EditState());
       SendMessageA(edit_, WM_PASTE, 0, 0);
+      break;
+    case kUndo:
+      if (core_.settings.Undo.UseUndo) {
+        if (auto line = typing_.Undo()) {
+          SetEditText(line->text, static_cast<int>(line->caret), static_cast<int>(line->selLength));
+        }
+      }
       break;
     case kClear:
       SetEditText("", 0, 0);
@@ -554,7 +595,7 @@ bool TfrmKVXConsole::OnEditKeyDown(WPARAM key) {
     case VK_UP:
     case VK_DOWN: {
       const bool older = (key == VK_UP) != core_.settings.History.InvertScroll;
-      const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+      const bool shift = core_.flags.shiftMode;
       auto text = older ? core_.history.Older(shift) : core_.history.Newer(shift);
       if (text) SetEditText(*text, static_cast<int>(text->size()), 0);
       return true;
@@ -570,12 +611,24 @@ bool TfrmKVXConsole::OnEditKeyDown(WPARAM key) {
 LRESULT TfrmKVXConsole::OnEditMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_KEYDOWN:
+      if (wp == VK_SHIFT) core_.flags.shiftMode = true;
       if (OnEditKeyDown(wp)) return 0;
       break;
-    case WM_CHAR:
-      // Enter, Esc and the Ctrl letters were handled as keys; the edit control must not beep.
-      if (wp == '\r' || wp == 27 || wp < ' ') return 0;
+    case WM_KEYUP:
+      if (wp == VK_SHIFT) core_.flags.shiftMode = false;
       break;
+    case WM_CHAR: {
+      // Enter, Esc and the Ctrl shortcuts were handled as keys; the edit control must not beep.
+      if (wp == '\r' || wp == 27) return 0;
+      const bool ctrlBackspace = wp == 127;
+      if (wp < ' ' && wp != '\b' && wp != '\t') return 0;
+      if (!ApplyTyping(typing_.OnChar(static_cast<char>(wp), EditState(), core_.flags.shiftMode))) {
+        return 0;
+      }
+      // The edit control knows nothing of Tab or Ctrl+Backspace.
+      if (wp == '\t' || ctrlBackspace) return 0;
+      break;
+    }
     case WM_CONTEXTMENU:
       ShowTrayMenu(false);
       return 0;
@@ -607,6 +660,12 @@ LRESULT TfrmKVXConsole::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_COPYDATA:
       OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lp));
+      return 0;
+    case WM_TIMER:
+      if (wp == kEasyTypeTimer) {
+        KillTimer(hwnd_, kEasyTypeTimer);
+        ApplyTyping(typing_.OnTimer(EditState(), core_.flags.shiftMode));
+      }
       return 0;
     case kDrainMessage:
       DrainQueue();

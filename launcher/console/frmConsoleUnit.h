@@ -11,6 +11,7 @@
 #include "console/Startup.h"
 #include "core/CoreContext.h"
 #include "core/DispatchHost.h"
+#include "easytype/TypingModel.h"
 #include "plugins/Plugins.h"
 
 namespace kvx {
@@ -76,6 +77,9 @@ class TfrmKVXConsole final : public DispatchHost, public PluginEffects {
   std::string EditText() const;
   void SetEditText(const std::string& text, int selStart, int selLength);
   void UpdateTrayIcon();
+  LineState EditState() const;
+  // Applies what EasyType answered; false when the character must not reach the edit control.
+  bool ApplyTyping(const TypingReaction& reaction);
   void RegisterConsoleHotKey();
 
   Win32Platform& platform_;
@@ -95,6 +99,8 @@ class TfrmKVXConsole final : public DispatchHost, public PluginEffects {
   bool created_ = false;
   int dispatchDepth_ = 0;
   std::deque<PendingLine> pending_;
+  std::vector<std::string> commandNames_;
+  TypingModel typing_;
 };
 
 }  // namespace kvx

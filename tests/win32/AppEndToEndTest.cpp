@@ -220,6 +220,12 @@ HWND EditOf(HWND console) {
   return FindWindowExA(console, nullptr, "Edit", nullptr);
 }
 
+std::string EditContent(HWND console) {
+  char text[256] = {};
+  SendMessageA(EditOf(console), WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
 void Type(HWND console, const std::string& text) {
   const HWND edit = EditOf(console);
   for (char c : text) SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
@@ -303,6 +309,18 @@ TEST_F(App, TypedLinesRunAndEscHides) {
   EXPECT_STREQ(text, "rec typed");
   Key(r.console, VK_ESCAPE);
   EXPECT_TRUE(WaitVisible(r.console, false));
+
+  // EasyType completes inline once the edit control has the character.
+  PostMessageA(r.console, WM_HOTKEY, 666, 0);
+  ASSERT_TRUE(WaitVisible(r.console, true));
+  Type(r.console, "re");
+  for (int i = 0; i < 100 && EditContent(r.console) != "rec"; ++i) Sleep(20);
+  EXPECT_EQ(EditContent(r.console), "rec");
+  DWORD start = 0, end = 0;
+  SendMessageA(EditOf(r.console), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 2u);
+  EXPECT_EQ(end, 3u);
   Close(r);
 }
 
@@ -313,12 +331,6 @@ void SendLine(HWND console, const std::string& bytes) {
   DWORD_PTR result = 0;
   SendMessageTimeoutA(console, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
                       5000, &result);
-}
-
-std::string EditContent(HWND console) {
-  char text[256] = {};
-  SendMessageA(EditOf(console), WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text));
-  return text;
 }
 
 TEST_F(App, MessageHistoryAndExitSaves) {
