@@ -241,6 +241,31 @@ std::string QuoteProgram(std::string_view program) {
   return Quoted(program);
 }
 
+AliasCommand JoinAliasCommand(std::string_view action, std::string_view param, std::string_view dir,
+                              std::string_view typed,
+                              const std::function<std::string(std::string_view)>& expand) {
+  const auto expanded = [&](std::string_view text) {
+    return expand ? expand(text) : std::string(text);
+  };
+  AliasCommand cmd;
+  cmd.action = std::string(action);
+  const bool a = SubstitutePlaceholders(cmd.action, typed);
+  cmd.action = expanded(cmd.action);
+
+  cmd.param = std::string(param);
+  const bool r = SubstitutePlaceholders(cmd.param, typed);
+  cmd.param = expanded(cmd.param);
+
+  cmd.dir = dir.empty() ? FolderPart(action) : std::string(dir);
+  const bool d = SubstitutePlaceholders(cmd.dir, typed);
+  cmd.dir = expanded(cmd.dir);
+
+  cmd.filledPlaceholder = a || r || d;
+  if (!cmd.filledPlaceholder) cmd.param += expanded(typed);
+  cmd.param = BrokenBarsToBars(cmd.param);
+  return cmd;
+}
+
 RunOutcome LaunchAlias(CoreContext& core, DispatchHost& host, std::string_view aliasLine,
                        const std::string& typed) {
   const std::string action = ReadField(AliasField::action, aliasLine);
@@ -271,22 +296,12 @@ RunOutcome RunAlias(CoreContext& core, DispatchHost& host, std::string_view alia
     return f[static_cast<std::size_t>(which)];
   };
 
-  std::string action = field(AliasField::action);
-  const bool a = SubstitutePlaceholders(action, typed);
-  action = ExpandEnvironment(platform, action);
-
-  std::string param = field(AliasField::param);
-  const bool r = SubstitutePlaceholders(param, typed);
-  param = ExpandEnvironment(platform, param);
-
-  std::string dir = field(AliasField::dir).empty() ? FolderPart(field(AliasField::action))
-                                                   : field(AliasField::dir);
-  const bool d = SubstitutePlaceholders(dir, typed);
-  dir = ExistingFolder(platform, ExpandEnvironment(platform, dir));
-
-  const std::string extra = ExpandEnvironment(platform, typed);
-  if (!a && !r && !d) param += extra;
-  param = BrokenBarsToBars(param);
+  const AliasCommand cmd = JoinAliasCommand(
+      field(AliasField::action), field(AliasField::param), field(AliasField::dir), typed,
+      [&](std::string_view text) { return ExpandEnvironment(platform, text); });
+  const std::string& action = cmd.action;
+  const std::string& param = cmd.param;
+  const std::string dir = ExistingFolder(platform, cmd.dir);
 
   const std::optional<int> show = ShowCodeFromState(field(AliasField::state));
   if (!show) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,23 @@ std::optional<int> ShowCodeFromState(std::string_view state);
 std::uint32_t PriorityClassFromPriori(std::string_view priori);
 // A program path with a blank is quoted so the system cannot try its shorter prefixes.
 std::string QuoteProgram(std::string_view program);
+
+// What an alias's stored action, param and dir become with the parameters typed after its name.
+// Run alias starts this and the hint shows it, so both build it here.
+struct AliasCommand {
+  std::string action;
+  std::string param;               // typed parameters joined, every "¦" turned into "|"
+  std::string dir;                 // `dir`, or the folder part of `action`; not checked to exist
+  bool filledPlaceholder = false;  // some "%s", "%1", "%2" ... of action, param or dir was filled
+};
+
+// Fills the placeholders of action, param and dir with the typed parameters and passes each
+// through `expand` (Run alias expands the environment; the hint shows the stored text). When no
+// placeholder took them, the typed parameters, expanded, follow `param` directly, no blank
+// between.
+AliasCommand JoinAliasCommand(std::string_view action, std::string_view param, std::string_view dir,
+                              std::string_view typed,
+                              const std::function<std::string(std::string_view)>& expand = {});
 
 // --- Runners ---
 

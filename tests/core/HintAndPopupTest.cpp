@@ -2,7 +2,6 @@
 
 #include "core/Aliases.h"
 #include "core/SystemAliases.h"
-#include "easytype/AliasCommandJoin.h"
 #include "easytype/HintText.h"
 #include "easytype/PopupLayout.h"
 #include "settings/IniFile.h"
@@ -11,62 +10,6 @@
 
 namespace kvx {
 namespace {
-
-TEST(AliasCommandJoin, FillPlaceholders) {
-  struct Case {
-    const char* text;
-    const char* typed;
-    const char* expect;
-    bool replaced;
-  };
-  const Case cases[] = {
-      {"-x %s", "foo bar", "-x foo bar", true},
-      {"-x %1", "foo bar", "-x foo", true},
-      {"%2 %1 %1", "foo bar", "bar foo foo", true},
-      {"%2", "foo bar", "%2", false},  // no %1: the numbers do not run from 1
-      {"%1 %3", "a b c", "a %3", true},
-      {"%10", "a b", "a0", true},
-      {"%1", "", "", true},
-      {"%1-%2", "a  b", "a-", true},         // two blanks give an empty word
-      {"%s %1", "%1 %s", "%1 %s %1", true},  // inserted text is never searched again
-      {"%%1", "a", "%a", true},
-      {"%S %", "a", "%S %", false},
-      {"plain", "a", "plain", false},
-  };
-  for (const Case& c : cases) {
-    std::string t = c.text;
-    EXPECT_EQ(FillPlaceholders(t, c.typed), c.replaced) << c.text;
-    EXPECT_EQ(t, c.expect) << c.text;
-  }
-}
-
-TEST(AliasCommandJoin, TypedParametersFollowParamOnlyWhenNoPlaceholderTookThem) {
-  struct Case {
-    const char* action;
-    const char* param;
-    const char* dir;
-    const char* typed;
-    const char* expectParam;
-    const char* expectDir;
-  };
-  const Case cases[] = {
-      {"c:\\p\\prog.exe", "-x", "", "foo", "-xfoo", "c:\\p\\"},
-      {"c:\\p\\prog.exe", "-x %1", "", "foo bar", "-x foo", "c:\\p\\"},
-      {"c:\\p\\prog.exe", "-x", "%1", "d:\\work", "-x", "d:\\work"},  // the start folder took them
-      {"%1\\prog.exe", "-x", "", "d:", "-x", "d:\\"},
-      {"prog.exe", "a\xA6z", "", "", "a|z", ""},
-  };
-  for (const Case& c : cases) {
-    const AliasCommand cmd = JoinAliasCommand(c.action, c.param, c.dir, c.typed);
-    EXPECT_EQ(cmd.param, c.expectParam) << c.action << " " << c.param;
-    EXPECT_EQ(cmd.dir, c.expectDir) << c.action << " " << c.dir;
-  }
-  // Run alias passes its environment expansion; the typed parameters are expanded as well.
-  const AliasCommand cmd = JoinAliasCommand(
-      "%WINDIR%\\prog.exe", "-x", "", "%X%",
-      [](std::string_view s) { return s == "%X%" ? std::string("y") : std::string(s); });
-  EXPECT_EQ(cmd.param, "-xy");
-}
 
 class HintTest : public ::testing::Test {
  protected:

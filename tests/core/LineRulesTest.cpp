@@ -123,12 +123,49 @@ TEST(Toolbox, SubstitutePlaceholders) {
       {"%1-%2-%3", "a  b", "a--b", true},  // two blanks give an empty word
       {"%1-%2", "", "-", true},
       {"100%", "x", "100%", false},
+      {"plain", "a", "plain", false},
+      {"-x %s", "foo bar", "-x foo bar", true},
+      {"%2 %1 %1", "foo bar", "bar foo foo", true},
+      {"%1 %3", "a b c", "a %3", true},
+      {"%1", "", "", true},
+      {"%1-%2", "a  b", "a-", true},
+      {"%s %1", "%1 %s", "%1 %s %1", true},
+      {"%%1", "a", "%a", true},
+      {"%S %", "a", "%S %", false},
   };
   for (const Case& c : cases) {
     std::string text = c.text;
     EXPECT_EQ(SubstitutePlaceholders(text, c.params), c.replaced) << c.text;
     EXPECT_EQ(text, c.result) << c.text << " with " << c.params;
   }
+}
+
+TEST(Toolbox, JoinAliasCommandAppendsTypedParametersOnlyWhenNoPlaceholderTookThem) {
+  struct Case {
+    const char* action;
+    const char* param;
+    const char* dir;
+    const char* typed;
+    const char* expectParam;
+    const char* expectDir;
+  };
+  const Case cases[] = {
+      {"c:\\p\\prog.exe", "-x", "", "foo", "-xfoo", "c:\\p\\"},
+      {"c:\\p\\prog.exe", "-x %1", "", "foo bar", "-x foo", "c:\\p\\"},
+      {"c:\\p\\prog.exe", "-x", "%1", "d:\\work", "-x", "d:\\work"},  // the start folder took them
+      {"%1\\prog.exe", "-x", "", "d:", "-x", "d:\\"},
+      {"prog.exe", "a\xA6z", "", "", "a|z", ""},
+  };
+  for (const Case& c : cases) {
+    const AliasCommand cmd = JoinAliasCommand(c.action, c.param, c.dir, c.typed);
+    EXPECT_EQ(cmd.param, c.expectParam) << c.action << " " << c.param;
+    EXPECT_EQ(cmd.dir, c.expectDir) << c.action << " " << c.dir;
+  }
+  // Run alias passes its environment expansion; the typed parameters are expanded as well.
+  const AliasCommand cmd = JoinAliasCommand(
+      "%WINDIR%\\prog.exe", "-x", "", "%X%",
+      [](std::string_view s) { return s == "%X%" ? std::string("y") : std::string(s); });
+  EXPECT_EQ(cmd.param, "-xy");
 }
 
 TEST(Toolbox, NthWord) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/FakePlatform.h"
+#include "support/RecordingEffects.h"
 
 namespace kvx {
 namespace {
@@ -56,16 +57,7 @@ ExportAddress Address(Fn* fn) {
   return reinterpret_cast<ExportAddress>(fn);
 }
 
-class RecordingEffects : public PluginEffects {
- public:
-  std::vector<std::string> log;
-  void ReplaceConsoleText(const std::string& text, int start, int length) override {
-    log.push_back("text " + text + " " + std::to_string(start) + "," + std::to_string(length));
-  }
-  void PrepareConsole() override { log.push_back("prepare"); }
-  void RecordPluginLine(const std::string& line) override { log.push_back("history " + line); }
-  void PlayPluginSound() override { log.push_back("sound"); }
-};
+using test::RecordingEffects;
 
 class PluginHostTest : public ::testing::Test {
  protected:

@@ -19,24 +19,19 @@
 #include "Pellamix.h"
 #include "PellamixRules.h"
 #include "win32/TempFolder.h"
+#include "win32/TestProgramFolder.h"
 
 namespace pellamix {
 namespace {
 
 using kvx::test::TempFolder;
+using kvx::test::TestProgramFolder;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-std::string ProgramFolder() {
-  char path[MAX_PATH];
-  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string folder(path, length);
-  return folder.substr(0, folder.find_last_of('\\') + 1);
-}
-
 class Library {
  public:
-  Library() : module_(LoadLibraryA((ProgramFolder() + "Pellamix.dll").c_str())) {}
+  Library() : module_(LoadLibraryA((TestProgramFolder() + "Pellamix.dll").c_str())) {}
   ~Library() {
     if (module_ != nullptr) FreeLibrary(module_);
   }
@@ -518,7 +513,7 @@ class CdTray : public PellamixDll {
     DeleteFileA((dir / "cd.log").c_str());
     return log;
   }
-  const std::string fake = ProgramFolder() + "pellamix_fake_cd.dll";
+  const std::string fake = TestProgramFolder() + "pellamix_fake_cd.dll";
   CdAudioDriver windowsList{"Software\\Microsoft\\Windows NT\\CurrentVersion\\MCI32", fake,
                             "mcicda.dll"};
   CdAudioDriver wineList{"Software\\Microsoft\\Windows NT\\CurrentVersion\\MCI", fake, ""};
@@ -559,7 +554,7 @@ class Host : public PellamixDll {
     si.hStdOutput = file;
     si.hStdError = file;
     si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    std::string line = "\"" + ProgramFolder() + "pellamix-run.exe\" " + arguments;
+    std::string line = "\"" + TestProgramFolder() + "pellamix-run.exe\" " + arguments;
     PROCESS_INFORMATION pi{};
     DWORD code = 999;
     if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si,

@@ -96,6 +96,17 @@ auto FindValue(Map& values, std::string_view name) {
   return it;
 }
 
+// A value replaces any value of that name, of either type; a new name keeps its letter case.
+template <typename Into, typename Other, typename Value>
+void PutValue(Into& into, Other& other, const std::string& name, const Value& value) {
+  if (auto it = FindValue(other, name); it != other.end()) other.erase(it);
+  if (auto it = FindValue(into, name); it != into.end()) {
+    it->second = value;
+  } else {
+    into[name] = value;
+  }
+}
+
 }  // namespace
 
 FakePlatform::Key* FakePlatform::FindKey(RegRoot root, std::string_view path) {
@@ -127,13 +138,7 @@ bool FakePlatform::RegWriteString(RegRoot root, const std::string& path, const s
   if (readOnlyRoots.count(root) || (!create && !HasRegKey(root, path))) return false;
   if (create) CreateRegPath(root, path);
   Key& key = *FindKey(root, path);
-  if (auto it = FindValue(key.dwords, name); it != key.dwords.end()) key.dwords.erase(it);
-  auto it = FindValue(key.strings, name);
-  if (it != key.strings.end()) {
-    it->second = value;
-  } else {
-    key.strings[name] = value;
-  }
+  PutValue(key.strings, key.dwords, name, value);
   return true;
 }
 
@@ -142,13 +147,7 @@ bool FakePlatform::RegWriteDword(RegRoot root, const std::string& path, const st
   if (readOnlyRoots.count(root) || (!create && !HasRegKey(root, path))) return false;
   if (create) CreateRegPath(root, path);
   Key& key = *FindKey(root, path);
-  if (auto it = FindValue(key.strings, name); it != key.strings.end()) key.strings.erase(it);
-  auto it = FindValue(key.dwords, name);
-  if (it != key.dwords.end()) {
-    it->second = value;
-  } else {
-    key.dwords[name] = value;
-  }
+  PutValue(key.dwords, key.strings, name, value);
   return true;
 }
 

@@ -8,16 +8,10 @@
 #include <vector>
 
 #include "win32/TempFolder.h"
+#include "win32/TestProgramFolder.h"
 
 namespace kvx {
 namespace {
-
-std::string BinFolder() {
-  char path[MAX_PATH * 2];
-  const DWORD n = GetModuleFileNameA(nullptr, path, sizeof(path));
-  const std::string s(path, n);
-  return s.substr(0, s.find_last_of('\\') + 1);
-}
 
 struct Running {
   PROCESS_INFORMATION pi{};
@@ -48,8 +42,8 @@ class App : public ::testing::Test {
   std::deque<Running> started;  // references stay valid as it grows
 
   void SetUp() override {
-    ASSERT_TRUE(
-        CopyFileA((BinFolder() + "korvex.exe").c_str(), (dir / "korvex.exe").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA((test::TestProgramFolder() + "korvex.exe").c_str(),
+                          (dir / "korvex.exe").c_str(), FALSE));
     CreateDirectoryA((dir / "records").c_str(), nullptr);
     SetEnvironmentVariableA("KVX_RECORD_DIR", (dir / "records").c_str());
     // No console shown at start: the tests do not need the foreground.
@@ -117,7 +111,9 @@ class App : public ::testing::Test {
     return lines;
   }
 
-  void WriteAlias() { dir.Write("Config.ini", "rec|" + BinFolder() + "recorder.exe|%1 tail\r\n"); }
+  void WriteAlias() {
+    dir.Write("Config.ini", "rec|" + test::TestProgramFolder() + "recorder.exe|%1 tail\r\n");
+  }
 
   static bool Responds(HWND hwnd) {
     DWORD_PTR result = 0;
@@ -359,7 +355,7 @@ TEST_F(App, MessageHistoryAndExitSaves) {
 TEST_F(App, ShippedPluginsClaimTheirLines) {
   CreateDirectoryA((dir / "Plugins").c_str(), nullptr);
   for (const char* dll : {"Calc.dll", "WebSearch.dll"}) {
-    ASSERT_TRUE(CopyFileA((BinFolder() + "Plugins\\" + dll).c_str(),
+    ASSERT_TRUE(CopyFileA((test::TestProgramFolder() + "Plugins\\" + dll).c_str(),
                           (dir / "Plugins\\" + dll).c_str(), FALSE));
   }
   dir.Write("Plugins.ini", "[Calc]\r\nPath=Calc.dll\r\nLoad=1\r\n");

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 
 #include "core/CoreContext.h"
 #include "core/Dispatch.h"
@@ -14,19 +13,15 @@
 #include "platform/win32/Win32Platform.h"
 #include "settings/IniFile.h"
 #include "support/RecordingHost.h"
+#include "win32/ProgramRecords.h"
 #include "win32/TempFolder.h"
+#include "win32/TestProgramFolder.h"
 
 namespace kvx {
 namespace {
 
-using Record = std::map<std::string, std::string>;
-
-std::string TestProgramFolder() {
-  char path[MAX_PATH * 2];
-  const DWORD n = GetModuleFileNameA(nullptr, path, sizeof(path));
-  std::string folder(path, n);
-  return folder.substr(0, folder.find_last_of('\\') + 1);
-}
+using Record = test::ProgramRecord;
+using test::TestProgramFolder;
 
 std::string Lower(std::string s) {
   CharLowerBuffA(s.data(), static_cast<DWORD>(s.size()));
@@ -64,33 +59,7 @@ class Launching : public ::testing::Test {
 
   // Waits until `count` programs have written their records, then takes them away.
   std::vector<Record> TakeRecords(std::size_t count) {
-    std::vector<Record> records;
-    for (int tries = 0; tries < 600; ++tries) {  // a generous limit for a loaded machine
-      std::vector<std::string> names;
-      WIN32_FIND_DATAA data;
-      HANDLE find = FindFirstFileA((records_ + "\\*.rec").c_str(), &data);
-      if (find != INVALID_HANDLE_VALUE) {
-        do names.push_back(data.cFileName);
-        while (FindNextFileA(find, &data));
-        FindClose(find);
-      }
-      if (names.size() >= count) {
-        for (const std::string& name : names) {
-          const std::string path = records_ + "\\" + name;
-          Record record;
-          for (const std::string& line : SplitLines(platform.ReadWholeFile(path).data)) {
-            const std::size_t eq = line.find('=');
-            record[line.substr(0, eq)] = line.substr(eq + 1);
-          }
-          DeleteFileA(path.c_str());
-          records.push_back(std::move(record));
-        }
-        return records;
-      }
-      Sleep(100);
-    }
-    ADD_FAILURE() << "only some of " << count << " programs started";
-    return records;
+    return test::TakeProgramRecords(records_, count, 60000);  // generous for a loaded machine
   }
 
   Record RunOne(const std::string& aliasLine, const std::string& typed) {

@@ -9,7 +9,10 @@
 
 #include "platform/win32/Win32Platform.h"
 #include "settings/IniFile.h"
+#include "support/RecordingEffects.h"
+#include "win32/ProgramRecords.h"
 #include "win32/TempFolder.h"
+#include "win32/TestProgramFolder.h"
 
 namespace kvx {
 namespace {
@@ -17,30 +20,16 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-std::string ExeFolder() {
-  char path[MAX_PATH];
-  const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string folder(path, n);
-  return folder.substr(0, folder.find_last_of('\\') + 1);
-}
+using test::TestProgramFolder;
 
-class RecordingEffects : public PluginEffects {
- public:
-  std::vector<std::string> log;
-  void ReplaceConsoleText(const std::string& text, int start, int length) override {
-    log.push_back("text " + text + " " + std::to_string(start) + "," + std::to_string(length));
-  }
-  void PrepareConsole() override { log.push_back("prepare"); }
-  void RecordPluginLine(const std::string& line) override { log.push_back("history " + line); }
-  void PlayPluginSound() override { log.push_back("sound"); }
-};
+using test::RecordingEffects;
 
 // A program folder with a "Plugins" folder holding copies of the test and shipped plug-ins.
 class PluginHostWin32 : public ::testing::Test {
  protected:
   PluginHostWin32() {
     CreateDirectoryA((dir / "Plugins").c_str(), nullptr);
-    const std::string bin = ExeFolder();
+    const std::string bin = TestProgramFolder();
     for (const char* name : {"A", "B", "C", "NoRun", "NoLoad"}) {
       CopyFileA((bin + "testplugins\\" + name + ".dll").c_str(),
                 (dir / "Plugins\\" + name + ".dll").c_str(), FALSE);
@@ -300,8 +289,10 @@ TEST_F(PluginHostWin32, CalculatorReplacesTheLineByItsResult) {
 
 TEST_F(PluginHostWin32, WebSearchOpensTheBrowserOnTheEncodedTerms) {
   dir.Write("Plugins\\WebSearch.ini",
-            "[WebSearch]\r\nBrowser=" + ExeFolder() + "kvx_arg_recorder.exe\r\n");
-  SetEnvironmentVariableA("KVX_RECORDER_LOG", (dir / "browser.txt").c_str());
+            "[WebSearch]\r\nBrowser=" + TestProgramFolder() + "recorder.exe\r\n");
+  const std::string records = dir / "records";
+  CreateDirectoryA(records.c_str(), nullptr);
+  SetEnvironmentVariableA("KVX_RECORD_DIR", records.c_str());
   ReadList("[WebSearch]\r\nPath=WebSearch.dll\r\n");
   host.LoadAtStart();
   ASSERT_TRUE(host.List()[0].loaded);
@@ -323,19 +314,16 @@ TEST_F(PluginHostWin32, WebSearchOpensTheBrowserOnTheEncodedTerms) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    DeleteFileA((dir / "browser.txt").c_str());
     effects.log.clear();
     EXPECT_TRUE(host.OfferLine(c.line, false));
     EXPECT_THAT(effects.log, ElementsAre("sound", "prepare", std::string("history ") + c.line));
-    // The browser runs on its own; wait for its record.
-    for (int i = 0;
-         i < 300 && GetFileAttributesA((dir / "browser.txt").c_str()) == INVALID_FILE_ATTRIBUTES;
-         ++i) {
-      Sleep(50);
-    }
-    EXPECT_THAT(SplitLines(dir.Read("browser.txt")), ElementsAre(c.url));
+    // The browser runs on its own; wait for its record: one start, given the URL alone.
+    const auto started = test::TakeProgramRecords(records, 1, 15000);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].at("argc"), "1");
+    EXPECT_EQ(started[0].at("arg1"), c.url);
   }
-  SetEnvironmentVariableA("KVX_RECORDER_LOG", nullptr);
+  SetEnvironmentVariableA("KVX_RECORD_DIR", nullptr);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
-// A program for the launch tests: writes down how it was started (its own path, command line,
-// current folder, requested show state and priority class) into a file of its own in the folder
-// named by KVX_RECORD_DIR. With "--wait" on its command line it then stays running until ended.
+// A program for the tests that start things for real: writes down how it was started (its own
+// path, command line, arguments as the runtime splits them, current folder, requested show state
+// and priority class) into a file of its own in the folder named by KVX_RECORD_DIR. With "--wait"
+// on its command line it then stays running until ended.
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -29,11 +31,15 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   const int show = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : -1;
   const std::string commandLine = GetCommandLineA();
 
-  const std::string record =
-      "pid=" + std::to_string(GetCurrentProcessId()) + "\n" + "exe=" + std::string(exe, exeLength) +
-      "\n" + "cmd=" + commandLine + "\n" + "cwd=" + std::string(cwd, cwdLength) + "\n" +
-      "show=" + std::to_string(show) + "\n" +
-      "priority=" + std::to_string(GetPriorityClass(GetCurrentProcess())) + "\n";
+  std::string record = "pid=" + std::to_string(GetCurrentProcessId()) + "\n" +
+                       "exe=" + std::string(exe, exeLength) + "\n" + "cmd=" + commandLine + "\n" +
+                       "cwd=" + std::string(cwd, cwdLength) + "\n" +
+                       "show=" + std::to_string(show) + "\n" +
+                       "priority=" + std::to_string(GetPriorityClass(GetCurrentProcess())) + "\n";
+  record += "argc=" + std::to_string(__argc - 1) + "\n";
+  for (int i = 1; i < __argc; ++i) {
+    record += "arg" + std::to_string(i) + "=" + __argv[i] + "\n";
+  }
   // Written under a temporary name and renamed, so a reader never sees half a record.
   const std::string name = dir + "\\" + std::to_string(GetCurrentProcessId());
   HANDLE file = CreateFileA((name + ".tmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,

@@ -1,0 +1,21 @@
+// What the recorder program (tests/win32/recorder.cpp) wrote down about each start of it, read
+// back by the tests that have something started for real.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kvx::test {
+
+// key=value lines: pid, exe, cmd, cwd, show, priority, argc (the number of arguments after the
+// program name) and arg1, arg2 ... (as the program's runtime split them).
+using ProgramRecord = std::map<std::string, std::string>;
+
+// Waits until `count` records have appeared in `folder` (at most `timeoutMs`), then removes and
+// returns them. Fewer than `count` is reported as a test failure.
+std::vector<ProgramRecord> TakeProgramRecords(const std::string& folder, std::size_t count,
+                                              unsigned timeoutMs);
+
+}  // namespace kvx::test
