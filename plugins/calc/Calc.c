@@ -1,8 +1,10 @@
 /* Calculator plug-in: "= 2*(3+4)" becomes "14" in the console, selected, ready to be copied or
  * typed over. Lines that do not parse as an arithmetic expression are left to others. */
 #include <float.h>
+#include <locale.h>
 #include <math.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "KorvexPlugin.h"
@@ -28,25 +30,28 @@ static double Fail(Parser* ps) {
   return 0.0;
 }
 
-/* Decimal numbers only ("12", "1.5", ".5", "3."), read digit by digit so the result does not
- * depend on the process's locale. */
+/* Decimal numbers only ("12", "1.5", ".5", "3."), with "." or "," as the decimal mark. The text
+ * goes to strtod with the C library's own decimal mark put in, so the value is correctly rounded
+ * (a result typed back in gives itself) whatever the process's locale. */
 static double ParseNumber(Parser* ps) {
-  double value = 0.0;
-  double scale = 1.0;
+  char text[512];
+  size_t n = 0;
   int digits = 0;
-  while (*ps->p >= '0' && *ps->p <= '9') {
-    value = value * 10.0 + (*ps->p++ - '0');
-    ++digits;
-  }
-  if (*ps->p == '.' || *ps->p == ',') {
-    ++ps->p;
-    while (*ps->p >= '0' && *ps->p <= '9') {
-      scale /= 10.0;
-      value += (*ps->p++ - '0') * scale;
+  int mark = 0;
+  for (;; ++ps->p) {
+    const char c = *ps->p;
+    if (c >= '0' && c <= '9') {
       ++digits;
+    } else if ((c == '.' || c == ',') && !mark) {
+      mark = 1;
+    } else {
+      break;
     }
+    if (n + 1 >= sizeof text) return Fail(ps); /* longer than any number typed by hand */
+    text[n++] = (c == '.' || c == ',') ? localeconv()->decimal_point[0] : c;
   }
-  return digits ? value : Fail(ps);
+  text[n] = '\0';
+  return digits ? strtod(text, NULL) : Fail(ps);
 }
 
 static double ParseUnary(Parser* ps);
