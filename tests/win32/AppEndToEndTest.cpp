@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "win32/ProgramRecords.h"
 #include "win32/TempFolder.h"
 #include "win32/TestProgramFolder.h"
 
@@ -90,23 +91,12 @@ class App : public ::testing::Test {
     EXPECT_EQ(WaitForSingleObject(r.pi.hProcess, 20000), WAIT_OBJECT_0);
   }
 
-  // Waits for `count` recorder runs and returns their command lines.
+  // Waits for `count` recorder runs and returns the command lines of all so far.
   std::vector<std::string> Records(std::size_t count) {
     std::vector<std::string> lines;
-    for (int i = 0; i < 200; ++i) {
-      lines.clear();
-      WIN32_FIND_DATAA data;
-      HANDLE find = FindFirstFileA((dir / "records\\*.rec").c_str(), &data);
-      if (find != INVALID_HANDLE_VALUE) {
-        do {
-          const std::string rec = dir.Read(std::string("records\\") + data.cFileName);
-          const auto at = rec.find("cmd=");
-          lines.push_back(rec.substr(at + 4, rec.find('\n', at) - at - 4));
-        } while (FindNextFileA(find, &data));
-        FindClose(find);
-      }
-      if (lines.size() >= count) break;
-      Sleep(50);
+    for (const test::ProgramRecord& record :
+         test::WaitForProgramRecords(dir / "records", count, 10000)) {
+      lines.push_back(record.at("cmd"));
     }
     return lines;
   }

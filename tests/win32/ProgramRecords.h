@@ -13,8 +13,12 @@ namespace kvx::test {
 // program name) and arg1, arg2 ... (as the program's runtime split them).
 using ProgramRecord = std::map<std::string, std::string>;
 
-// Waits until `count` records have appeared in `folder` (at most `timeoutMs`), then removes and
-// returns them. Fewer than `count` is reported as a test failure.
+// Waits until `count` records have appeared in `folder` (at most `timeoutMs`) and returns them all,
+// left in place. Fewer than `count` is reported as a test failure.
+std::vector<ProgramRecord> WaitForProgramRecords(const std::string& folder, std::size_t count,
+                                                 unsigned timeoutMs);
+
+// As WaitForProgramRecords, and removes the records it returns.
 std::vector<ProgramRecord> TakeProgramRecords(const std::string& folder, std::size_t count,
                                               unsigned timeoutMs);
 
