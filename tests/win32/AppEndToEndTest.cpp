@@ -1,115 +1,16 @@
-// korvex.exe started from a temporary folder and driven as other programs would drive it.
+// Start-up, data files, lines from other programs, typing and exit, seen from outside.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
-#include "win32/ProgramRecords.h"
-#include "win32/TempFolder.h"
+#include "win32/AppDriver.h"
 #include "win32/TestProgramFolder.h"
 
-namespace kvx {
+namespace kvx::test {
 namespace {
-
-struct Running {
-  PROCESS_INFORMATION pi{};
-  HWND console = nullptr;
-};
-
-struct FindConsole {
-  DWORD pid;
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK VisitWindow(HWND hwnd, LPARAM lp) {
-  auto* f = reinterpret_cast<FindConsole*>(lp);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  char cls[64];
-  if (pid == f->pid && GetClassNameA(hwnd, cls, sizeof(cls)) &&
-      std::string(cls) == "TfrmKVXConsole") {
-    f->found = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-class App : public ::testing::Test {
- protected:
-  test::TempFolder dir;
-  std::deque<Running> started;  // references stay valid as it grows
-
-  void SetUp() override {
-    ASSERT_TRUE(CopyFileA((test::TestProgramFolder() + "korvex.exe").c_str(),
-                          (dir / "korvex.exe").c_str(), FALSE));
-    CreateDirectoryA((dir / "records").c_str(), nullptr);
-    SetEnvironmentVariableA("KVX_RECORD_DIR", (dir / "records").c_str());
-    // No console shown at start: the tests do not need the foreground.
-    dir.Write("Korvex.ini", "[Show]\r\nShowConsoleOnStart=0\r\n");
-  }
-  void TearDown() override {
-    for (Running& r : started) {
-      if (WaitForSingleObject(r.pi.hProcess, 0) == WAIT_TIMEOUT) {
-        if (r.console) PostMessageA(r.console, WM_CLOSE, 0, 0);
-        if (WaitForSingleObject(r.pi.hProcess, 15000) != WAIT_OBJECT_0) {
-          TerminateProcess(r.pi.hProcess, 1);
-        }
-      }
-      CloseHandle(r.pi.hProcess);
-      CloseHandle(r.pi.hThread);
-    }
-  }
-
-  // Starts korvex.exe with the arguments; waits for its console when `waitForConsole`.
-  Running& Start(const std::string& args, bool waitForConsole = true) {
-    std::string line = "\"" + (dir / "korvex.exe") + "\" " + args;
-    STARTUPINFOA si{};
-    si.cb = sizeof(si);
-    Running r;
-    EXPECT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               dir.path().c_str(), &si, &r.pi));
-    started.push_back(r);
-    Running& back = started.back();
-    for (int i = 0; waitForConsole && i < 300 && !back.console; ++i) {
-      FindConsole f{back.pi.dwProcessId};
-      EnumWindows(VisitWindow, reinterpret_cast<LPARAM>(&f));
-      back.console = f.found;
-      if (!back.console) Sleep(50);
-    }
-    if (waitForConsole) {
-      EXPECT_NE(back.console, nullptr) << "no console for " << args;
-    }
-    return back;
-  }
-
-  // Closes the console as the tray menu's Exit does and waits for the process to end.
-  void Close(Running& r) {
-    PostMessageA(r.console, WM_CLOSE, 0, 0);
-    EXPECT_EQ(WaitForSingleObject(r.pi.hProcess, 20000), WAIT_OBJECT_0);
-  }
-
-  // Waits for `count` recorder runs and returns the command lines of all so far.
-  std::vector<std::string> Records(std::size_t count) {
-    std::vector<std::string> lines;
-    for (const test::ProgramRecord& record :
-         test::WaitForProgramRecords(dir / "records", count, 10000)) {
-      lines.push_back(record.at("cmd"));
-    }
-    return lines;
-  }
-
-  void WriteAlias() {
-    dir.Write("Config.ini", "rec|" + test::TestProgramFolder() + "recorder.exe|%1 tail\r\n");
-  }
-
-  static bool Responds(HWND hwnd) {
-    DWORD_PTR result = 0;
-    return SendMessageTimeoutA(hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result) != 0;
-  }
-};
 
 TEST_F(App, DataFilesAppearWherePathResolutionSays) {
   struct Case {
@@ -202,33 +103,6 @@ TEST_F(App, CopyDataLinesAreReadUpToTheirLengthAndFirstZero) {
   EXPECT_EQ(dir.Read("History.ini").find("rec copied"), std::string::npos);
 }
 
-HWND EditOf(HWND console) {
-  return FindWindowExA(console, nullptr, "Edit", nullptr);
-}
-
-std::string EditContent(HWND console) {
-  char text[256] = {};
-  SendMessageA(EditOf(console), WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text));
-  return text;
-}
-
-void Type(HWND console, const std::string& text) {
-  const HWND edit = EditOf(console);
-  for (char c : text) SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
-}
-
-void Key(HWND console, WPARAM key) {
-  SendMessageA(EditOf(console), WM_KEYDOWN, key, 1);
-}
-
-bool WaitVisible(HWND hwnd, bool visible) {
-  for (int i = 0; i < 100; ++i) {
-    if ((IsWindowVisible(hwnd) != 0) == visible) return true;
-    Sleep(50);
-  }
-  return false;
-}
-
 TEST_F(App, HotKeyShowsTheConsoleWhereTheSettingsSay) {
   struct Case {
     const char* show;
@@ -310,15 +184,6 @@ TEST_F(App, TypedLinesRunAndEscHides) {
   Close(r);
 }
 
-void SendLine(HWND console, const std::string& bytes) {
-  COPYDATASTRUCT data{};
-  data.cbData = static_cast<DWORD>(bytes.size());
-  data.lpData = const_cast<char*>(bytes.data());
-  DWORD_PTR result = 0;
-  SendMessageTimeoutA(console, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
-                      5000, &result);
-}
-
 TEST_F(App, MessageHistoryAndExitSaves) {
   WriteAlias();
   dir.Write("Korvex.ini",
@@ -345,7 +210,7 @@ TEST_F(App, MessageHistoryAndExitSaves) {
 TEST_F(App, ShippedPluginsClaimTheirLines) {
   CreateDirectoryA((dir / "Plugins").c_str(), nullptr);
   for (const char* dll : {"Calc.dll", "WebSearch.dll"}) {
-    ASSERT_TRUE(CopyFileA((test::TestProgramFolder() + "Plugins\\" + dll).c_str(),
+    ASSERT_TRUE(CopyFileA((TestProgramFolder() + "Plugins\\" + dll).c_str(),
                           (dir / "Plugins\\" + dll).c_str(), FALSE));
   }
   dir.Write("Plugins.ini", "[Calc]\r\nPath=Calc.dll\r\nLoad=1\r\n");
@@ -369,4 +234,4 @@ TEST_F(App, ShippedPluginsClaimTheirLines) {
 }
 
 }  // namespace
-}  // namespace kvx
+}  // namespace kvx::test

@@ -1,0 +1,130 @@
+#include "win32/AppDriver.h"
+
+#include "win32/ProgramRecords.h"
+#include "win32/TestProgramFolder.h"
+
+namespace kvx::test {
+namespace {
+
+struct FindConsole {
+  DWORD pid;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK VisitWindow(HWND hwnd, LPARAM lp) {
+  auto* f = reinterpret_cast<FindConsole*>(lp);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  char cls[64];
+  if (pid == f->pid && GetClassNameA(hwnd, cls, sizeof(cls)) &&
+      std::string(cls) == "TfrmKVXConsole") {
+    f->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+void App::SetUp() {
+  ASSERT_TRUE(
+      CopyFileA((TestProgramFolder() + "korvex.exe").c_str(), (dir / "korvex.exe").c_str(), FALSE));
+  CreateDirectoryA((dir / "records").c_str(), nullptr);
+  SetEnvironmentVariableA("KVX_RECORD_DIR", (dir / "records").c_str());
+  // No console shown at start: the tests do not need the foreground.
+  dir.Write("Korvex.ini", "[Show]\r\nShowConsoleOnStart=0\r\n");
+}
+
+void App::TearDown() {
+  for (Running& r : started) {
+    if (WaitForSingleObject(r.pi.hProcess, 0) == WAIT_TIMEOUT) {
+      if (r.console) PostMessageA(r.console, WM_CLOSE, 0, 0);
+      if (WaitForSingleObject(r.pi.hProcess, 15000) != WAIT_OBJECT_0) {
+        TerminateProcess(r.pi.hProcess, 1);
+      }
+    }
+    CloseHandle(r.pi.hProcess);
+    CloseHandle(r.pi.hThread);
+  }
+}
+
+Running& App::Start(const std::string& args, bool waitForConsole) {
+  std::string line = "\"" + (dir / "korvex.exe") + "\" " + args;
+  STARTUPINFOA si{};
+  si.cb = sizeof(si);
+  Running r;
+  EXPECT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             dir.path().c_str(), &si, &r.pi));
+  started.push_back(r);
+  Running& back = started.back();
+  for (int i = 0; waitForConsole && i < 300 && !back.console; ++i) {
+    FindConsole f{back.pi.dwProcessId};
+    EnumWindows(VisitWindow, reinterpret_cast<LPARAM>(&f));
+    back.console = f.found;
+    if (!back.console) Sleep(50);
+  }
+  if (waitForConsole) {
+    EXPECT_NE(back.console, nullptr) << "no console for " << args;
+  }
+  return back;
+}
+
+void App::Close(Running& r) {
+  PostMessageA(r.console, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForSingleObject(r.pi.hProcess, 20000), WAIT_OBJECT_0);
+}
+
+std::vector<std::string> App::Records(std::size_t count) {
+  std::vector<std::string> lines;
+  for (const ProgramRecord& record : WaitForProgramRecords(dir / "records", count, 10000)) {
+    lines.push_back(record.at("cmd"));
+  }
+  return lines;
+}
+
+void App::WriteAlias() {
+  dir.Write("Config.ini", "rec|" + TestProgramFolder() + "recorder.exe|%1 tail\r\n");
+}
+
+bool App::Responds(HWND hwnd) {
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutA(hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result) != 0;
+}
+
+HWND EditOf(HWND console) {
+  return FindWindowExA(console, nullptr, "Edit", nullptr);
+}
+
+std::string EditContent(HWND console) {
+  char text[256] = {};
+  SendMessageA(EditOf(console), WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+void Type(HWND console, const std::string& text) {
+  const HWND edit = EditOf(console);
+  for (char c : text) SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
+}
+
+void Key(HWND console, WPARAM key) {
+  SendMessageA(EditOf(console), WM_KEYDOWN, key, 1);
+}
+
+bool WaitVisible(HWND hwnd, bool visible) {
+  for (int i = 0; i < 100; ++i) {
+    if ((IsWindowVisible(hwnd) != 0) == visible) return true;
+    Sleep(50);
+  }
+  return false;
+}
+
+void SendLine(HWND console, const std::string& bytes) {
+  COPYDATASTRUCT data{};
+  data.cbData = static_cast<DWORD>(bytes.size());
+  data.lpData = const_cast<char*>(bytes.data());
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(console, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
+                      5000, &result);
+}
+
+}  // namespace kvx::test
