@@ -393,12 +393,7 @@ bool TfrmKVXConsole::OfferToPlugins(const std::string& line, bool throughAlias) 
 }
 
 std::size_t TfrmKVXConsole::CountPluginStrings(std::string_view action) {
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < plugins_.List().size(); ++i) {
-    if (!plugins_.List()[i].loaded) continue;
-    for (const std::string& fixed : plugins_.FixedStrings(i)) count += fixed == action ? 1 : 0;
-  }
-  return count;
+  return plugins_.CountFixedStrings(action);
 }
 
 void TfrmKVXConsole::ReplaceConsoleText(const std::string& text, int selStart, int selLength) {

@@ -21,12 +21,6 @@ bool IsAbsolutePath(std::string_view path) {
   return drive || path.starts_with("\\\\");
 }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return s;
-}
-
 template <typename Fn>
 Fn* ExportOf(Platform& platform, LibraryHandle module, const char* name) {
   return reinterpret_cast<Fn*>(platform.FindExport(module, name));
@@ -240,19 +234,12 @@ bool PluginHost::OfferLine(const std::string& line, bool fromAlias) {
   return false;
 }
 
-bool PluginHost::OfferAliasAction(const std::string& action, const std::string& params) {
-  const std::string_view wanted = Trim(action);
-  const std::string line(Trim(action + " " + params));
-  bool matched = false;
+std::size_t PluginHost::CountFixedStrings(std::string_view text) {
+  std::size_t count = 0;
   for (std::size_t i = 0; i < list_.size(); ++i) {
-    if (!list_[i].loaded) continue;
-    for (const std::string& fixed : FixedStrings(i)) {
-      if (fixed != wanted) continue;
-      matched = true;
-      OfferLine(line, true);
-    }
+    for (const std::string& fixed : FixedStrings(i)) count += fixed == text ? 1 : 0;
   }
-  return matched;
+  return count;
 }
 
 bool PluginHost::OfferToOne(std::size_t index, const std::string& line) {

@@ -102,9 +102,9 @@ class PluginHost {
 
   // Offers the line to the loaded plug-ins in list order; true when one handled it.
   bool OfferLine(const std::string& line, bool fromAlias);
-  // An alias action equal to a fixed string of a loaded plug-in: "action params", trimmed, is
-  // offered once per match, without the plug-in history rule. True when anything matched.
-  bool OfferAliasAction(const std::string& action, const std::string& params);
+  // How many fixed strings of the loaded plug-ins equal `text` exactly: an alias whose action is
+  // one of them hands its line to the plug-ins that many times.
+  std::size_t CountFixedStrings(std::string_view text);
   // Offers a fixed string to one plug-in alone (the settings page); true when it handled it.
   bool OfferToOne(std::size_t index, const std::string& line);
 

@@ -222,16 +222,18 @@ TEST_F(PluginHostTest, AddRefusesTakenNamesAndDropsWhatCannotLoad) {
             0);
 }
 
-TEST_F(PluginHostTest, AliasActionEqualToAFixedStringIsOfferedWithoutHistory) {
+TEST_F(PluginHostTest, AliasLinesCountFixedStringsAndAreOfferedWithoutHistory) {
   AddLibrary("C:\\Korvex\\Plugins\\a.dll");
   ASSERT_EQ(host.Add("A", "a.dll"), PluginHost::AddResult::Added);
   host.SetEffects(&effects);
   script.count = 1;
   script.fixed = "calc";
   script.reply = {0, 1, nullptr, 0, 0};
-  EXPECT_FALSE(host.OfferAliasAction("calcx", "1"));
-  EXPECT_TRUE(host.OfferAliasAction(" calc ", " 1+2 "));
-  EXPECT_THAT(script.calls, ElementsAre("Load", "Run calc   1+2"));
+  EXPECT_EQ(host.CountFixedStrings("calcx"), 0u);
+  EXPECT_EQ(host.CountFixedStrings("cal"), 0u);
+  EXPECT_EQ(host.CountFixedStrings("calc"), 1u);
+  EXPECT_TRUE(host.OfferLine("calc 1+2", true));
+  EXPECT_THAT(script.calls, ElementsAre("Load", "Run calc 1+2"));
   EXPECT_THAT(effects.log, ElementsAre("sound", "prepare"));
 }
 
