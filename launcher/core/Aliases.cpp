@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/TextMatch.h"
 #include "platform/Platform.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
@@ -117,9 +118,7 @@ std::string ReplaceField(std::string_view line, std::string_view fieldName,
 
 bool NameMatch(Platform& platform, std::string_view typed, std::string_view aliasName,
                bool caseSensitive) {
-  if (typed == aliasName) return true;
-  if (caseSensitive) return false;
-  return platform.LowerCase(typed) == platform.LowerCase(aliasName);
+  return TextMatcher(platform, typed, caseSensitive).Matches(aliasName);
 }
 
 bool AliasList::Load(Platform& platform, const std::string& path) {

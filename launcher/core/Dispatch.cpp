@@ -10,6 +10,7 @@
 #include "core/InternalCommands.h"
 #include "core/Launch.h"
 #include "core/LineText.h"
+#include "core/TextMatch.h"
 #include "platform/Platform.h"
 
 namespace kvx {
@@ -46,10 +47,11 @@ bool TryAliases(CoreContext& core, DispatchHost& host, const std::string& line) 
     std::string line;
   };
   std::vector<Match> matches;
+  const TextMatcher typed(core.platform, word, core.settings.Type.Case);
   for (std::size_t i = 0; i < core.aliases.lines.size(); ++i) {
-    const std::string name = ReadField(AliasField::alias, core.aliases.lines[i]);
+    const std::string_view name = ReadFieldView(AliasField::alias, core.aliases.lines[i]);
     if (name.empty()) continue;
-    if (NameMatch(core.platform, word, name, core.settings.Type.Case)) {
+    if (typed.Matches(name)) {
       matches.push_back({i, core.aliases.lines[i]});
     }
   }
@@ -78,8 +80,9 @@ bool TrySystemAliases(CoreContext& core, DispatchHost& host, const std::string& 
   const std::string word = FirstWord(line);
   const TSystemAlias& list = core.settings.SystemAliases;
   std::vector<std::size_t> matches;
+  const TextMatcher typed(core.platform, word, core.settings.Type.Case);
   for (std::size_t i = 0; i < list.Count(); ++i) {
-    if (NameMatch(core.platform, word, list.Name(i), core.settings.Type.Case)) {
+    if (typed.Matches(list.Name(i))) {
       matches.push_back(i);
     }
   }

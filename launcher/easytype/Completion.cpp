@@ -10,10 +10,6 @@
 namespace kvx {
 namespace {
 
-constexpr bool IsAscii(char c) {
-  return static_cast<unsigned char>(c) < 0x80;
-}
-
 // The big sources are walked once per keystroke and each text sits somewhere on the heap: asking
 // for the text a few entries ahead hides most of the wait for memory.
 constexpr std::size_t kPrefetchAhead = 8;
@@ -76,27 +72,9 @@ void AddFolderEntries(CandidateSink& sink, std::string_view line, std::size_t ca
 
 PrefixMatcher::PrefixMatcher(Platform& platform, std::string_view line, std::size_t n,
                              bool caseSensitive)
-    : platform_(platform),
-      head_(line.substr(0, std::min(n, line.size()))),
+    : head_(platform, line.substr(0, std::min(n, line.size())), caseSensitive),
       n_(n),
-      caseSensitive_(caseSensitive) {
-  if (!caseSensitive_) lowerHead_ = platform_.LowerCase(head_);
-}
-
-bool PrefixMatcher::MatchesFully(std::string_view candidate) const {
-  const std::string_view c = candidate.substr(0, std::min(n_, candidate.size()));
-  // The locale's lower-casing works in place, so texts of different lengths never match.
-  if (c.size() != head_.size()) return false;
-  if (caseSensitive_) return c == head_;
-  // Every ANSI code page lowers ASCII letters as ASCII, and a byte below 0x80 reached through
-  // ASCII bytes alone is a whole character even in double-byte code pages: the seam is asked
-  // only when a text leaves ASCII, which keeps the pass cheap on every keystroke.
-  for (std::size_t i = 0; i < c.size(); ++i) {
-    if (!IsAscii(c[i]) || !IsAscii(head_[i])) return platform_.LowerCase(c) == lowerHead_;
-    if (AsciiLower(c[i]) != AsciiLower(head_[i])) return false;
-  }
-  return true;
-}
+      caseSensitive_(caseSensitive) {}
 
 bool PrefixMatch(Platform& platform, std::string_view candidate, std::string_view line,
                  std::size_t n, bool caseSensitive) {

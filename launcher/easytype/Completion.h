@@ -2,10 +2,13 @@
 // and the prefix rule by which a candidate matches the typed head.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/TextMatch.h"
 
 namespace kvx {
 
@@ -33,11 +36,12 @@ class PrefixMatcher {
   PrefixMatcher(Platform& platform, std::string_view line, std::size_t n, bool caseSensitive);
   bool Matches(std::string_view candidate) const {
     // Most candidates differ from the head in their first byte: answer those here, cheaply.
-    if (!head_.empty() && !candidate.empty() && candidate[0] != head_[0]) {
-      const char a = candidate[0], b = head_[0];
+    const std::string& head = head_.text();
+    if (!head.empty() && !candidate.empty() && candidate[0] != head[0]) {
+      const char a = candidate[0], b = head[0];
       if (caseSensitive_ || (!((a | b) & 0x80) && AsciiLower(a) != AsciiLower(b))) return false;
     }
-    return MatchesFully(candidate);
+    return head_.Matches(candidate.substr(0, std::min(n_, candidate.size())));
   }
   std::size_t length() const { return n_; }
 
@@ -45,11 +49,8 @@ class PrefixMatcher {
   static constexpr char AsciiLower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
   }
-  bool MatchesFully(std::string_view candidate) const;
 
-  Platform& platform_;
-  std::string head_;
-  std::string lowerHead_;
+  TextMatcher head_;
   std::size_t n_;
   bool caseSensitive_;
 };

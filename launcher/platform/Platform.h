@@ -65,7 +65,7 @@ class Platform {
   virtual bool WriteWholeFile(const std::string& path, std::string_view data,
                               std::string& error) = 0;
 
-  // Text by the user's locale.
+  // Text by the user's locale. Lower-casing keeps the length, byte for byte.
   virtual std::string LowerCase(std::string_view text) = 0;
   // <0, 0, >0 like strcmp, without regard to letter case, by the locale's collation.
   virtual int CompareTextNoCase(std::string_view a, std::string_view b) = 0;
