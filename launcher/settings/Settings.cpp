@@ -47,87 +47,56 @@ void WriteColors(IniFile& ini, const TSettingsColor& set, int index) {
 
 }  // namespace
 
+// The groups in file order, with their sections; the colour sets sit between the two lists.
+#define KVX_GROUPS_BEFORE_COLORS(X) \
+  X(Show, SHOW, "Show")             \
+  X(Hint, HINT, "Hint")             \
+  X(DropDown, DROPDOWN, "DropDown")
+#define KVX_GROUPS_AFTER_COLORS(X)  \
+  X(HotKey, HOTKEY, "HotKey")       \
+  X(Font, FONT, "Font")             \
+  X(Type, TYPE, "Type")             \
+  X(Exec, EXEC, "Exec")             \
+  X(Path, PATH, "Path")             \
+  X(History, HISTORY, "History")    \
+  X(Language, LANGUAGE, "Language") \
+  X(Undo, UNDO, "Undo")             \
+  X(Sound, SOUND, "Sounds")         \
+  X(Config, CONFIG, "Config")       \
+  X(Coordinates, COORDINATES, "Coordinates")
+
 void TSettings::LoadFrom(const IniFile& ini, bool nt) {
-#define KVX_READ(group, section)         \
-  {                                      \
-    auto& g = group;                     \
-    KVX_SETTINGS_##section(KVX_READ_ONE) \
+#define KVX_READ_GROUP(group, list, section) \
+  {                                          \
+    const char* sectionName = section;       \
+    auto& g = group;                         \
+    KVX_SETTINGS_##list(KVX_READ_ONE)        \
   }
 #define KVX_READ_ONE(type, name, def) Read(ini, sectionName, #name, g.name, def);
-  {
-    const char* sectionName = "Show";
-    KVX_READ(Show, SHOW)
-    sectionName = "Hint";
-    KVX_READ(Hint, HINT)
-    sectionName = "DropDown";
-    KVX_READ(DropDown, DROPDOWN)
-    for (int i = 0; i < 3; ++i) ReadColors(ini, Colors[static_cast<std::size_t>(i)], i);
-    sectionName = "HotKey";
-    KVX_READ(HotKey, HOTKEY)
-    sectionName = "Font";
-    KVX_READ(Font, FONT)
-    sectionName = "Type";
-    KVX_READ(Type, TYPE)
-    sectionName = "Exec";
-    KVX_READ(Exec, EXEC)
-    sectionName = "Path";
-    KVX_READ(Path, PATH)
-    sectionName = "History";
-    KVX_READ(History, HISTORY)
-    sectionName = "Language";
-    KVX_READ(Language, LANGUAGE)
-    sectionName = "Undo";
-    KVX_READ(Undo, UNDO)
-    sectionName = "Sounds";
-    KVX_READ(Sound, SOUND)
-    sectionName = "Config";
-    KVX_READ(Config, CONFIG)
-    sectionName = "Coordinates";
-    KVX_READ(Coordinates, COORDINATES)
-  }
+  KVX_GROUPS_BEFORE_COLORS(KVX_READ_GROUP)
+  for (int i = 0; i < 3; ++i) ReadColors(ini, Colors[static_cast<std::size_t>(i)], i);
+  KVX_GROUPS_AFTER_COLORS(KVX_READ_GROUP)
 #undef KVX_READ_ONE
-#undef KVX_READ
+#undef KVX_READ_GROUP
 }
 
 void TSettings::SaveTo(IniFile& ini) const {
-#define KVX_WRITE(group, section)         \
-  {                                       \
-    const auto& g = group;                \
-    KVX_SETTINGS_##section(KVX_WRITE_ONE) \
+#define KVX_WRITE_GROUP(group, list, section) \
+  {                                           \
+    const char* sectionName = section;        \
+    const auto& g = group;                    \
+    KVX_SETTINGS_##list(KVX_WRITE_ONE)        \
   }
 #define KVX_WRITE_ONE(type, name, def) Write(ini, sectionName, #name, g.name);
-  const char* sectionName = "Show";
-  KVX_WRITE(Show, SHOW)
-  sectionName = "Hint";
-  KVX_WRITE(Hint, HINT)
-  sectionName = "DropDown";
-  KVX_WRITE(DropDown, DROPDOWN)
+  KVX_GROUPS_BEFORE_COLORS(KVX_WRITE_GROUP)
   for (int i = 0; i < 3; ++i) WriteColors(ini, Colors[static_cast<std::size_t>(i)], i);
-  sectionName = "HotKey";
-  KVX_WRITE(HotKey, HOTKEY)
-  sectionName = "Font";
-  KVX_WRITE(Font, FONT)
-  sectionName = "Type";
-  KVX_WRITE(Type, TYPE)
-  sectionName = "Exec";
-  KVX_WRITE(Exec, EXEC)
-  sectionName = "Path";
-  KVX_WRITE(Path, PATH)
-  sectionName = "History";
-  KVX_WRITE(History, HISTORY)
-  sectionName = "Language";
-  KVX_WRITE(Language, LANGUAGE)
-  sectionName = "Undo";
-  KVX_WRITE(Undo, UNDO)
-  sectionName = "Sounds";
-  KVX_WRITE(Sound, SOUND)
-  sectionName = "Config";
-  KVX_WRITE(Config, CONFIG)
-  sectionName = "Coordinates";
-  KVX_WRITE(Coordinates, COORDINATES)
+  KVX_GROUPS_AFTER_COLORS(KVX_WRITE_GROUP)
 #undef KVX_WRITE_ONE
-#undef KVX_WRITE
+#undef KVX_WRITE_GROUP
 }
+
+#undef KVX_GROUPS_AFTER_COLORS
+#undef KVX_GROUPS_BEFORE_COLORS
 
 bool TSettings::Load(Platform& platform, std::string& error) {
   const ReadResult file = platform.ReadWholeFile(FileName);
