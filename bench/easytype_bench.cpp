@@ -10,15 +10,11 @@
 #include "easytype/TypingModel.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
-#include "support/FakePlatform.h"
+#include "support/CompletionData.h"
 
 namespace {
 
 using namespace kvx;
-
-const std::vector<std::string> kInternal = {"/about", "/config",  "/exit",     "/help",
-                                            "/hide",  "/homedir", "/inidir",   "/inifiles",
-                                            "/load",  "/reread",  "/settings", "/unload"};
 
 std::string Word(std::mt19937& rng, int minLength, int maxLength) {
   std::uniform_int_distribution<int> len(minLength, maxLength), letter('a', 'z');
@@ -27,15 +23,9 @@ std::string Word(std::mt19937& rng, int minLength, int maxLength) {
   return w;
 }
 
-struct Data {
-  TSettings settings;
-  AliasList aliases;
-  std::vector<std::string> history;
-  test::FakePlatform platform;
-
+struct Data : test::CompletionData {
   // `common` puts every candidate under one head ("ka"), the worst case for the filter.
   Data(std::int64_t candidates, bool common) {
-    settings.LoadFrom(IniFile(), true);
     std::mt19937 rng(7);
     const std::string lead = common ? "ka" : "";
     for (std::int64_t i = 0; i < candidates / 2; ++i) {
@@ -43,15 +33,6 @@ struct Data {
                               "\\app.exe|%1|c:\\work|3||1||" + Word(rng, 5, 20));
       history.push_back(lead + Word(rng, 3, 10) + " c:\\docs\\" + Word(rng, 4, 12) + ".txt");
     }
-  }
-
-  CompletionSources Sources() {
-    CompletionSources s;
-    s.internalCommands = &kInternal;
-    s.aliases = &aliases;
-    s.systemAliases = &settings.SystemAliases;
-    s.history = &history;
-    return s;
   }
 };
 

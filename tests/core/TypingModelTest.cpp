@@ -7,17 +7,13 @@
 #include "core/Aliases.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
-#include "support/FakePlatform.h"
+#include "support/CompletionData.h"
 #include "support/TypingDriver.h"
 
 namespace kvx {
 namespace {
 
 using test::TypingStep;
-
-const std::vector<std::string> kInternal = {"/about", "/config",  "/exit",     "/help",
-                                            "/hide",  "/homedir", "/inidir",   "/inifiles",
-                                            "/load",  "/reread",  "/settings", "/unload"};
 
 struct Scenario {
   const char* name;
@@ -26,25 +22,15 @@ struct Scenario {
   std::vector<TypingStep> steps;
 };
 
-class TypingTest : public ::testing::Test {
+class TypingTest : public ::testing::Test, protected test::CompletionData {
  protected:
   TypingTest() {
-    settings.LoadFrom(IniFile(), true);
     aliases.lines = {"calc|calc.exe", "calendar|outlook.exe|/c ipm.appointment"};
     platform.AddFolder("c:\\Windows");
     platform.AddFolder("c:\\Windows\\System32");
     platform.AddFolder("c:\\Windows\\addins");
     platform.PutFile("c:\\Windows\\win.ini", "");
     platform.PutFile("c:\\boot.ini", "");
-  }
-
-  CompletionSources Sources() {
-    CompletionSources s;
-    s.internalCommands = &kInternal;
-    s.aliases = &aliases;
-    s.systemAliases = &settings.SystemAliases;
-    s.history = &history;
-    return s;
   }
 
   void Run(const Scenario& sc) {
@@ -60,11 +46,6 @@ class TypingTest : public ::testing::Test {
           << sc.name << ": after \"" << step.keys << "\"";
     }
   }
-
-  TSettings settings;
-  AliasList aliases;
-  std::vector<std::string> history;
-  test::FakePlatform platform;
 };
 
 auto Mode(int m) {
