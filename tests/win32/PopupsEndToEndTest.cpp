@@ -64,6 +64,13 @@ std::string LabelText(HWND hint) {
   return text;
 }
 
+COLORREF ScreenPixel(int x, int y) {
+  const HDC screen = GetDC(nullptr);
+  const COLORREF c = GetPixel(screen, x, y);
+  ReleaseDC(nullptr, screen);
+  return c;
+}
+
 // Alt+Down as the keyboard delivers it: a system key with Alt in its context bit.
 void AltDown(HWND console) {
   SendMessageA(EditOf(console), WM_SYSKEYDOWN, VK_DOWN, 1 | (1 << 29));
@@ -203,7 +210,8 @@ TEST_F(Popups, DropDownLinesAndPlaceFollowTheCandidatesAndTheConsole) {
       {300, "", {"three", "two", "one"}, 3, 300 + kHeight},
   };
   for (const Case& c : cases) {
-    Running& r = StartWithConsoleAt(c.consoleTop, "[Type]\r\nHistory=0\r\n");
+    Running& r = StartWithConsoleAt(c.consoleTop,
+                                    "[DropDown]\r\nTransparent=255\r\n[Type]\r\nHistory=0\r\n");
     Type(r.console, c.typed);
     if (*c.typed) {
       ASSERT_TRUE(WaitFor([&] { return EditContent(r.console) == "calc"; }));
@@ -217,6 +225,10 @@ TEST_F(Popups, DropDownLinesAndPlaceFollowTheCandidatesAndTheConsole) {
     const RECT d = RectOf(drop);
     EXPECT_EQ(d.top, c.top) << c.consoleTop << " " << c.typed;
     EXPECT_EQ(d.bottom - d.top, c.lines * kLineHeight + 2) << c.typed;
+    // Opaque: the frame and an unselected line's background in the set's colours.
+    EXPECT_FALSE(GetWindowLongPtrA(drop, GWL_EXSTYLE) & WS_EX_LAYERED);
+    EXPECT_TRUE(WaitFor([&] { return ScreenPixel(d.left, d.top) == 12615680; }));
+    EXPECT_EQ(ScreenPixel(d.left + 200, d.top + 1 + kLineHeight + kLineHeight / 2), 5832704u);
 
     // A line nothing matches: no empty list, the window goes.
     SendMessageA(ListOf(drop), WM_CHAR, 27, 1);
@@ -255,8 +267,11 @@ TEST_F(Popups, HintShowsTheAliasTargetWithoutTakingTheFocus) {
   EXPECT_EQ(SendMessageA(hint, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(r.console),
                          MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
             MA_NOACTIVATE);
-  // Opaque by default: not layered at all.
+  // Opaque by default: not layered at all. The frame and the background in the colours of the
+  // set in use (EasyType on: the plain keys' defaults).
   EXPECT_FALSE(GetWindowLongPtrA(hint, GWL_EXSTYLE) & WS_EX_LAYERED);
+  EXPECT_TRUE(WaitFor([&] { return ScreenPixel(h.left, h.top) == 12615680; }));
+  EXPECT_EQ(ScreenPixel(h.left + 1, h.bottom - 2), 5832704u);
 
   // Ctrl+Down hides a shown hint and shows a hidden one.
   CtrlDown(r.console);
