@@ -171,6 +171,10 @@ TEST_F(Popups, DropDownPutsThePickedItemIntoTheLine) {
   EXPECT_EQ(EditContent(r.console), "calc");
   EXPECT_EQ(Selection(r.console), (std::pair<DWORD, DWORD>{3, 4}));
   EXPECT_TRUE(IsWindowVisible(r.console));
+  // The list left the typing's candidates alone: Tab goes on with the cycle typing began.
+  Type(r.console, "\t");
+  EXPECT_EQ(EditContent(r.console), "calendar");
+  EXPECT_EQ(Selection(r.console), (std::pair<DWORD, DWORD>{3, 8}));
 
   // Ctrl+Enter also runs the line; running it hides the console and the list.
   AltDown(r.console);
