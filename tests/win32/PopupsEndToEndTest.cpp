@@ -315,7 +315,8 @@ TEST_F(Popups, HintShowsTheAliasTargetWithoutTakingTheFocus) {
 }
 
 TEST_F(Popups, HintGoesBelowAConsoleAtTheTopAndFollowsTypingOnlyWhenAsked) {
-  Running& r = StartWithConsoleAt(0, "[Hint]\r\nShowHint=0\r\nTransparent=200\r\n");
+  Running& r =
+      StartWithConsoleAt(0, "[Hint]\r\nShowHint=0\r\nTransparent=200\r\nDestroyForm=1\r\n");
   Type(r.console, "rec x");
   ASSERT_TRUE(WaitFor([&] { return EditContent(r.console) == "rec x"; }));
   Sleep(100);  // a completion pass that would show it has run by now
@@ -330,10 +331,14 @@ TEST_F(Popups, HintGoesBelowAConsoleAtTheTopAndFollowsTypingOnlyWhenAsked) {
   const RECT h = RectOf(hint);
   EXPECT_EQ(h.top, kHeight);
   EXPECT_EQ(h.left, kLeft);
+  // Blended, and with its border only: the background colour is the colour key.
   BYTE alpha = 0;
   DWORD flags = 0;
-  EXPECT_TRUE(GetLayeredWindowAttributes(hint, nullptr, &alpha, &flags));
+  COLORREF key = 0;
+  EXPECT_TRUE(GetLayeredWindowAttributes(hint, &key, &alpha, &flags));
   EXPECT_EQ(alpha, 200);
+  EXPECT_EQ(flags, static_cast<DWORD>(LWA_ALPHA | LWA_COLORKEY));
+  EXPECT_EQ(key, 5832704u);
   Close(r);
 }
 
