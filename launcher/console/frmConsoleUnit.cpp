@@ -108,7 +108,10 @@ TfrmKVXConsole::TfrmKVXConsole(Win32Platform& platform, CoreContext& core, Plugi
                                 out.push_back(std::move(s));
                               }
                             },
-                            &core.history.entries}) {}
+                            &core.history.entries}),
+      hint_(core),
+      dropDown_(typing_, core.settings, hint_,
+                [this] { DispatchLine(EditText(), Origin::Typed); }) {}
 
 TfrmKVXConsole::~TfrmKVXConsole() {
   if (font_) DeleteObject(font_);
@@ -172,6 +175,7 @@ bool TfrmKVXConsole::ApplyTyping(const TypingReaction& reaction) {
                 static_cast<int>(reaction.state->selLength));
   }
   if (reaction.startTimer) SetTimer(hwnd_, kEasyTypeTimer, 1, nullptr);
+  if (reaction.showHint && reaction.state) hint_.ShowFor(reaction.state->text, hwnd_);
   return !reaction.swallow;
 }
 
@@ -249,6 +253,8 @@ void TfrmKVXConsole::ApplySettings() {
   RegisterConsoleHotKey();
   UpdateTrayIcon();
   InvalidateRect(hwnd_, nullptr, TRUE);
+  hint_.ApplySettings(hwnd_);
+  dropDown_.ApplySettings();
 }
 
 void TfrmKVXConsole::RegisterConsoleHotKey() {
@@ -319,6 +325,8 @@ void TfrmKVXConsole::ShowConsole() {
 
 void TfrmKVXConsole::HideConsole() {
   ShowWindow(hwnd_, SW_HIDE);
+  hint_.Hide();
+  dropDown_.Close();
 }
 
 void TfrmKVXConsole::ShowMessage(const std::string& text) {
@@ -340,6 +348,7 @@ void TfrmKVXConsole::ShowMessage(const std::string& text) {
 void TfrmKVXConsole::PrepareConsole() {
   if (core_.settings.Show.HideConsole) HideConsole();
   SetEditText("", 0, 0);
+  hint_.Hide();
 }
 
 void TfrmKVXConsole::RunInternalCommand(InternalCommand command, const std::string& parameters) {
@@ -466,6 +475,9 @@ void TfrmKVXConsole::OnCopyData(const COPYDATASTRUCT* data) {
 void TfrmKVXConsole::RunShutdown() {
   if (!created_) return;
   created_ = false;
+  hint_.Hide();
+  dropDown_.Destroy();
+  hint_.Destroy();
   UnregisterHotKey(hwnd_, kHotKeyId);
   if (trayShown_) {
     NOTIFYICONDATAA data{};
@@ -603,7 +615,33 @@ bool TfrmKVXConsole::OnEditKeyDown(WPARAM key) {
   }
 }
 
+bool TfrmKVXConsole::OnPopupKey(UINT msg, LPARAM lp) {
+  const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+  const bool shift = GetKeyState(VK_SHIFT) < 0;
+  // A WM_SYSKEYDOWN carries in its context bit that Alt is held.
+  const bool alt = GetKeyState(VK_MENU) < 0 || (msg == WM_SYSKEYDOWN && (lp & (1 << 29)));
+  if (alt && !ctrl && !shift) {
+    const LineState line = EditState();
+    dropDown_.FillAndShow(line.text, line.caret, hwnd_, edit_);
+    return true;
+  }
+  if (ctrl && !alt && !shift) {
+    if (hint_.Visible()) {
+      hint_.Hide();
+    } else {
+      hint_.ShowFor(EditText(), hwnd_);
+    }
+    return true;
+  }
+  return false;
+}
+
+void TfrmKVXConsole::AfterEditMessage(UINT msg) {
+  if ((msg == WM_CHAR || msg == WM_KEYUP) && GetWindowTextLengthA(edit_) == 0) hint_.Hide();
+}
+
 LRESULT TfrmKVXConsole::OnEditMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  if ((msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) && wp == VK_DOWN && OnPopupKey(msg, lp)) return 0;
   switch (msg) {
     case WM_KEYDOWN:
       if (wp == VK_SHIFT) core_.flags.shiftMode = true;
@@ -656,6 +694,9 @@ LRESULT TfrmKVXConsole::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_COPYDATA:
       OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lp));
       return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wp) != WA_INACTIVE) dropDown_.Close();
+      break;
     case WM_TIMER:
       if (wp == kEasyTypeTimer) {
         KillTimer(hwnd_, kEasyTypeTimer);
@@ -717,7 +758,9 @@ LRESULT CALLBACK TfrmKVXConsole::WindowThunk(HWND hwnd, UINT msg, WPARAM wp, LPA
 LRESULT CALLBACK TfrmKVXConsole::EditThunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
   auto* self = reinterpret_cast<TfrmKVXConsole*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
   try {
-    return self->OnEditMessage(msg, wp, lp);
+    const LRESULT result = self->OnEditMessage(msg, wp, lp);
+    self->AfterEditMessage(msg);
+    return result;
   } catch (...) {
     return 0;
   }

@@ -12,6 +12,8 @@
 #include "core/CoreContext.h"
 #include "core/DispatchHost.h"
 #include "easytype/TypingModel.h"
+#include "easytype/frmHintUnit.h"
+#include "easytype/frmTypeDownDropUnit.h"
 #include "plugins/Plugins.h"
 
 namespace kvx {
@@ -81,6 +83,10 @@ class TfrmKVXConsole final : public DispatchHost, public PluginEffects {
   // Applies what EasyType answered; false when the character must not reach the edit control.
   bool ApplyTyping(const TypingReaction& reaction);
   void RegisterConsoleHotKey();
+  // Alt+Down and Ctrl+Down: the dropdown list and the hint; false for any other Down.
+  bool OnPopupKey(UINT msg, LPARAM lp);
+  // After the input field has handled a message: an empty line has nothing to hint at.
+  void AfterEditMessage(UINT msg);
 
   Win32Platform& platform_;
   CoreContext& core_;
@@ -101,6 +107,8 @@ class TfrmKVXConsole final : public DispatchHost, public PluginEffects {
   std::deque<PendingLine> pending_;
   std::vector<std::string> commandNames_;
   TypingModel typing_;
+  TfrmHint hint_;
+  TfrmTypeDropDown dropDown_;
 };
 
 }  // namespace kvx

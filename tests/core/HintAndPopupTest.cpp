@@ -2,6 +2,7 @@
 
 #include "core/Aliases.h"
 #include "core/SystemAliases.h"
+#include "easytype/DropDownModel.h"
 #include "easytype/HintText.h"
 #include "easytype/PopupLayout.h"
 #include "settings/IniFile.h"
@@ -119,6 +120,61 @@ TEST_F(LayoutTest, HintSizeAndPlace) {
   h = LayOutHint(900, 30, console, settings);
   EXPECT_EQ(h.window.width, 400);
   EXPECT_EQ(h.back.width, 396);
+}
+
+TEST(DropDownModelTest, SelectionPutsTheItemIntoTheLine) {
+  DropDownModel m;
+  EXPECT_FALSE(m.Fill({}, 2));
+  ASSERT_TRUE(m.Fill({"calc", "calendar"}, 2));
+  EXPECT_EQ(m.prefixLength(), 2u);
+
+  DropDownReaction r = m.OnSelect(1, true);
+  ASSERT_TRUE(r.line);
+  EXPECT_EQ(r.line->text, "calendar");
+  EXPECT_TRUE(r.showHint);
+  EXPECT_FALSE(r.focusConsole);
+  EXPECT_FALSE(m.OnSelect(0, false).showHint);
+  EXPECT_FALSE(m.OnSelect(2, true).line);  // no such item
+}
+
+TEST(DropDownModelTest, EnterEscAndCtrlEnterHandTheLineBack) {
+  DropDownModel m;
+  m.Fill({"calc", "calendar"}, 2);
+  struct Case {
+    char ch;
+    bool ctrlHeld;
+    bool run;
+  };
+  const Case cases[] = {
+      {'\r', false, false}, {27, false, false}, {'\n', false, false},
+      {'\r', true, false},  {'\n', true, true},
+  };
+  for (const Case& c : cases) {
+    if (c.ctrlHeld) {
+      m.OnKeyDown(true);
+    } else {
+      m.OnKeyUp(true);
+    }
+    const DropDownReaction r = m.OnChar(c.ch, "calendar");
+    ASSERT_TRUE(r.line) << int(c.ch);
+    // The typed head stays before the caret; the rest of the item is selected.
+    EXPECT_EQ(*r.line, (LineState{"calendar", 2, 6})) << int(c.ch);
+    EXPECT_TRUE(r.focusConsole);
+    EXPECT_TRUE(r.swallow);
+    EXPECT_EQ(r.runLine, c.run) << int(c.ch) << c.ctrlHeld;
+  }
+
+  // Other keys are the list's own; other modifier states leave the flag as it is.
+  EXPECT_FALSE(m.OnChar('c', "calendar").swallow);
+  EXPECT_FALSE(m.OnChar('c', "calendar").line);
+  m.OnKeyUp(false);
+  EXPECT_TRUE(m.ctrlHeld());
+  m.OnKeyUp(true);
+  m.OnKeyDown(false);
+  EXPECT_FALSE(m.ctrlHeld());
+
+  // A line shorter than the head the list was filled for: the caret stops at its end.
+  EXPECT_EQ(*m.OnChar('\r', "c").line, (LineState{"c", 1, 0}));
 }
 
 }  // namespace

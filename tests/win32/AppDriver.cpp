@@ -127,4 +127,64 @@ void SendLine(HWND console, const std::string& bytes) {
                       5000, &result);
 }
 
+namespace {
+
+struct FindWindowOf {
+  DWORD pid;
+  const char* cls;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK VisitProcessWindow(HWND hwnd, LPARAM lp) {
+  auto* f = reinterpret_cast<FindWindowOf*>(lp);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  char cls[64];
+  if (pid == f->pid && GetClassNameA(hwnd, cls, sizeof(cls)) && std::string(cls) == f->cls) {
+    f->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+HWND FindProcessWindow(DWORD processId, const char* className) {
+  FindWindowOf find{processId, className};
+  EnumWindows(VisitProcessWindow, reinterpret_cast<LPARAM>(&find));
+  return find.found;
+}
+
+HWND FocusOf(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) ? info.hwndFocus
+                                                                            : nullptr;
+}
+
+HWND ActiveOf(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) ? info.hwndActive
+                                                                            : nullptr;
+}
+
+HeldKeys::HeldKeys(HWND window, std::initializer_list<int> keys)
+    : own_(GetCurrentThreadId()), other_(GetWindowThreadProcessId(window, nullptr)) {
+  // Attached threads share one key state, so setting ours sets theirs.
+  MSG msg;
+  PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // a thread needs a queue to attach
+  attached_ = AttachThreadInput(own_, other_, TRUE) != 0;
+  BYTE state[256];
+  GetKeyboardState(state);
+  for (int key : keys) state[key] = 0x80;
+  SetKeyboardState(state);
+}
+
+HeldKeys::~HeldKeys() {
+  BYTE state[256] = {};
+  SetKeyboardState(state);
+  if (attached_) AttachThreadInput(own_, other_, FALSE);
+}
+
 }  // namespace kvx::test

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -50,5 +51,26 @@ void Key(HWND console, WPARAM key);
 bool WaitVisible(HWND hwnd, bool visible);
 // A line sent by WM_COPYDATA, as another program would.
 void SendLine(HWND console, const std::string& bytes);
+
+// A top-level window of the process with the class, or nullptr.
+HWND FindProcessWindow(DWORD processId, const char* className);
+// The window with the keyboard focus and the active window of the window's thread.
+HWND FocusOf(HWND window);
+HWND ActiveOf(HWND window);
+
+// Keys held down as the window's thread sees them (GetKeyState) while this lives: posted and sent
+// key messages carry no key state of their own.
+class HeldKeys {
+ public:
+  HeldKeys(HWND window, std::initializer_list<int> keys);
+  ~HeldKeys();
+  HeldKeys(const HeldKeys&) = delete;
+  HeldKeys& operator=(const HeldKeys&) = delete;
+
+ private:
+  DWORD own_;
+  DWORD other_;
+  bool attached_;
+};
 
 }  // namespace kvx::test

@@ -1,0 +1,190 @@
+#include "easytype/frmHintUnit.h"
+
+#include "core/CoreContext.h"
+#include "easytype/HintText.h"
+#include "easytype/PopupLayout.h"
+#include "platform/win32/LayeredWindow.h"
+#include "settings/Language.h"
+
+namespace kvx {
+namespace {
+
+constexpr char kClassName[] = "TfrmHint";
+constexpr int kLabelId = 1;
+constexpr UINT kTextFormat = DT_LEFT | DT_EXPANDTABS | DT_NOPREFIX;
+
+// The hint's lines are separated by a bare CR; the static control wants CR LF.
+std::string WithLineBreaks(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (char c : text) {
+    out += c;
+    if (c == '\r') out += '\n';
+  }
+  return out;
+}
+
+ScreenRect WindowRectOf(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+void ReplaceBrush(HBRUSH& brush, int color) {
+  if (brush) DeleteObject(brush);
+  brush = CreateSolidBrush(SettingsColor(color));
+}
+
+}  // namespace
+
+TfrmHint::TfrmHint(CoreContext& core) : core_(core) {}
+
+TfrmHint::~TfrmHint() {
+  Destroy();
+  if (backBrush_) DeleteObject(backBrush_);
+  if (borderBrush_) DeleteObject(borderBrush_);
+}
+
+bool TfrmHint::Create(HWND owner) {
+  const HINSTANCE instance = GetModuleHandleA(nullptr);
+  WNDCLASSA wc{};
+  if (!GetClassInfoA(instance, kClassName, &wc)) {
+    wc.lpfnWndProc = WindowThunk;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.lpszClassName = kClassName;
+    if (!RegisterClassA(&wc)) return false;
+  }
+  // Owned by the console, so it stays above it and has no taskbar button; it is never activated,
+  // so typing goes on in the console while the hint shows.
+  hwnd_ = CreateWindowExA(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, kClassName, "", WS_POPUP, 0, 0, 10,
+                          10, owner, nullptr, instance, this);
+  if (!hwnd_) return false;
+  lblHint_ =
+      CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0,
+                      0, 10, 10, hwnd_, reinterpret_cast<HMENU>(kLabelId), instance, nullptr);
+  SendMessageA(lblHint_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
+               FALSE);
+  return true;
+}
+
+void TfrmHint::Destroy() {
+  if (hwnd_) DestroyWindow(hwnd_);
+  hwnd_ = nullptr;
+  lblHint_ = nullptr;
+}
+
+bool TfrmHint::Visible() const {
+  return hwnd_ && IsWindowVisible(hwnd_);
+}
+
+void TfrmHint::Hide() {
+  if (hwnd_) ShowWindow(hwnd_, SW_HIDE);
+}
+
+void TfrmHint::ApplyLook() {
+  const TSettings& s = core_.settings;
+  const TSettingsColor& colors = s.ActiveColors();
+  ReplaceBrush(backBrush_, colors.HintColor);
+  ReplaceBrush(borderBrush_, colors.HintBorderColor);
+  SetLayering(hwnd_, s.Hint.Transparent, s.Hint.DestroyForm, SettingsColor(colors.HintColor));
+  InvalidateRect(hwnd_, nullptr, TRUE);
+  InvalidateRect(lblHint_, nullptr, TRUE);
+}
+
+void TfrmHint::ShowFor(const std::string& line, HWND console) {
+  if (!hwnd_ && !Create(console)) return;
+  if (line.empty()) {
+    Hide();
+    return;
+  }
+  const TSettings& s = core_.settings;
+  const std::string text =
+      ComposeHintText(line, core_.aliases, s.SystemAliases, s.Type.Case, core_.platform,
+                      [&s](std::string_view key) { return InterfaceText(s.Language, key); });
+  if (text.empty()) {
+    Hide();
+    return;
+  }
+  line_ = line;
+  const std::string shown = WithLineBreaks(text);
+  SetWindowTextA(lblHint_, shown.c_str());
+
+  // The label is as large as its text.
+  RECT measured{};
+  HDC dc = GetDC(lblHint_);
+  const HGDIOBJ oldFont =
+      SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(lblHint_, WM_GETFONT, 0, 0)));
+  DrawTextA(dc, shown.c_str(), -1, &measured, kTextFormat | DT_CALCRECT);
+  SelectObject(dc, oldFont);
+  ReleaseDC(lblHint_, dc);
+  const int labelWidth = measured.right - measured.left;
+  const int labelHeight = measured.bottom - measured.top;
+
+  const HintLayout h = LayOutHint(labelWidth, labelHeight, WindowRectOf(console), s);
+  lblBack_ = {h.back.left, h.back.top, h.back.left + h.back.width, h.back.top + h.back.height};
+  MoveWindow(lblHint_, h.labelLeft, h.labelTop, labelWidth, labelHeight, FALSE);
+  SetWindowPos(hwnd_, nullptr, h.window.left, h.window.top, h.window.width, h.window.height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  ApplyLook();
+  ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
+}
+
+void TfrmHint::ApplySettings(HWND console) {
+  if (!hwnd_) return;
+  if (Visible()) {
+    ShowFor(line_, console);
+  } else {
+    ApplyLook();
+  }
+}
+
+LRESULT TfrmHint::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_MOUSEACTIVATE:
+      // A click on the hint must not take the focus from the console.
+      return MA_NOACTIVATE;
+    case WM_ERASEBKGND: {
+      const HDC dc = reinterpret_cast<HDC>(wp);
+      RECT r;
+      GetClientRect(hwnd_, &r);
+      FillRect(dc, &r, borderBrush_);
+      FillRect(dc, &lblBack_, backBrush_);
+      return 1;
+    }
+    case WM_CTLCOLORSTATIC: {
+      const TSettingsColor& colors = core_.settings.ActiveColors();
+      const HDC dc = reinterpret_cast<HDC>(wp);
+      SetTextColor(dc, SettingsColor(colors.HintTextColor));
+      SetBkColor(dc, SettingsColor(colors.HintColor));
+      return reinterpret_cast<LRESULT>(backBrush_);
+    }
+    default:
+      break;
+  }
+  return DefWindowProcA(hwnd_, msg, wp, lp);
+}
+
+LRESULT CALLBACK TfrmHint::WindowThunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
+  if (msg == WM_NCCREATE) {
+    auto* self = static_cast<TfrmHint*>(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams);
+    self->hwnd_ = hwnd;
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<TfrmHint*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcA(hwnd, msg, wp, lp);
+  try {
+    if (msg == WM_NCDESTROY) {
+      // The console takes its owned windows along when it goes.
+      SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+      self->hwnd_ = nullptr;
+      self->lblHint_ = nullptr;
+      return DefWindowProcA(hwnd, msg, wp, lp);
+    }
+    return self->OnMessage(msg, wp, lp);
+  } catch (...) {
+    return 0;
+  }
+}
+
+}  // namespace kvx

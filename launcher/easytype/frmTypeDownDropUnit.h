@@ -1,0 +1,64 @@
+// The EasyType dropdown list: the candidates for the console's line, or the history when the
+// line is empty, under or above the console; picking one puts it into the line.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "easytype/DropDownModel.h"
+
+namespace kvx {
+
+class TSettings;
+class TfrmHint;
+class TypingModel;
+
+class TfrmTypeDropDown {
+ public:
+  // `runConsoleLine` does what Enter in the console does with the console's line.
+  TfrmTypeDropDown(TypingModel& typing, const TSettings& settings, TfrmHint& hint,
+                   std::function<void()> runConsoleLine);
+  ~TfrmTypeDropDown();
+  TfrmTypeDropDown(const TfrmTypeDropDown&) = delete;
+  TfrmTypeDropDown& operator=(const TfrmTypeDropDown&) = delete;
+
+  // Lists the candidates for the line and the caret against the console and takes the focus;
+  // with nothing to list, the window goes instead.
+  void FillAndShow(const std::string& line, std::size_t caret, HWND console, HWND edit);
+  // Hides the list; the window stays for the next time.
+  void Close();
+  void Destroy();
+  bool Visible() const;
+  // Colours, font, frame and see-through from the settings, for a window that exists.
+  void ApplySettings();
+  HWND Handle() const { return hwnd_; }
+
+ private:
+  bool Create(HWND owner);
+  void ApplyLook();
+  void Layout();
+  void Apply(const DropDownReaction& reaction);
+  std::string ConsoleLine() const;
+  static LRESULT CALLBACK WindowThunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
+  static LRESULT CALLBACK ListThunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
+  LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT OnListMessage(HWND list, UINT msg, WPARAM wp, LPARAM lp);
+
+  TypingModel& typing_;
+  const TSettings& settings_;
+  TfrmHint& hint_;
+  std::function<void()> runConsoleLine_;
+  DropDownModel model_;
+  HWND console_ = nullptr;  // the console and its input field, as of the last fill
+  HWND edit_ = nullptr;
+  HWND hwnd_ = nullptr;
+  HWND lstDropDown_ = nullptr;
+  WNDPROC listDefault_ = nullptr;
+  HBRUSH backBrush_ = nullptr;
+  HBRUSH borderBrush_ = nullptr;
+  HFONT font_ = nullptr;
+};
+
+}  // namespace kvx

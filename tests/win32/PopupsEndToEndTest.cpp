@@ -1,0 +1,346 @@
+// The dropdown list and the hint popup of the running program, driven through its input field.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "win32/AppDriver.h"
+#include "win32/TestProgramFolder.h"
+
+namespace kvx::test {
+namespace {
+
+constexpr int kLeft = 100;
+constexpr int kWidth = 400;
+constexpr int kHeight = 21;  // with a 1-pixel frame: lines of 19 pixels
+constexpr int kLineHeight = 19;
+
+bool WaitFor(const std::function<bool()>& condition) {
+  for (int i = 0; i < 100; ++i) {
+    if (condition()) return true;
+    Sleep(20);
+  }
+  return condition();
+}
+
+RECT RectOf(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  return r;
+}
+
+std::pair<DWORD, DWORD> Selection(HWND console) {
+  DWORD start = 0, end = 0;
+  SendMessageA(EditOf(console), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
+  return {start, end};
+}
+
+// Read as wide text: Wine hands the ANSI form of LB_GETTEXT across processes unconverted.
+std::vector<std::string> ListItems(HWND list) {
+  std::vector<std::string> items;
+  const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    std::wstring wide(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
+    const LRESULT n = SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(wide.data()));
+    wide.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    std::string text(wide.size() * 2 + 1, '\0');
+    const int bytes =
+        WideCharToMultiByte(CP_ACP, 0, wide.c_str(), static_cast<int>(wide.size()), text.data(),
+                            static_cast<int>(text.size()), nullptr, nullptr);
+    text.resize(bytes > 0 ? static_cast<std::size_t>(bytes) : 0);
+    items.push_back(text);
+  }
+  return items;
+}
+
+std::string LabelText(HWND hint) {
+  char text[512] = {};
+  SendMessageA(FindWindowExA(hint, nullptr, "Static", nullptr), WM_GETTEXT, sizeof(text),
+               reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+COLORREF ScreenPixel(int x, int y) {
+  const HDC screen = GetDC(nullptr);
+  const COLORREF c = GetPixel(screen, x, y);
+  ReleaseDC(nullptr, screen);
+  return c;
+}
+
+// Alt+Down as the keyboard delivers it: a system key with Alt in its context bit.
+void AltDown(HWND console) {
+  SendMessageA(EditOf(console), WM_SYSKEYDOWN, VK_DOWN, 1 | (1 << 29));
+}
+
+void CtrlDown(HWND console) {
+  HeldKeys ctrl(console, {VK_CONTROL});
+  Key(console, VK_DOWN);
+}
+
+class Popups : public App {
+ protected:
+  // The console is 400 x 21 at (100, top); `more` continues the Show section. Aliases calc,
+  // calendar and cam01..cam10 run the recorder, as does rec, which has a comment.
+  Running& StartWithConsoleAt(int top, const std::string& more = "") {
+    dir.Write("Korvex.ini",
+              "[Show]\r\nShowConsoleOnStart=0\r\nConsoleWidthPercent=0\r\nConsoleWidth=" +
+                  std::to_string(kWidth) + "\r\nConsoleHeight=" + std::to_string(kHeight) +
+                  "\r\nBorderSize=1\r\nCenterScreenX=0\r\nCenterScreenY=0\r\nConsoleX=" +
+                  std::to_string(kLeft) + "\r\nConsoleY=" + std::to_string(top) + "\r\n" + more);
+    std::string aliases =
+        "calc|" + Recorder() + "|calc\r\ncalendar|" + Recorder() + "|calendar\r\n";
+    for (int i = 1; i <= 10; ++i) {
+      aliases += "cam" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "|x.exe\r\n";
+    }
+    aliases += "rec|" + Recorder() + "|%1 tail||||||records its line\r\n";
+    dir.Write("Config.ini", aliases);
+    Running& r = Start("");
+    Show(r);
+    return r;
+  }
+  static std::string Recorder() { return TestProgramFolder() + "recorder.exe"; }
+  // The hotkey shows the console with an empty line.
+  void Show(Running& r) {
+    PostMessageA(r.console, WM_HOTKEY, 666, 0);
+    EXPECT_TRUE(WaitVisible(r.console, true));
+    EXPECT_TRUE(WaitFor([&] { return EditContent(r.console).empty(); }));
+  }
+  HWND DropDown(const Running& r) {
+    return FindProcessWindow(r.pi.dwProcessId, "TfrmTypeDropDown");
+  }
+  HWND Hint(const Running& r) { return FindProcessWindow(r.pi.dwProcessId, "TfrmHint"); }
+  static HWND ListOf(HWND dropDown) { return FindWindowExA(dropDown, nullptr, "ListBox", nullptr); }
+};
+
+TEST_F(Popups, DropDownPutsThePickedItemIntoTheLine) {
+  Running& r = StartWithConsoleAt(300);
+  // Typed characters complete inline once the edit control has them.
+  Type(r.console, "cal");
+  ASSERT_TRUE(WaitFor([&] { return EditContent(r.console) == "calc"; }));
+  EXPECT_EQ(Selection(r.console), (std::pair<DWORD, DWORD>{3, 4}));
+
+  AltDown(r.console);
+  const HWND drop = DropDown(r);
+  ASSERT_NE(drop, nullptr);
+  ASSERT_TRUE(WaitVisible(drop, true));
+  const HWND list = ListOf(drop);
+  EXPECT_EQ(ListItems(list), (std::vector<std::string>{"calc", "calendar"}));
+  // Below the console, as wide, each line as high as the input field, inside a 1-pixel frame.
+  const RECT d = RectOf(drop);
+  EXPECT_EQ(d.left, kLeft);
+  EXPECT_EQ(d.top, 300 + kHeight);
+  EXPECT_EQ(d.right - d.left, kWidth);
+  EXPECT_EQ(d.bottom - d.top, 2 * kLineHeight + 2);
+  EXPECT_EQ(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0), kLineHeight);
+  // The list has the focus; the line is unchanged until the selection moves.
+  EXPECT_EQ(FocusOf(r.console), list);
+  EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 0);
+  EXPECT_EQ(EditContent(r.console), "calc");
+  // The settings' alpha (180 by default) on a layered window.
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  EXPECT_TRUE(GetLayeredWindowAttributes(drop, nullptr, &alpha, &flags));
+  EXPECT_EQ(alpha, 180);
+  EXPECT_EQ(flags, static_cast<DWORD>(LWA_ALPHA));
+
+  // A click on the second item puts it into the line; Enter gives the line back with the typed
+  // head before the caret and the rest selected, and closes the list.
+  const LPARAM second = MAKELPARAM(10, kLineHeight + kLineHeight / 2);
+  SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, second);
+  SendMessageA(list, WM_LBUTTONUP, 0, second);
+  EXPECT_EQ(EditContent(r.console), "calendar");
+  SendMessageA(list, WM_CHAR, '\r', 1);
+  EXPECT_TRUE(WaitVisible(drop, false));
+  EXPECT_EQ(EditContent(r.console), "calendar");
+  EXPECT_EQ(Selection(r.console), (std::pair<DWORD, DWORD>{3, 8}));
+  EXPECT_EQ(FocusOf(r.console), EditOf(r.console));
+
+  // The keys move the selection; Esc keeps what the last move put into the line.
+  AltDown(r.console);
+  ASSERT_TRUE(WaitVisible(drop, true));
+  EXPECT_EQ(DropDown(r), drop);  // merely hidden in between
+  SendMessageA(list, WM_KEYDOWN, VK_DOWN, 1);
+  SendMessageA(list, WM_KEYDOWN, VK_UP, 1);
+  EXPECT_EQ(EditContent(r.console), "calc");
+  SendMessageA(list, WM_CHAR, 27, 1);
+  EXPECT_TRUE(WaitVisible(drop, false));
+  EXPECT_EQ(EditContent(r.console), "calc");
+  EXPECT_EQ(Selection(r.console), (std::pair<DWORD, DWORD>{3, 4}));
+  EXPECT_TRUE(IsWindowVisible(r.console));
+  // The list left the typing's candidates alone: Tab goes on with the cycle typing began.
+  Type(r.console, "\t");
+  EXPECT_EQ(EditContent(r.console), "calendar");
+  EXPECT_EQ(Selection(r.console), (std::pair<DWORD, DWORD>{3, 8}));
+
+  // Ctrl+Enter also runs the line; running it hides the console and the list.
+  AltDown(r.console);
+  ASSERT_TRUE(WaitVisible(drop, true));
+  SendMessageA(list, WM_KEYDOWN, VK_DOWN, 1);
+  {
+    HeldKeys ctrl(r.console, {VK_CONTROL});
+    SendMessageA(list, WM_KEYDOWN, VK_CONTROL, 1);
+    SendMessageA(list, WM_CHAR, '\n', 1);
+  }
+  const auto lines = Records(1);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("calendar"), std::string::npos) << lines[0];
+  EXPECT_TRUE(WaitVisible(r.console, false));
+  EXPECT_FALSE(IsWindowVisible(drop));
+  Close(r);
+}
+
+TEST_F(Popups, DropDownLinesAndPlaceFollowTheCandidatesAndTheConsole) {
+  const int screenH = GetSystemMetrics(SM_CYSCREEN);
+  // An empty line lists the history, newest first, even with history completion off.
+  dir.Write("History.ini", "one\r\ntwo\r\nthree\r\n");
+  struct Case {
+    int consoleTop;
+    const char* typed;
+    std::vector<std::string> items;  // first items
+    int lines;
+    int top;
+  };
+  const Case cases[] = {
+      {300, "ca", {"calc", "calendar", "cam01"}, 10, 300 + kHeight},
+      {screenH - 40,
+       "ca",
+       {"calc", "calendar", "cam01"},
+       10,
+       screenH - 40 - (10 * kLineHeight + 2)},
+      {300, "", {"three", "two", "one"}, 3, 300 + kHeight},
+  };
+  for (const Case& c : cases) {
+    Running& r = StartWithConsoleAt(c.consoleTop,
+                                    "[DropDown]\r\nTransparent=255\r\n[Type]\r\nHistory=0\r\n");
+    Type(r.console, c.typed);
+    if (*c.typed) {
+      ASSERT_TRUE(WaitFor([&] { return EditContent(r.console) == "calc"; }));
+    }
+    AltDown(r.console);
+    const HWND drop = DropDown(r);
+    ASSERT_NE(drop, nullptr) << c.typed;
+    const std::vector<std::string> items = ListItems(ListOf(drop));
+    ASSERT_GE(items.size(), c.items.size());
+    EXPECT_EQ(std::vector<std::string>(items.begin(), items.begin() + c.items.size()), c.items);
+    const RECT d = RectOf(drop);
+    EXPECT_EQ(d.top, c.top) << c.consoleTop << " " << c.typed;
+    EXPECT_EQ(d.bottom - d.top, c.lines * kLineHeight + 2) << c.typed;
+    // Opaque: the frame and an unselected line's background in the set's colours.
+    EXPECT_FALSE(GetWindowLongPtrA(drop, GWL_EXSTYLE) & WS_EX_LAYERED);
+    EXPECT_TRUE(WaitFor([&] { return ScreenPixel(d.left, d.top) == 12615680; }));
+    EXPECT_EQ(ScreenPixel(d.left + 200, d.top + 1 + kLineHeight + kLineHeight / 2), 5832704u);
+
+    // A line nothing matches: no empty list, the window goes.
+    SendMessageA(ListOf(drop), WM_CHAR, 27, 1);
+    Show(r);
+    Type(r.console, "zzz");
+    AltDown(r.console);
+    EXPECT_EQ(DropDown(r), nullptr);
+    EXPECT_TRUE(Responds(r.console));
+    Close(r);
+  }
+}
+
+TEST_F(Popups, HintShowsTheAliasTargetWithoutTakingTheFocus) {
+  // The shipped English texts: the hint's lead text is the interface text `aliashint`.
+  CreateDirectoryA((dir / "Lang").c_str(), nullptr);
+  ASSERT_TRUE(CopyFileA((TestProgramFolder() + "Lang\\English.lng").c_str(),
+                        (dir / "Lang\\English.lng").c_str(), FALSE));
+  Running& r = StartWithConsoleAt(300, "HideConsole=0\r\n");
+  Type(r.console, "rec x");
+  HWND hint = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    hint = Hint(r);
+    return hint && IsWindowVisible(hint) && LabelText(hint).find(" x tail") != std::string::npos;
+  }));
+  EXPECT_EQ(LabelText(hint), "Alias: '" + Recorder() + " x tail'\r\nrecords its line");
+  // Directly above the console, from its left edge, no wider than it.
+  const RECT h = RectOf(hint);
+  EXPECT_EQ(h.left, kLeft);
+  EXPECT_EQ(h.bottom, 300);
+  EXPECT_LE(h.right - h.left, kWidth);
+  EXPECT_GT(h.bottom - h.top, 2 * 2 + 4);
+  // Typing goes on in the console: the hint never takes the focus, not even from a click.
+  EXPECT_EQ(FocusOf(r.console), EditOf(r.console));
+  EXPECT_EQ(ActiveOf(r.console), r.console);
+  EXPECT_TRUE(GetWindowLongPtrA(hint, GWL_EXSTYLE) & WS_EX_NOACTIVATE);
+  EXPECT_EQ(SendMessageA(hint, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(r.console),
+                         MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
+            MA_NOACTIVATE);
+  // Opaque by default: not layered at all. The frame and the background in the colours of the
+  // set in use (EasyType on: the plain keys' defaults).
+  EXPECT_FALSE(GetWindowLongPtrA(hint, GWL_EXSTYLE) & WS_EX_LAYERED);
+  EXPECT_TRUE(WaitFor([&] { return ScreenPixel(h.left, h.top) == 12615680; }));
+  EXPECT_EQ(ScreenPixel(h.left + 1, h.bottom - 2), 5832704u);
+
+  // Ctrl+Down hides a shown hint and shows a hidden one.
+  CtrlDown(r.console);
+  EXPECT_FALSE(IsWindowVisible(hint));
+  CtrlDown(r.console);
+  EXPECT_TRUE(IsWindowVisible(hint));
+  EXPECT_EQ(FocusOf(r.console), EditOf(r.console));
+
+  // A key that leaves the line empty hides it (Ctrl+W clears the line).
+  {
+    HeldKeys ctrl(r.console, {VK_CONTROL});
+    Key(r.console, 'W');
+    SendMessageA(EditOf(r.console), WM_KEYUP, 'W', 1);
+  }
+  EXPECT_EQ(EditContent(r.console), "");
+  EXPECT_FALSE(IsWindowVisible(hint));
+
+  // Running the line hides it even when the console stays.
+  Type(r.console, "rec y");
+  ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(hint) != 0; }));
+  Key(r.console, VK_RETURN);
+  ASSERT_EQ(Records(1).size(), 1u);
+  EXPECT_TRUE(IsWindowVisible(r.console));
+  EXPECT_FALSE(IsWindowVisible(hint));
+
+  // A line that names nothing shows nothing; Esc hides the console and the hint with it.
+  Type(r.console, "zzz");
+  CtrlDown(r.console);
+  EXPECT_FALSE(IsWindowVisible(hint));
+  SetWindowTextA(EditOf(r.console), "");
+  Type(r.console, "rec z");
+  ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(hint) != 0; }));
+  Key(r.console, VK_ESCAPE);
+  EXPECT_TRUE(WaitVisible(r.console, false));
+  EXPECT_FALSE(IsWindowVisible(hint));
+  Close(r);
+}
+
+TEST_F(Popups, HintGoesBelowAConsoleAtTheTopAndFollowsTypingOnlyWhenAsked) {
+  Running& r =
+      StartWithConsoleAt(0, "[Hint]\r\nShowHint=0\r\nTransparent=200\r\nDestroyForm=1\r\n");
+  Type(r.console, "rec x");
+  ASSERT_TRUE(WaitFor([&] { return EditContent(r.console) == "rec x"; }));
+  Sleep(100);  // a completion pass that would show it has run by now
+  const HWND before = Hint(r);
+  EXPECT_TRUE(before == nullptr || !IsWindowVisible(before));
+
+  // Ctrl+Down shows it whatever Hint/ShowHint says.
+  CtrlDown(r.console);
+  const HWND hint = Hint(r);
+  ASSERT_NE(hint, nullptr);
+  EXPECT_TRUE(IsWindowVisible(hint));
+  const RECT h = RectOf(hint);
+  EXPECT_EQ(h.top, kHeight);
+  EXPECT_EQ(h.left, kLeft);
+  // Blended, and with its border only: the background colour is the colour key.
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  COLORREF key = 0;
+  EXPECT_TRUE(GetLayeredWindowAttributes(hint, &key, &alpha, &flags));
+  EXPECT_EQ(alpha, 200);
+  EXPECT_EQ(flags, static_cast<DWORD>(LWA_ALPHA | LWA_COLORKEY));
+  EXPECT_EQ(key, 5832704u);
+  Close(r);
+}
+
+}  // namespace
+}  // namespace kvx::test
