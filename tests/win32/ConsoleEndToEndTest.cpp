@@ -185,6 +185,16 @@ TEST_F(App, RereadAppliesTransparencyColourKeyAndAlignment) {
       EXPECT_TRUE(Responds(r.console));
     }
     viaMenu = !viaMenu;
+    // A line waits in the queue behind the message that brought it.
+    for (int i = 0; i < 60; ++i) {
+      const bool layered = (GetWindowLongPtrA(r.console, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+      const HWND edit = EditOf(r.console);
+      if (layered == c.layered && edit &&
+          (GetWindowLongPtrA(edit, GWL_STYLE) & (ES_CENTER | ES_RIGHT)) == c.align) {
+        break;
+      }
+      Sleep(50);
+    }
     const LONG_PTR ex = GetWindowLongPtrA(r.console, GWL_EXSTYLE);
     EXPECT_EQ((ex & WS_EX_LAYERED) != 0, c.layered) << c.show;
     if (c.layered) {
@@ -382,7 +392,7 @@ TEST_F(App, AutoHideAndAutoRereadTimers) {
   dir.Write("Config.ini", "");
   dir.Write("Korvex.ini",
             "[Show]\r\nShowConsoleOnStart=0\r\nAutoHide=1\r\nAutoHideValue=100\r\n"
-            "[Config]\r\nAutoReread=1\r\nAutoRereadValue=100\r\n");
+            "[Config]\r\nAutoReread=1\r\nAutoRereadValue=1000\r\n");
   Running& r = Ready(Start(""));
   ShowByHotKey(r.console);
   // Activated again before the timer fires: the console stays.
@@ -398,11 +408,12 @@ TEST_F(App, AutoHideAndAutoRereadTimers) {
   dir.Write("Config.new", alias);
   ASSERT_TRUE(MoveFileExA((dir / "Config.new").c_str(), (dir / "Config.ini").c_str(),
                           MOVEFILE_REPLACE_EXISTING));
-  Sleep(500);
+  // Rebuilding the system aliases under Wine takes a good part of a second.
+  Sleep(2500);
   SendLine(r.console, "rec timer");
-  const auto lines = Records(1);
-  ASSERT_EQ(lines.size(), 1u) << TakeMessageBox(r.pi.dwProcessId, 100) << "|" << dir.Read("Config.ini") << "|" << EditContent(r.console) << IsWindowVisible(r.console);
-  EXPECT_NE(lines[0].find("timer tail"), std::string::npos);
+  const auto records = TakeProgramRecords(dir / "records", 1, 20000);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_NE(records[0].at("cmd").find("timer tail"), std::string::npos);
   Close(r);
 }
 
