@@ -91,10 +91,14 @@ std::string TextOf(HWND hwnd) {
 std::string TakeMessageBox(DWORD pid, int waitMs = 5000) {
   const HWND box = WindowOf(pid, "#32770", waitMs);
   if (!box) return {};
+  // Found while the box may still be filling itself in.
   std::string text;
-  for (HWND child = FindWindowExA(box, nullptr, "Static", nullptr); child;
-       child = FindWindowExA(box, child, "Static", nullptr)) {
-    if (GetDlgCtrlID(child) == 0xFFFF) text = TextOf(child);
+  for (int i = 0; i < 60 && (text.empty() || !IsWindowVisible(box)); ++i) {
+    for (HWND child = FindWindowExA(box, nullptr, "Static", nullptr); child;
+         child = FindWindowExA(box, child, "Static", nullptr)) {
+      if (GetDlgCtrlID(child) == 0xFFFF) text = TextOf(child);
+    }
+    if (text.empty() || !IsWindowVisible(box)) Sleep(50);
   }
   PostMessageA(box, WM_COMMAND, IDOK, 0);
   for (int i = 0; i < 100 && IsWindow(box); ++i) Sleep(50);
@@ -186,15 +190,18 @@ TEST_F(App, RereadAppliesTransparencyColourKeyAndAlignment) {
     }
     viaMenu = !viaMenu;
     // A line waits in the queue behind the message that brought it.
-    for (int i = 0; i < 60; ++i) {
+    auto applied = [&] {
       const bool layered = (GetWindowLongPtrA(r.console, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+      COLORREF key = 0;
+      BYTE alpha = 0;
+      DWORD flags = 0;
+      if (layered) GetLayeredWindowAttributes(r.console, &key, &alpha, &flags);
       const HWND edit = EditOf(r.console);
-      if (layered == c.layered && edit &&
-          (GetWindowLongPtrA(edit, GWL_STYLE) & (ES_CENTER | ES_RIGHT)) == c.align) {
-        break;
-      }
-      Sleep(50);
-    }
+      return layered == c.layered && flags == c.flags &&
+             (!(flags & LWA_ALPHA) || alpha == c.alpha) && edit &&
+             (GetWindowLongPtrA(edit, GWL_STYLE) & (ES_CENTER | ES_RIGHT)) == c.align;
+    };
+    for (int i = 0; i < 60 && !applied(); ++i) Sleep(50);
     const LONG_PTR ex = GetWindowLongPtrA(r.console, GWL_EXSTYLE);
     EXPECT_EQ((ex & WS_EX_LAYERED) != 0, c.layered) << c.show;
     if (c.layered) {
