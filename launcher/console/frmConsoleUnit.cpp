@@ -691,8 +691,10 @@ bool TfrmKVXConsole::OnEditKeyDown(WPARAM key) {
     MoveWindow(edit_, border, -(r.bottom - r.top), r.right - r.left, r.bottom - r.top, TRUE);
     moveMode_ = true;
   }
+  // Ctrl shortcuts take Ctrl alone: Ctrl+Alt+Shift+Q moves the window and does not exit.
+  const bool ctrlOnly = ctrl && !KeyDown(VK_SHIFT) && !KeyDown(VK_MENU);
   for (const ConsoleShortcut& s : ConsoleShortcuts()) {
-    if (static_cast<WPARAM>(s.key) == key && (!s.ctrl || ctrl)) {
+    if (static_cast<WPARAM>(s.key) == key && (!s.ctrl || ctrlOnly)) {
       OnCommand(s.id);
       return true;
     }

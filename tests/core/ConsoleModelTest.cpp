@@ -8,6 +8,7 @@
 
 #include "core/SystemAliases.h"
 #include "settings/IniFile.h"
+#include "settings/Language.h"
 #include "settings/Settings.h"
 #include "support/FakePlatform.h"
 
@@ -133,6 +134,17 @@ TEST(ConsoleMenu, VisibilityFromTrayAndConsole) {
   settings.Undo.UseUndo = false;
   const auto noUndo = shown(false);
   EXPECT_EQ(std::find(noUndo.begin(), noUndo.end(), "mnuUndo"), noUndo.end());
+
+  // Each caption comes from the text the language files give that item.
+  const auto targets = ConsoleTextTargets();
+  for (const ConsoleMenuItem& item : ConsoleMenuItems()) {
+    if (item.id == kMenuSeparator) continue;
+    EXPECT_NE(std::find_if(
+                  targets.begin(), targets.end(),
+                  [&](const TextTarget& t) { return t.control == item.name && t.key == item.key; }),
+              targets.end())
+        << item.name;
+  }
 
   // No two shortcuts share a key.
   std::set<std::pair<int, bool>> keys;

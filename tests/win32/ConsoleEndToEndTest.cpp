@@ -348,9 +348,18 @@ TEST_F(App, MoveModeSnapsToTheEdgesAndKeepsThePlace) {
   ASSERT_TRUE(AttachThreadInput(own, theirs, TRUE));
   BYTE keys[256] = {};
   GetKeyboardState(keys);
-  for (int k : {VK_SHIFT, VK_LSHIFT, VK_CONTROL, VK_LCONTROL, VK_MENU, VK_LMENU}) keys[k] = 0x80;
+  // Ctrl alone: a shortcut, here Ctrl+W, whose item the menu need not show.
+  for (int k : {VK_CONTROL, VK_LCONTROL}) keys[k] = 0x80;
   SetKeyboardState(keys);
-  SendMessageA(EditOf(r.console), WM_KEYDOWN, VK_MENU, 1);
+  SetLine(r.console, "abc");
+  SendMessageA(EditOf(r.console), WM_KEYDOWN, 'W', 1);
+  EXPECT_EQ(EditContent(r.console), "");
+  // With Shift and Alt too it is move mode, and no shortcut.
+  for (int k : {VK_SHIFT, VK_LSHIFT, VK_MENU, VK_LMENU}) keys[k] = 0x80;
+  SetKeyboardState(keys);
+  SetLine(r.console, "abc");
+  SendMessageA(EditOf(r.console), WM_KEYDOWN, 'W', 1);
+  EXPECT_EQ(EditContent(r.console), "abc");
   RECT field, window;
   GetWindowRect(EditOf(r.console), &field);
   GetWindowRect(r.console, &window);
