@@ -176,7 +176,10 @@ TEST_F(App, RereadAppliesTransparencyColourKeyAndAlignment) {
       {"Transparent=255\r\nDestroyForm=1", "", true, LWA_COLORKEY, 0, ES_LEFT},
       {"Transparent=100\r\nDestroyForm=1", "", true, LWA_COLORKEY | LWA_ALPHA, 100, ES_LEFT},
   };
+  WriteAlias();
   Running& r = Ready(Start(""));
+  // A reread finds the alias file gone and writes it again from the aliases in memory.
+  DeleteFileA((dir / "Config.ini").c_str());
   bool viaMenu = true;
   for (const Case& c : cases) {
     dir.Write("Korvex.ini", std::string("[Show]\r\nShowConsoleOnStart=0\r\nHideConsole=0\r\n") +
@@ -187,6 +190,9 @@ TEST_F(App, RereadAppliesTransparencyColourKeyAndAlignment) {
     } else {
       SendLine(r.console, "/reread");
       EXPECT_TRUE(Responds(r.console));
+    }
+    if (viaMenu) {
+      EXPECT_NE(dir.Read("Config.ini").find("rec|"), std::string::npos);
     }
     viaMenu = !viaMenu;
     // A line waits in the queue behind the message that brought it.
