@@ -7,12 +7,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "console/ConsoleModel.h"
 #include "core/Dispatch.h"
 #include "core/History.h"
 #include "core/InternalCommands.h"
 #include "core/Launch.h"
 #include "core/LineText.h"
 #include "core/SystemAliases.h"
+#include "dialogs/frmAboutUnit.h"
+#include "platform/win32/LayeredWindow.h"
 #include "platform/win32/Win32Platform.h"
 #include "settings/Language.h"
 
@@ -25,70 +28,19 @@ constexpr UINT kTrayId = 1;
 constexpr UINT_PTR kEasyTypeTimer = 1;
 constexpr char kTrayTip[] = "Korvex 4.7b6";
 
-// The popup menu: command id, text key, caption, shortcut text, and where it shows.
-enum MenuId : int {
-  kShowConsole = 100,
-  kHideConsole,
-  kCut,
-  kCopy,
-  kPaste,
-  kClear,
-  kSelectAll,
-  kDeleteString,
-  kReread,
-  kToggleEasyType,
-  kHelp,
-  kExit,
-  kUndo,
-  kSeparator = 0,
-};
-struct MenuItem {
-  int id;
-  const char* key;
-  const char* caption;
-  bool inConsole;
-  bool inTray;
-};
-constexpr MenuItem kMenu[] = {
-    {kShowConsole, "consoleshow", "Show console", false, true},
-    {kHideConsole, "consolehide", "Hide console\tEsc", true, false},
-    {kSeparator, nullptr, nullptr, true, false},
-    {kCut, "consolecut", "Cut\tCtrl+X", true, false},
-    {kCopy, "consolecopy", "Copy\tCtrl+C", true, false},
-    {kPaste, "consolepaste", "Paste\tCtrl+V", true, false},
-    {kSeparator, nullptr, nullptr, true, false},
-    {kClear, "consoleclear", "Clear\tCtrl+W", true, false},
-    {kSelectAll, "consoleselectall", "Select all\tCtrl+A", true, false},
-    {kUndo, "consoleundo", "Undo\tCtrl+Z", true, false},
-    {kSeparator, nullptr, nullptr, true, false},
-    {kDeleteString, "consoledeletestring", "Delete this string\tCtrl+Delete", true, false},
-    {kSeparator, nullptr, nullptr, true, false},
-    {kReread, "consolerereadconfig", "Reread configs\tCtrl+R", true, true},
-    {kToggleEasyType, "consoleonoffet", "On\\Off EasyType\tCtrl+T", true, false},
-    {kSeparator, nullptr, nullptr, true, true},
-    {kHelp, "consolehelp", "Help\tF1", true, true},
-    {kSeparator, nullptr, nullptr, true, true},
-    {kExit, "consoleexit", "Exit\tCtrl+Q", true, true},
-};
+constexpr UINT_PTR kAutoHideTimer = 2;
+constexpr UINT_PTR kAutoRereadTimer = 3;
+constexpr UINT_PTR kBalloonTimer = 4;
+// Balloon tips stay up to the system's longest time-out; the balloon timer takes them down.
+constexpr UINT kBalloonSystemTimeout = 60000;
 
-// Ctrl shortcuts, which work whether or not their item is visible.
-struct Shortcut {
-  WPARAM key;
-  int id;
-};
-constexpr Shortcut kCtrlShortcuts[] = {
-    {'X', kCut},    {'C', kCopy},           {'V', kPaste},
-    {'W', kClear},  {'A', kSelectAll},      {VK_DELETE, kDeleteString},
-    {'R', kReread}, {'T', kToggleEasyType}, {'Q', kExit},
-    {'Z', kUndo},
-};
-
-int Clamp(int v, int lo, int hi) {
-  return std::min(std::max(v, lo), hi);
+// The dialogs behind these items are not there yet: the items show, greyed.
+bool OpensMissingDialog(int id) {
+  return id == kMenuSettings || id == kMenuEditor || id == kMenuNewAlias;
 }
 
-COLORREF Color(int value) {
-  return static_cast<COLORREF>(value) & 0xFFFFFF;
+bool KeyDown(int key) {
+  return (GetKeyState(key) & 0x8000) != 0;
 }
 
 }  // namespace
@@ -114,6 +66,7 @@ TfrmKVXConsole::TfrmKVXConsole(Win32Platform& platform, CoreContext& core, Plugi
                 [this] { DispatchLine(EditText(), Origin::Typed); }) {}
 
 TfrmKVXConsole::~TfrmKVXConsole() {
+  about_.reset();
   if (font_) DeleteObject(font_);
   if (backBrush_) DeleteObject(backBrush_);
   if (borderBrush_) DeleteObject(borderBrush_);
@@ -131,11 +84,8 @@ bool TfrmKVXConsole::Create(HINSTANCE instance, UINT openMessageId) {
   hwnd_ = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName, "Korvex", WS_POPUP, 0,
                           0, 100, 19, nullptr, nullptr, instance, this);
   if (!hwnd_) return false;
-  edit_ = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 10, 10,
-                          hwnd_, nullptr, instance, nullptr);
-  SetWindowLongPtrA(edit_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  editDefault_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditThunk)));
+  instance_ = instance;
+  CreateEdit(ES_LEFT);
   const std::string icon = core_.programFolder + "Korvex.ico";
   trayPicture_ = static_cast<HICON>(
       LoadImageA(nullptr, icon.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE));
@@ -143,6 +93,28 @@ bool TfrmKVXConsole::Create(HINSTANCE instance, UINT openMessageId) {
   platform_.SetMessageSink([this](const std::string& text) { ShowMessage(text); });
   created_ = true;
   return true;
+}
+
+void TfrmKVXConsole::CreateEdit(LONG_PTR alignment) {
+  // An edit control takes its alignment only when it is created: a new one replaces the old.
+  const std::string text = edit_ ? EditText() : std::string();
+  const bool focused = edit_ && GetFocus() == edit_;
+  RECT r{0, 0, 10, 10};
+  if (edit_) {
+    GetWindowRect(edit_, &r);
+    MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&r), 2);
+    DestroyWindow(edit_);
+  }
+  edit_ = CreateWindowExA(0, "EDIT", text.c_str(),
+                          WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | static_cast<DWORD>(alignment),
+                          r.left, r.top, r.right - r.left, r.bottom - r.top, hwnd_, nullptr,
+                          instance_, nullptr);
+  SetWindowLongPtrA(edit_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  editDefault_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditThunk)));
+  if (font_) SendMessageA(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  if (focused) SetFocus(edit_);
+  editAlignment_ = alignment;
 }
 
 std::string TfrmKVXConsole::Text(const char* key) const {
@@ -181,7 +153,7 @@ bool TfrmKVXConsole::ApplyTyping(const TypingReaction& reaction) {
 
 void TfrmKVXConsole::ApplySettings() {
   const TSettings& s = core_.settings;
-  // Values from a hand-edited file are brought into range before they reach the system.
+  // The console is shown by ShowConsole only: it is created without WS_VISIBLE.
   switch (s.Show.Priority) {
     case -1:
       SetPriorityClass(GetCurrentProcess(), IDLE_PRIORITY_CLASS);
@@ -198,61 +170,73 @@ void TfrmKVXConsole::ApplySettings() {
     default:
       break;
   }
-  const int screenW = GetSystemMetrics(SM_CXSCREEN);
-  const int screenH = GetSystemMetrics(SM_CYSCREEN);
-  const int border = std::max(0, s.Show.BorderSize);
-  const int height = std::max(s.Show.ConsoleHeight, 2 * border + 1);
-  const int width =
-      std::max(s.Show.ConsoleWidthPercent
-                   ? static_cast<int>(static_cast<long long>(screenW) * s.Show.ConsoleWidth / 100)
-                   : s.Show.ConsoleWidth,
-               2 * border + 1);
-  const int x = s.Show.CenterScreenX ? screenW / 2 - width / 2 : s.Show.ConsoleX;
-  const int y = s.Show.CenterScreenY ? screenH / 2 - height / 2 : s.Show.ConsoleY;
-  SetWindowPos(hwnd_, HWND_TOPMOST, x, y, width, height, SWP_NOACTIVATE);
-  MoveWindow(edit_, border, border, width - 2 * border, height - 2 * border, TRUE);
+  PlaceConsole();
+  ApplyColors();
 
-  const TSettingsColor& colors = s.ActiveColors();
-  if (backBrush_) DeleteObject(backBrush_);
-  if (borderBrush_) DeleteObject(borderBrush_);
-  backBrush_ = CreateSolidBrush(Color(colors.BackColor));
-  borderBrush_ = CreateSolidBrush(Color(colors.BorderColor));
+  SetLayering(hwnd_, s.Show.Transparent, s.Show.DestroyForm,
+              SettingsColor(s.ActiveColors().BackColor));
 
-  // Alpha and colour key in one call; without either the window is not layered at all.
-  const int alpha = Clamp(s.Show.Transparent, 0, 255);
-  LONG_PTR ex = GetWindowLongPtrA(hwnd_, GWL_EXSTYLE);
-  if (alpha < 255 || s.Show.DestroyForm) {
-    SetWindowLongPtrA(hwnd_, GWL_EXSTYLE, ex | WS_EX_LAYERED);
-    DWORD flags = 0;
-    if (alpha < 255) flags |= LWA_ALPHA;
-    if (s.Show.DestroyForm) flags |= LWA_COLORKEY;
-    SetLayeredWindowAttributes(hwnd_, Color(colors.BackColor), static_cast<BYTE>(alpha), flags);
-  } else {
-    SetWindowLongPtrA(hwnd_, GWL_EXSTYLE, ex & ~static_cast<LONG_PTR>(WS_EX_LAYERED));
-  }
+  UpdateTrayIcon();
+  autoHideInterval_ = ClampedInterval(s.Show.AutoHideValue);
 
-  if (font_) DeleteObject(font_);
+  const ConsoleGeometry g =
+      ComputeConsoleGeometry(s.Show, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  HFONT old = font_;
   HDC dc = GetDC(hwnd_);
   const int fontHeight = s.Font.AutoSize
-                             ? std::max(1, height - 2 * border)
+                             ? std::max(1, g.height - 2 * g.border)
                              : -MulDiv(std::max(1, s.Font.Size), GetDeviceCaps(dc, LOGPIXELSY), 72);
   ReleaseDC(hwnd_, dc);
   font_ = CreateFontA(fontHeight, 0, 0, 0, s.Font.Bold ? FW_BOLD : FW_NORMAL, s.Font.Italic,
                       s.Font.UnderLine, s.Font.StrikeOut, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, s.Font.Name.c_str());
-  SendMessageA(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
   const LONG_PTR align = s.Font.Alignment == 1   ? ES_CENTER
                          : s.Font.Alignment == 2 ? ES_RIGHT
                                                  : ES_LEFT;
-  LONG_PTR style =
-      GetWindowLongPtrA(edit_, GWL_STYLE) & ~static_cast<LONG_PTR>(ES_CENTER | ES_RIGHT);
-  SetWindowLongPtrA(edit_, GWL_STYLE, style | align);
+  if (align != editAlignment_) CreateEdit(align);
+  SendMessageA(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+  if (old) DeleteObject(old);
+  // The dropdown's lines take the console's new font.
+  ApplyPopups();
 
+  // The hotkey's failure message needs the texts: they are read before it, and applied after.
+  LoadLanguageFile(platform_, core_.programFolder, core_.settings.Language);
+  RegisterConsoleHotKey();
+
+  KillTimer(hwnd_, kAutoRereadTimer);
+  const int reread = ClampedInterval(s.Config.AutoRereadValue);
+  if (s.Config.AutoReread && reread > 0) {
+    SetTimer(hwnd_, kAutoRereadTimer, static_cast<UINT>(reread), nullptr);
+  }
+  ApplyTexts();
+}
+
+void TfrmKVXConsole::ApplyTexts() {
   LoadLanguageFile(platform_, core_.programFolder, core_.settings.Language);
   SetWindowTextA(hwnd_, Text("systemtrayhint").c_str());
-  RegisterConsoleHotKey();
-  UpdateTrayIcon();
+  // The menu takes its captions each time it opens.
+  if (about_) about_->ApplyTexts(core_.settings.Language);
+}
+
+void TfrmKVXConsole::PlaceConsole() {
+  const ConsoleGeometry g = ComputeConsoleGeometry(
+      core_.settings.Show, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  SetWindowPos(hwnd_, HWND_TOPMOST, g.left, g.top, g.width, g.height, SWP_NOACTIVATE);
+  MoveWindow(edit_, g.border, g.border, g.width - 2 * g.border, g.height - 2 * g.border, TRUE);
+}
+
+void TfrmKVXConsole::ApplyColors() {
+  const TSettingsColor& colors = core_.settings.ActiveColors();
+  if (backBrush_) DeleteObject(backBrush_);
+  if (borderBrush_) DeleteObject(borderBrush_);
+  backBrush_ = CreateSolidBrush(SettingsColor(colors.BackColor));
+  borderBrush_ = CreateSolidBrush(SettingsColor(colors.BorderColor));
   InvalidateRect(hwnd_, nullptr, TRUE);
+  InvalidateRect(edit_, nullptr, TRUE);
+  ApplyPopups();
+}
+
+void TfrmKVXConsole::ApplyPopups() {
   hint_.ApplySettings(hwnd_);
   dropDown_.ApplySettings();
 }
@@ -266,8 +250,8 @@ void TfrmKVXConsole::RegisterConsoleHotKey() {
   if (h.CtrlKey) mods |= MOD_CONTROL;
   if (h.AltKey) mods |= MOD_ALT;
   if (h.ShiftKey) mods |= MOD_SHIFT;
-  hotKeyRegistered_ =
-      RegisterHotKey(hwnd_, kHotKeyId, mods, static_cast<UINT>(Clamp(h.Key, 0, 255))) != 0;
+  hotKeyRegistered_ = h.Key > 0 && h.Key <= 255 &&
+                      RegisterHotKey(hwnd_, kHotKeyId, mods, static_cast<UINT>(h.Key)) != 0;
   if (!hotKeyRegistered_) {
     // The tray icon stays the way in.
     core_.settings.Show.TrayIcon = true;
@@ -277,15 +261,14 @@ void TfrmKVXConsole::RegisterConsoleHotKey() {
 }
 
 void TfrmKVXConsole::UpdateTrayIcon() {
+  if (!core_.settings.Show.TrayIcon) {
+    RemoveTrayIcon();
+    return;
+  }
   NOTIFYICONDATAA data{};
   data.cbSize = sizeof(data);
   data.hWnd = hwnd_;
   data.uID = kTrayId;
-  if (!core_.settings.Show.TrayIcon) {
-    if (trayShown_) Shell_NotifyIconA(NIM_DELETE, &data);
-    trayShown_ = false;
-    return;
-  }
   data.uFlags = NIF_ICON | NIF_MESSAGE | NIF_TIP;
   data.uCallbackMessage = kTrayMessage;
   data.hIcon = trayPicture_ ? trayPicture_ : LoadIcon(nullptr, IDI_APPLICATION);
@@ -293,56 +276,117 @@ void TfrmKVXConsole::UpdateTrayIcon() {
   trayShown_ = Shell_NotifyIconA(trayShown_ ? NIM_MODIFY : NIM_ADD, &data) != 0 || trayShown_;
 }
 
+void TfrmKVXConsole::RemoveTrayIcon() {
+  if (!trayShown_) return;
+  NOTIFYICONDATAA data{};
+  data.cbSize = sizeof(data);
+  data.hWnd = hwnd_;
+  data.uID = kTrayId;
+  Shell_NotifyIconA(NIM_DELETE, &data);
+  trayShown_ = false;
+}
+
+void TfrmKVXConsole::SelectEnglishLayout() {
+  LoadKeyboardLayoutA("00000409", KLF_ACTIVATE);
+}
+
 void TfrmKVXConsole::ShowConsole() {
   TSettings& s = core_.settings;
-  if (s.Type.EnableET && s.Type.EasyType == 0) s.Type.EasyType = 1;
-  if (s.Config.RereadHotKey) {
-    core_.aliases.Load(platform_, core_.aliasPath);
-    RebuildSystemAliases(platform_, s.SystemAliases);
-  }
-  core_.flags.shiftMode = false;
-  core_.history.ResetCursor();
   SetEditText("", 0, 0);
-  if (s.Font.ApplyEnglish) LoadKeyboardLayoutA("00000409", KLF_ACTIVATE);
+  PlaceConsole();
   ShowWindow(hwnd_, SW_SHOW);
-  SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   // The foreground belongs to another thread's window: join its input state long enough to
   // take it, then let go.
   const HWND front = GetForegroundWindow();
   const DWORD frontThread = front ? GetWindowThreadProcessId(front, nullptr) : 0;
   const DWORD ownThread = GetCurrentThreadId();
   const bool attached =
-      frontThread && frontThread != ownThread && AttachThreadInput(ownThread, frontThread, TRUE);
+      frontThread && frontThread != ownThread && AttachThreadInput(frontThread, ownThread, TRUE);
   SetForegroundWindow(hwnd_);
+  SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   SetFocus(edit_);
-  if (attached) AttachThreadInput(ownThread, frontThread, FALSE);
+  if (attached) AttachThreadInput(frontThread, ownThread, FALSE);
   if (s.Show.PutMouseIntoConsole) {
     RECT r;
     GetWindowRect(hwnd_, &r);
-    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    SetCursorPos(r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2);
   }
+  if (s.Config.RereadHotKey) {
+    core_.aliases.Load(platform_, core_.aliasPath);
+    RebuildSystemAliases(platform_, s.SystemAliases);
+  }
+  if (s.Font.ApplyEnglish) SelectEnglishLayout();
+  if (s.Type.EnableET && s.Type.EasyType == 0) {
+    s.Type.EasyType = 1;
+    ApplyColors();
+  }
+  core_.history.ResetCursor();
+  core_.flags.shiftMode = false;
 }
 
 void TfrmKVXConsole::HideConsole() {
   ShowWindow(hwnd_, SW_HIDE);
   hint_.Hide();
   dropDown_.Close();
+  KillTimer(hwnd_, kAutoHideTimer);
 }
 
 void TfrmKVXConsole::ShowMessage(const std::string& text) {
-  if (core_.settings.Show.Balloon && trayShown_) {
-    NOTIFYICONDATAA data{};
-    data.cbSize = sizeof(data);
-    data.hWnd = hwnd_;
-    data.uID = kTrayId;
-    data.uFlags = NIF_INFO;
-    data.dwInfoFlags = NIIF_INFO;
-    data.uTimeout = 5000;
-    lstrcpynA(data.szInfo, text.c_str(), sizeof(data.szInfo));
-    if (Shell_NotifyIconA(NIM_MODIFY, &data)) return;
-  }
+  if (core_.settings.Show.Balloon && trayShown_ && ShowBalloon("", text, NIIF_INFO, 5000)) return;
   // No tray icon to carry a balloon: a message box says it instead.
   MessageBoxA(hwnd_, text.c_str(), "Korvex", MB_OK);
+}
+
+bool TfrmKVXConsole::ShowBalloon(const std::string& title, const std::string& text, DWORD icon,
+                                 int milliseconds) {
+  if (!core_.settings.Show.Balloon || !trayShown_) return false;
+  HideBalloon();
+  NOTIFYICONDATAA data{};
+  data.cbSize = sizeof(data);
+  data.hWnd = hwnd_;
+  data.uID = kTrayId;
+  data.uFlags = NIF_INFO;
+  data.dwInfoFlags = icon;
+  data.uTimeout = kBalloonSystemTimeout;
+  lstrcpynA(data.szInfoTitle, title.c_str(), sizeof(data.szInfoTitle));
+  lstrcpynA(data.szInfo, text.c_str(), sizeof(data.szInfo));
+  if (!Shell_NotifyIconA(NIM_MODIFY, &data)) return false;
+  KillTimer(hwnd_, kBalloonTimer);
+  if (milliseconds > 0) SetTimer(hwnd_, kBalloonTimer, static_cast<UINT>(milliseconds), nullptr);
+  return true;
+}
+
+void TfrmKVXConsole::HideBalloon() {
+  if (!trayShown_) return;
+  // An empty text takes the tip down.
+  NOTIFYICONDATAA data{};
+  data.cbSize = sizeof(data);
+  data.hWnd = hwnd_;
+  data.uID = kTrayId;
+  data.uFlags = NIF_INFO;
+  Shell_NotifyIconA(NIM_MODIFY, &data);
+}
+
+void TfrmKVXConsole::ShowAbout() {
+  if (!about_) {
+    about_ = std::make_unique<TfrmAbout>(
+        TfrmAbout::Links{[this](const std::string& url) { OpenURL(core_, url); },
+                         [this](const std::string& address) { OpenEMail(core_, address); }});
+    if (!about_->Create(instance_, hwnd_)) {
+      about_.reset();
+      return;
+    }
+    LoadLanguageFile(platform_, core_.programFolder, core_.settings.Language);
+    about_->ApplyTexts(core_.settings.Language);
+  }
+  about_->Show();
+  HideConsole();
+}
+
+void TfrmKVXConsole::OpenSettingsDialog(SettingsPage page, std::size_t aliasPosition,
+                                        const std::string& addText) {
+  settingsRequest_ = {page, aliasPosition, addText};
+  HideConsole();
 }
 
 void TfrmKVXConsole::PrepareConsole() {
@@ -389,9 +433,13 @@ void TfrmKVXConsole::RunInternalCommand(InternalCommand command, const std::stri
       Reread();
       break;
     case InternalCommand::About:
+      ShowAbout();
+      break;
     case InternalCommand::Config:
+      OpenSettingsDialog(SettingsPage::EditConfig);
+      break;
     case InternalCommand::Settings:
-      // The about box and the settings dialog are not part of this build yet.
+      OpenSettingsDialog(SettingsPage::First);
       break;
   }
   if (core_.settings.Sound.EnableSounds) PlaySoundFile(core_, core_.settings.Sound.ExecuteInternal);
@@ -428,13 +476,16 @@ void TfrmKVXConsole::Reread() {
 
 void TfrmKVXConsole::HandOverArgumentLine(const std::string& line, bool now) {
   const ArgumentLine a = ClassifyArgumentLine(line);
+  if (a.kind == ArgumentLine::Add) {
+    OpenSettingsDialog(SettingsPage::EditConfig, 0, a.text);
+    return;
+  }
   if (a.kind != ArgumentLine::Dispatch) return;
   if (now && dispatchDepth_ == 0) {
     DispatchLine(a.text, Origin::CommandLine);
   } else {
     Queue(a.text, Origin::CommandLine);
   }
-  // "--add=" opens the alias editor, which this build does not have yet.
 }
 
 void TfrmKVXConsole::Queue(std::string text, Origin origin) {
@@ -475,18 +526,15 @@ void TfrmKVXConsole::OnCopyData(const COPYDATASTRUCT* data) {
 void TfrmKVXConsole::RunShutdown() {
   if (!created_) return;
   created_ = false;
+  for (UINT_PTR timer : {kEasyTypeTimer, kAutoHideTimer, kAutoRereadTimer, kBalloonTimer}) {
+    KillTimer(hwnd_, timer);
+  }
   hint_.Hide();
   dropDown_.Destroy();
   hint_.Destroy();
+  if (about_) ShowWindow(about_->Handle(), SW_HIDE);
   UnregisterHotKey(hwnd_, kHotKeyId);
-  if (trayShown_) {
-    NOTIFYICONDATAA data{};
-    data.cbSize = sizeof(data);
-    data.hWnd = hwnd_;
-    data.uID = kTrayId;
-    Shell_NotifyIconA(NIM_DELETE, &data);
-    trayShown_ = false;
-  }
+  RemoveTrayIcon();
   std::string error;
   if (!core_.settings.Save(platform_, error)) MessageBoxA(hwnd_, error.c_str(), "Korvex", MB_OK);
   core_.aliases.Save(platform_, core_.settings, core_.aliasPath);
@@ -498,17 +546,17 @@ void TfrmKVXConsole::RunShutdown() {
 
 void TfrmKVXConsole::ShowTrayMenu(bool fromTray) {
   HMENU menu = CreatePopupMenu();
-  for (const MenuItem& item : kMenu) {
-    if (!(fromTray ? item.inTray : item.inConsole)) continue;
-    if (item.id == kSeparator) {
+  for (const ConsoleMenuItem& item : ConsoleMenuItems()) {
+    if (!MenuItemShown(item, fromTray, core_.settings)) continue;
+    if (item.id == kMenuSeparator) {
       AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
       continue;
     }
-    std::string caption = Text(item.key);
-    const char* tab = std::strchr(item.caption, '\t');
-    if (tab) caption += tab;
+    std::string caption = Text(std::string(item.key).c_str());
+    if (!item.shortcut.empty()) caption += "\t" + std::string(item.shortcut);
     UINT flags = MF_STRING;
-    if (item.id == kToggleEasyType && core_.settings.Type.EasyType != 0) flags |= MF_CHECKED;
+    if (item.id == kMenuToggleEasyType && core_.settings.Type.EasyType != 0) flags |= MF_CHECKED;
+    if (OpensMissingDialog(item.id)) flags |= MF_GRAYED;
     AppendMenuA(menu, flags, static_cast<UINT_PTR>(item.id), caption.c_str());
   }
   POINT pt;
@@ -517,61 +565,76 @@ void TfrmKVXConsole::ShowTrayMenu(bool fromTray) {
   const int id =
       TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, pt.x, pt.y, 0, hwnd_, nullptr);
   DestroyMenu(menu);
+  // A tray menu closes properly only when the owner gets a message after it.
+  PostMessageA(hwnd_, WM_NULL, 0, 0);
   if (id) OnCommand(id);
 }
 
 void TfrmKVXConsole::OnCommand(int id) {
   switch (id) {
-    case kShowConsole:
+    case kMenuShowConsole:
       ShowConsole();
       break;
-    case kHideConsole:
+    case kMenuHideConsole:
       HideConsole();
       break;
-    case kCut:
+    case kMenuCut:
       typing_.BeforeCutOrPaste(EditState());
       SendMessageA(edit_, WM_CUT, 0, 0);
       break;
-    case kCopy:
+    case kMenuCopy:
       SendMessageA(edit_, WM_COPY, 0, 0);
       break;
-    case kPaste:
+    case kMenuPaste:
       typing_.BeforeCutOrPaste(EditState());
       SendMessageA(edit_, WM_PASTE, 0, 0);
       break;
-    case kUndo:
+    case kMenuUndo:
       if (core_.settings.Undo.UseUndo) {
         if (auto line = typing_.Undo()) {
           SetEditText(line->text, static_cast<int>(line->caret), static_cast<int>(line->selLength));
         }
       }
       break;
-    case kClear:
+    case kMenuClear:
       SetEditText("", 0, 0);
       break;
-    case kSelectAll:
+    case kMenuSelectAll:
       SendMessageA(edit_, EM_SETSEL, 0, -1);
       break;
-    case kDeleteString: {
-      const std::string text(TrimLine(EditText()));
-      core_.aliases.RemoveAliases(platform_, core_.settings, core_.aliasPath, text);
-      if (auto next = core_.history.RemoveEntries(platform_, core_.historyPath, text)) {
-        SetEditText(*next, static_cast<int>(next->size()), 0);
-      }
+    case kMenuNewAlias: {
+      // The alias editor reads this text as "no path: a blank alias".
+      const std::string line = EditText();
+      HandOverArgumentLine("--add=" + (line.empty() ? std::string("!@#$%^&*()") : line));
       break;
     }
-    case kReread:
+    case kMenuDeleteString:
+      DeleteThisString();
+      break;
+    case kMenuOpenFolder:
+      OpenAliasFolder();
+      break;
+    case kMenuReread:
       Reread();
       break;
-    case kToggleEasyType:
-      core_.settings.Type.EasyType = core_.settings.Type.EasyType == 0 ? 1 : 0;
-      ApplySettings();
+    case kMenuToggleEasyType:
+      ToggleEasyType();
       break;
-    case kHelp:
+    case kMenuSettings:
+      OpenSettingsDialog(SettingsPage::First);
+      break;
+    case kMenuEditor:
+      OpenSettingsDialog(SettingsPage::EditConfig,
+                         EditorStartPosition(EditText(), core_.aliases.lines));
+      break;
+    case kMenuHelp:
       PrepareConsole();
       OpenHelpFile(platform_, core_.programFolder, core_.settings.Language.Language);
       break;
-    case kExit:
+    case kMenuAbout:
+      ShowAbout();
+      break;
+    case kMenuExit:
       HideConsole();
       PostMessageA(hwnd_, WM_CLOSE, 0, 0);
       break;
@@ -580,14 +643,58 @@ void TfrmKVXConsole::OnCommand(int id) {
   }
 }
 
+void TfrmKVXConsole::DeleteThisString() {
+  const std::string text(TrimLine(EditText()));
+  if (text.empty()) return;
+  const std::size_t before = core_.aliases.lines.size();
+  core_.aliases.RemoveAliases(platform_, core_.settings, core_.aliasPath, text);
+  if (core_.aliases.lines.size() != before) SetEditText("", 0, 0);
+  if (auto next = core_.history.RemoveEntries(platform_, core_.historyPath, text)) {
+    SetEditText(*next, static_cast<int>(next->size()), 0);
+  }
+}
+
+void TfrmKVXConsole::OpenAliasFolder() {
+  const std::string line(TrimLine(EditText()));
+  PrepareConsole();
+  for (const std::string& folder :
+       AliasFoldersFor(platform_, line, core_.aliases.lines, core_.settings.SystemAliases,
+                       core_.settings.Type.Case)) {
+    OpenFolder(core_, folder);
+  }
+}
+
+void TfrmKVXConsole::ToggleEasyType() {
+  core_.settings.Type.EasyType = ToggledEasyTypeMode(core_.settings.Type.EasyType);
+  ApplyColors();
+}
+
+void TfrmKVXConsole::StepHistory(bool older) {
+  if (core_.settings.History.InvertScroll) older = !older;
+  const bool shift = core_.flags.shiftMode;
+  auto text = older ? core_.history.Older(shift) : core_.history.Newer(shift);
+  if (text) SetEditText(*text, static_cast<int>(text->size()), 0);
+}
+
 bool TfrmKVXConsole::OnEditKeyDown(WPARAM key) {
-  const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
-  if (ctrl) {
-    for (const Shortcut& s : kCtrlShortcuts) {
-      if (s.key == key) {
-        OnCommand(s.id);
-        return true;
-      }
+  if (core_.settings.Font.LockEnglish) SelectEnglishLayout();
+  const bool ctrl = KeyDown(VK_CONTROL);
+  const bool noButton = !KeyDown(VK_LBUTTON) && !KeyDown(VK_RBUTTON) && !KeyDown(VK_MBUTTON);
+  if (ctrl && KeyDown(VK_SHIFT) && KeyDown(VK_MENU) && !KeyDown(VK_LWIN) && !KeyDown(VK_RWIN) &&
+      noButton) {
+    // Move mode: the input field leaves the window, so the whole window can be grabbed.
+    RECT r;
+    GetClientRect(edit_, &r);
+    const int border = std::max(0, core_.settings.Show.BorderSize);
+    MoveWindow(edit_, border, -(r.bottom - r.top), r.right - r.left, r.bottom - r.top, TRUE);
+    moveMode_ = true;
+  }
+  // Ctrl shortcuts take Ctrl alone: Ctrl+Alt+Shift+Q moves the window and does not exit.
+  const bool ctrlOnly = ctrl && !KeyDown(VK_SHIFT) && !KeyDown(VK_MENU);
+  for (const ConsoleShortcut& s : ConsoleShortcuts()) {
+    if (static_cast<WPARAM>(s.key) == key && (!s.ctrl || ctrlOnly)) {
+      OnCommand(s.id);
+      return true;
     }
   }
   switch (key) {
@@ -596,19 +703,9 @@ bool TfrmKVXConsole::OnEditKeyDown(WPARAM key) {
       DispatchLine(line, Origin::Typed);
       return true;
     }
-    case VK_ESCAPE:
-      HideConsole();
-      return true;
     case VK_UP:
-    case VK_DOWN: {
-      const bool older = (key == VK_UP) != core_.settings.History.InvertScroll;
-      const bool shift = core_.flags.shiftMode;
-      auto text = older ? core_.history.Older(shift) : core_.history.Newer(shift);
-      if (text) SetEditText(*text, static_cast<int>(text->size()), 0);
-      return true;
-    }
-    case VK_F1:
-      OnCommand(kHelp);
+    case VK_DOWN:
+      StepHistory(key == VK_UP);
       return true;
     default:
       return false;
@@ -640,17 +737,89 @@ void TfrmKVXConsole::AfterEditMessage(UINT msg) {
   if ((msg == WM_CHAR || msg == WM_KEYUP) && GetWindowTextLengthA(edit_) == 0) hint_.Hide();
 }
 
+void TfrmKVXConsole::OnEditKeyUp(WPARAM key) {
+  if (core_.settings.Font.LockEnglish) SelectEnglishLayout();
+  if (key == VK_SHIFT) core_.flags.shiftMode = false;
+  moveMode_ = false;
+  const int border = std::max(0, core_.settings.Show.BorderSize);
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  MoveWindow(edit_, border, border, client.right - 2 * border, client.bottom - 2 * border, TRUE);
+  // In memory only: the settings file gets the position at shutdown.
+  RECT r;
+  GetWindowRect(hwnd_, &r);
+  core_.settings.Show.ConsoleX = r.left;
+  core_.settings.Show.ConsoleY = r.top;
+}
+
+void TfrmKVXConsole::OnActivateApp(bool active) {
+  KillTimer(hwnd_, kAutoHideTimer);
+  if (!active && IsWindowVisible(hwnd_) && core_.settings.Show.AutoHide && autoHideInterval_ > 0) {
+    SetTimer(hwnd_, kAutoHideTimer, static_cast<UINT>(autoHideInterval_), nullptr);
+  }
+}
+
+void TfrmKVXConsole::OnTimer(UINT_PTR id) {
+  switch (id) {
+    case kEasyTypeTimer:
+      KillTimer(hwnd_, kEasyTypeTimer);
+      ApplyTyping(typing_.OnTimer(EditState(), core_.flags.shiftMode));
+      break;
+    case kAutoHideTimer:
+      KillTimer(hwnd_, kAutoHideTimer);
+      HideConsole();
+      break;
+    case kAutoRereadTimer:
+      core_.aliases.Load(platform_, core_.aliasPath);
+      RebuildSystemAliases(platform_, core_.settings.SystemAliases);
+      break;
+    case kBalloonTimer:
+      KillTimer(hwnd_, kBalloonTimer);
+      HideBalloon();
+      break;
+    default:
+      break;
+  }
+}
+
+void TfrmKVXConsole::OnWindowPosChanging(WINDOWPOS* pos) {
+  if (!moveMode_ || !pos || (pos->flags & SWP_NOMOVE)) return;
+  RECT r;
+  GetWindowRect(hwnd_, &r);
+  const int width = (pos->flags & SWP_NOSIZE) ? r.right - r.left : pos->cx;
+  const int height = (pos->flags & SWP_NOSIZE) ? r.bottom - r.top : pos->cy;
+  RECT work{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  const ScreenPoint p =
+      SnapToEdges({pos->x, pos->y}, width, height, {work.left, work.top, work.right, work.bottom},
+                  GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  pos->x = p.x;
+  pos->y = p.y;
+}
+
 LRESULT TfrmKVXConsole::OnEditMessage(UINT msg, WPARAM wp, LPARAM lp) {
   if ((msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) && wp == VK_DOWN && OnPopupKey(msg, lp)) return 0;
   switch (msg) {
     case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
       if (wp == VK_SHIFT) core_.flags.shiftMode = true;
       if (OnEditKeyDown(wp)) return 0;
       break;
     case WM_KEYUP:
-      if (wp == VK_SHIFT) core_.flags.shiftMode = false;
+    case WM_SYSKEYUP:
+      OnEditKeyUp(wp);
       break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      if (core_.settings.Font.LockEnglish) SelectEnglishLayout();
+      break;
+    case WM_MOUSEWHEEL:
+      // A single-line edit has nothing of its own to scroll.
+      StepHistory(GET_WHEEL_DELTA_WPARAM(wp) > 0);
+      return 0;
     case WM_CHAR: {
+      KillTimer(hwnd_, kAutoHideTimer);
       // Enter, Esc and the Ctrl shortcuts were handled as keys; the edit control must not beep.
       if (wp == '\r' || wp == 27) return 0;
       const bool ctrlBackspace = wp == 127;
@@ -698,11 +867,21 @@ LRESULT TfrmKVXConsole::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       if (LOWORD(wp) != WA_INACTIVE) dropDown_.Close();
       break;
     case WM_TIMER:
-      if (wp == kEasyTypeTimer) {
-        KillTimer(hwnd_, kEasyTypeTimer);
-        ApplyTyping(typing_.OnTimer(EditState(), core_.flags.shiftMode));
-      }
+      OnTimer(wp);
       return 0;
+    case WM_COMMAND:
+      // Menu commands, also when another program posts them; not the edit's notifications.
+      if (lp == 0) OnCommand(LOWORD(wp));
+      return 0;
+    case WM_ACTIVATEAPP:
+      OnActivateApp(wp != 0);
+      return 0;
+    case WM_MOUSEWHEEL:
+      StepHistory(GET_WHEEL_DELTA_WPARAM(wp) > 0);
+      return 0;
+    case WM_WINDOWPOSCHANGING:
+      OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(lp));
+      break;
     case kDrainMessage:
       DrainQueue();
       return 0;
@@ -712,8 +891,8 @@ LRESULT TfrmKVXConsole::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_CTLCOLOREDIT: {
       const TSettingsColor& colors = core_.settings.ActiveColors();
-      SetTextColor(reinterpret_cast<HDC>(wp), Color(colors.FontColor));
-      SetBkColor(reinterpret_cast<HDC>(wp), Color(colors.BackColor));
+      SetTextColor(reinterpret_cast<HDC>(wp), SettingsColor(colors.FontColor));
+      SetBkColor(reinterpret_cast<HDC>(wp), SettingsColor(colors.BackColor));
       return reinterpret_cast<LRESULT>(backBrush_);
     }
     case WM_ERASEBKGND: {
@@ -723,7 +902,8 @@ LRESULT TfrmKVXConsole::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 1;
     }
     case WM_NCHITTEST:
-      return (GetKeyState(VK_CONTROL) & 0x8000) ? HTCAPTION : HTCLIENT;
+      // With Ctrl held the frame drags the window; otherwise the frame takes no clicks.
+      return KeyDown(VK_CONTROL) ? HTCAPTION : HTNOWHERE;
     case WM_ENDSESSION:
       if (wp) RunShutdown();
       return 0;

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 namespace kvx {
 
 class Win32Platform;
+class TfrmAbout;
 
 inline constexpr int kHotKeyId = 666;
 
@@ -38,6 +40,16 @@ class TfrmKVXConsole final : public DispatchHost, public PluginEffects {
   void HideConsole();
   // A balloon tip when Show/Balloon is on and the tray icon is there, else a message box.
   void ShowMessage(const std::string& text);
+  // A balloon tip on the tray icon for `milliseconds`; nothing when Show/Balloon is off. False
+  // when no tip could be shown. `icon` is one of the NIIF_ kinds.
+  bool ShowBalloon(const std::string& title, const std::string& text, DWORD icon, int milliseconds);
+  // Creates the about box on first use, shows it and hides the console.
+  void ShowAbout();
+  // The settings dialog's console side: where it is to open, the pending add text of the alias
+  // editor, and hiding the console.
+  enum class SettingsPage { First, EditConfig };
+  void OpenSettingsDialog(SettingsPage page, std::size_t aliasPosition = 0,
+                          const std::string& addText = {});
   // A line from the command line or a second start: "--add=", "--exec=" or a plain line.
   // At start-up the line runs at once; otherwise it waits for the running dispatch to end.
   void HandOverArgumentLine(const std::string& line, bool now = false);
@@ -65,7 +77,16 @@ class TfrmKVXConsole final : public DispatchHost, public PluginEffects {
   LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
   LRESULT OnEditMessage(UINT msg, WPARAM wp, LPARAM lp);
   bool OnEditKeyDown(WPARAM key);
+  void OnEditKeyUp(WPARAM key);
   void OnCommand(int id);
+  void OnActivateApp(bool active);
+  void OnTimer(UINT_PTR id);
+  void OnWindowPosChanging(WINDOWPOS* pos);
+  // Older (or Newer) through the history, as the arrow keys and the wheel step.
+  void StepHistory(bool older);
+  void DeleteThisString();
+  void OpenAliasFolder();
+  void ToggleEasyType();
   void OnCopyData(const COPYDATASTRUCT* data);
   void ShowTrayMenu(bool fromTray);
   void RunShutdown();
@@ -79,6 +100,15 @@ class TfrmKVXConsole final : public DispatchHost, public PluginEffects {
   std::string EditText() const;
   void SetEditText(const std::string& text, int selStart, int selLength);
   void UpdateTrayIcon();
+  void RemoveTrayIcon();
+  void HideBalloon();
+  // Steps 2 to 4 of showing: size, place, and the input field inside the frame.
+  void PlaceConsole();
+  // The console's three colours from the active colour set, and a redrawn frame.
+  void ApplyColors();
+  void CreateEdit(LONG_PTR alignment);
+  void ApplyTexts();
+  void SelectEnglishLayout();
   LineState EditState() const;
   // Applies what EasyType answered; false when the character must not reach the edit control.
   bool ApplyTyping(const TypingReaction& reaction);
@@ -87,6 +117,8 @@ class TfrmKVXConsole final : public DispatchHost, public PluginEffects {
   bool OnPopupKey(UINT msg, LPARAM lp);
   // After the input field has handled a message: an empty line has nothing to hint at.
   void AfterEditMessage(UINT msg);
+  // Colours, see-through and font of the dropdown and the hint, from the settings.
+  void ApplyPopups();
 
   Win32Platform& platform_;
   CoreContext& core_;
@@ -94,7 +126,9 @@ class TfrmKVXConsole final : public DispatchHost, public PluginEffects {
   DataPaths paths_;
   HWND hwnd_ = nullptr;
   HWND edit_ = nullptr;
+  HINSTANCE instance_ = nullptr;
   WNDPROC editDefault_ = nullptr;
+  LONG_PTR editAlignment_ = -1;
   UINT openMessageId_ = 0;
   HFONT font_ = nullptr;
   HBRUSH backBrush_ = nullptr;
@@ -103,6 +137,15 @@ class TfrmKVXConsole final : public DispatchHost, public PluginEffects {
   bool trayShown_ = false;
   bool hotKeyRegistered_ = false;
   bool created_ = false;
+  bool moveMode_ = false;
+  int autoHideInterval_ = 0;
+  std::unique_ptr<TfrmAbout> about_;
+  // Where the settings dialog opens and what its alias editor adds, for when it exists.
+  struct SettingsRequest {
+    SettingsPage page = SettingsPage::First;
+    std::size_t aliasPosition = 0;
+    std::string addText;
+  } settingsRequest_;
   int dispatchDepth_ = 0;
   std::deque<PendingLine> pending_;
   std::vector<std::string> commandNames_;

@@ -1,0 +1,154 @@
+#include "console/ConsoleModel.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "core/Aliases.h"
+#include "core/LineText.h"
+#include "core/SystemAliases.h"
+#include "settings/Settings.h"
+
+namespace kvx {
+namespace {
+
+// A position is within reach of an edge when it is less than 7 pixels away.
+bool Near(int position, int edge) {
+  return edge - 7 < position && position < edge + 7;
+}
+
+constexpr std::array kMenu = {
+    ConsoleMenuItem{kMenuShowConsole, "mnuShowConsole", "consoleshow", "", false, true},
+    ConsoleMenuItem{kMenuHideConsole, "mnuHideConsole", "consolehide", "Esc", true, false},
+    ConsoleMenuItem{kMenuSeparator, "mnuBorder2", "", "", true, false},
+    ConsoleMenuItem{kMenuCut, "mnuCut", "consolecut", "Ctrl+X", true, false},
+    ConsoleMenuItem{kMenuCopy, "mnuCopy", "consolecopy", "Ctrl+C", true, false},
+    ConsoleMenuItem{kMenuPaste, "mnuPaste", "consolepaste", "Ctrl+V", true, false},
+    ConsoleMenuItem{kMenuSeparator, "mnuBorder3", "", "", true, false},
+    ConsoleMenuItem{kMenuClear, "mnuClear", "consoleclear", "Ctrl+W", true, false},
+    ConsoleMenuItem{kMenuSelectAll, "mnuSelectAll", "consoleselectall", "Ctrl+A", true, false},
+    ConsoleMenuItem{kMenuUndo, "mnuUndo", "consoleundo", "Ctrl+Z", true, false},
+    ConsoleMenuItem{kMenuSeparator, "mnuBorder4", "", "", true, false},
+    ConsoleMenuItem{kMenuNewAlias, "mnuNewAlias", "consolenewalias", "Ctrl+N", true, false},
+    ConsoleMenuItem{kMenuDeleteString, "mnuDelString", "consoledeletestring", "Ctrl+Delete", true,
+                    false},
+    ConsoleMenuItem{kMenuOpenFolder, "mnuOpenFolder", "consoleopenfolder", "Ctrl+D", true, false},
+    ConsoleMenuItem{kMenuSeparator, "mnuBorder5", "", "", true, false},
+    ConsoleMenuItem{kMenuReread, "mnuReread", "consolerereadconfig", "Ctrl+R", true, true},
+    ConsoleMenuItem{kMenuToggleEasyType, "mnuToggleET", "consoleonoffet", "Ctrl+T", true, false},
+    ConsoleMenuItem{kMenuSettings, "mnuSettings", "consolesettings", "Ctrl+S", true, true},
+    ConsoleMenuItem{kMenuEditor, "mnuEditor", "consoleconfigeditor", "Ctrl+E", true, true},
+    ConsoleMenuItem{kMenuSeparator, "mnuBorder6", "", "", true, true},
+    ConsoleMenuItem{kMenuHelp, "mnuHelp", "consolehelp", "F1", true, true},
+    ConsoleMenuItem{kMenuAbout, "mnuAbout", "consoleaboutprogram", "", true, true},
+    ConsoleMenuItem{kMenuSeparator, "mnuBorder7", "", "", true, true},
+    ConsoleMenuItem{kMenuExit, "mnuExit", "consoleexit", "Ctrl+Q", true, true},
+};
+
+constexpr std::array kShortcuts = {
+    ConsoleShortcut{kKeyEscape, false, kMenuHideConsole},
+    ConsoleShortcut{'X', true, kMenuCut},
+    ConsoleShortcut{'C', true, kMenuCopy},
+    ConsoleShortcut{'V', true, kMenuPaste},
+    ConsoleShortcut{'W', true, kMenuClear},
+    ConsoleShortcut{'A', true, kMenuSelectAll},
+    ConsoleShortcut{'Z', true, kMenuUndo},
+    ConsoleShortcut{'N', true, kMenuNewAlias},
+    ConsoleShortcut{kKeyDelete, true, kMenuDeleteString},
+    ConsoleShortcut{'D', true, kMenuOpenFolder},
+    ConsoleShortcut{'R', true, kMenuReread},
+    ConsoleShortcut{'T', true, kMenuToggleEasyType},
+    ConsoleShortcut{'S', true, kMenuSettings},
+    ConsoleShortcut{'E', true, kMenuEditor},
+    ConsoleShortcut{kKeyF1, false, kMenuHelp},
+    ConsoleShortcut{'Q', true, kMenuExit},
+};
+
+}  // namespace
+
+ConsoleGeometry ComputeConsoleGeometry(const TSettingsShow& show, int screenWidth,
+                                       int screenHeight) {
+  ConsoleGeometry g;
+  g.border = std::max(0, show.BorderSize);
+  const int least = 2 * g.border + 1;
+  // nearbyint rounds halves to even in the default rounding mode.
+  const int width =
+      show.ConsoleWidthPercent
+          ? static_cast<int>(std::nearbyint(static_cast<double>(screenWidth) *
+                                            static_cast<double>(show.ConsoleWidth) / 100.0))
+          : show.ConsoleWidth;
+  g.width = std::max(width, least);
+  g.height = std::max(show.ConsoleHeight, least);
+  g.left = show.CenterScreenX ? screenWidth / 2 - g.width / 2 : show.ConsoleX;
+  g.top = show.CenterScreenY ? screenHeight / 2 - g.height / 2 : show.ConsoleY;
+  return g;
+}
+
+int ClampedInterval(int milliseconds) {
+  return std::max(0, milliseconds);
+}
+
+ScreenPoint SnapToEdges(ScreenPoint wanted, int width, int height, const ScreenRect& workArea,
+                        int screenWidth, int screenHeight) {
+  int top = wanted.y;
+  int left = wanted.x;
+  if (Near(top, workArea.top)) top = workArea.top;
+  if (Near(top, workArea.bottom - height)) top = workArea.bottom - height;
+  if (Near(left, workArea.left)) left = workArea.left;
+  if (Near(left, workArea.right - width)) left = workArea.right - width;
+  if (Near(top, 0)) top = 0;
+  if (Near(top, screenHeight - height)) top = screenHeight - height;
+  if (Near(left, 0)) left = 0;
+  if (Near(left, screenWidth - width)) left = screenWidth - width;
+  return {left, top};
+}
+
+int ToggledEasyTypeMode(int mode) {
+  return mode == 0 ? 1 : 0;
+}
+
+std::span<const ConsoleMenuItem> ConsoleMenuItems() {
+  return kMenu;
+}
+
+bool MenuItemShown(const ConsoleMenuItem& item, bool fromTray, const TSettings& settings) {
+  if (item.id == kMenuUndo && !settings.Undo.UseUndo) return false;
+  return fromTray ? item.inTray : item.inConsole;
+}
+
+std::span<const ConsoleShortcut> ConsoleShortcuts() {
+  return kShortcuts;
+}
+
+std::vector<std::string> AliasFoldersFor(Platform& platform, std::string_view line,
+                                         const std::vector<std::string>& aliasLines,
+                                         const TSystemAlias& systemAliases, bool caseSensitive) {
+  std::vector<std::string> folders;
+  const std::string trimmed(TrimLine(line));
+  if (trimmed.empty()) return folders;
+  const std::string word = FirstWord(trimmed);
+  for (const std::string& alias : aliasLines) {
+    if (!NameMatch(platform, word, ReadFieldView(AliasField::alias, alias), caseSensitive)) {
+      continue;
+    }
+    std::string folder = FolderPart(ReadFieldView(AliasField::action, alias));
+    if (!folder.empty()) folders.push_back(std::move(folder));
+  }
+  for (std::size_t i = 0; i < systemAliases.Count(); ++i) {
+    if (!NameMatch(platform, word, systemAliases.Name(i), caseSensitive)) continue;
+    std::string folder = FolderPart(systemAliases.ProgramPath(i));
+    if (!folder.empty()) folders.push_back(std::move(folder));
+  }
+  return folders;
+}
+
+std::size_t EditorStartPosition(std::string_view line, const std::vector<std::string>& aliasLines) {
+  const std::string_view trimmed = TrimLine(line);
+  if (trimmed.empty()) return 0;
+  for (std::size_t i = 0; i < aliasLines.size(); ++i) {
+    if (ReadFieldView(AliasField::alias, aliasLines[i]) == trimmed) return i;
+  }
+  return 0;
+}
+
+}  // namespace kvx

@@ -1,0 +1,118 @@
+// The console's rules that are not window plumbing: where it sits, how it snaps to the screen's
+// edges in move mode, its menu, and what the menu's commands act on. The Win32 window only turns
+// messages into calls on these.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kvx {
+
+class Platform;
+class TSettings;
+class TSystemAlias;
+struct TSettingsShow;
+
+struct ConsoleGeometry {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  int border = 0;  // the frame around the input field, on every side
+};
+
+// Width in pixels or percent of the screen (rounded half to even), height, centred or stored
+// position. A hand-edited file may hold a negative border or a size smaller than the frame: the
+// border is at least 0, and the window keeps at least one pixel inside its frame.
+ConsoleGeometry ComputeConsoleGeometry(const TSettingsShow& show, int screenWidth,
+                                       int screenHeight);
+
+// Timer intervals 0 or more, where 0 means off.
+int ClampedInterval(int milliseconds);
+
+struct ScreenRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+};
+
+struct ScreenPoint {
+  int x = 0;
+  int y = 0;
+};
+
+// Where a window of this size moved to `wanted` lands in move mode: pulled within 6 pixels onto
+// the work area's edges, then onto the screen's, each test using the position the one before
+// left.
+ScreenPoint SnapToEdges(ScreenPoint wanted, int width, int height, const ScreenRect& workArea,
+                        int screenWidth, int screenHeight);
+
+// The EasyType mode after "On\Off EasyType": off becomes the standard mode, any other mode off.
+int ToggledEasyTypeMode(int mode);
+
+// The menu, which is also the tray icon's menu, in its order.
+enum ConsoleMenuId : int {
+  kMenuSeparator = 0,
+  kMenuShowConsole = 100,
+  kMenuHideConsole,
+  kMenuCut,
+  kMenuCopy,
+  kMenuPaste,
+  kMenuClear,
+  kMenuSelectAll,
+  kMenuUndo,
+  kMenuNewAlias,
+  kMenuDeleteString,
+  kMenuOpenFolder,
+  kMenuReread,
+  kMenuToggleEasyType,
+  kMenuSettings,
+  kMenuEditor,
+  kMenuHelp,
+  kMenuAbout,
+  kMenuExit,
+};
+
+struct ConsoleMenuItem {
+  ConsoleMenuId id;
+  std::string_view name;      // the control name the interface texts address
+  std::string_view key;       // interface text key; empty for separators
+  std::string_view shortcut;  // shown after the caption; empty when none
+  bool inConsole;             // shown when opened from the input field
+  bool inTray;                // shown when opened from the tray icon
+};
+
+std::span<const ConsoleMenuItem> ConsoleMenuItems();
+
+// Whether an item shows in the menu opened from the tray icon or from the input field. "Undo"
+// shows only while undo is in use.
+bool MenuItemShown(const ConsoleMenuItem& item, bool fromTray, const TSettings& settings);
+
+// Virtual-key codes of the Ctrl shortcuts (and F1, Esc without Ctrl). They work whether or not
+// their item is shown.
+inline constexpr int kKeyEscape = 0x1B;
+inline constexpr int kKeyDelete = 0x2E;
+inline constexpr int kKeyF1 = 0x70;
+struct ConsoleShortcut {
+  int key;
+  bool ctrl;
+  ConsoleMenuId id;
+};
+std::span<const ConsoleShortcut> ConsoleShortcuts();
+
+// The folders "Open alias folder" opens for a line: for its first word, the folder part of each
+// matching alias's action, then of each matching system alias's program, in list order. Names
+// match exactly, or without regard to case when `caseSensitive` is off.
+std::vector<std::string> AliasFoldersFor(Platform& platform, std::string_view line,
+                                         const std::vector<std::string>& aliasLines,
+                                         const TSystemAlias& systemAliases, bool caseSensitive);
+
+// The alias editor's start position for a line: the first alias named exactly as the trimmed
+// line, or 0.
+std::size_t EditorStartPosition(std::string_view line, const std::vector<std::string>& aliasLines);
+
+}  // namespace kvx

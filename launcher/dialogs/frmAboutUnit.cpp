@@ -1,0 +1,168 @@
+#include "dialogs/frmAboutUnit.h"
+
+#include "settings/Language.h"
+
+namespace kvx {
+namespace {
+
+constexpr int kWidth = 340;
+constexpr int kHeight = 220;
+
+std::string LowerAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+std::string AboutText() {
+  return "program name: " + LowerAscii(kProgramName) +
+         "\r\nversion: " + LowerAscii(kProgramVersion) + "\r\n\r\nThe Korvex project\r\n" +
+         kHomePage;
+}
+
+bool IsLink(int id) {
+  return id == kAboutWebPage || id == kAboutMail1 || id == kAboutMail2;
+}
+
+}  // namespace
+
+TfrmAbout::~TfrmAbout() {
+  if (hwnd_) DestroyWindow(hwnd_);
+  if (linkFont_) DeleteObject(linkFont_);
+}
+
+std::string TfrmAbout::MailTarget(const char* address) {
+  return std::string(address) + "?subject=" + kProgramName + " " + kProgramVersion;
+}
+
+bool TfrmAbout::Create(HINSTANCE instance, HWND owner) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = WindowThunk;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  wc.lpszClassName = "TfrmAbout";
+  if (!GetClassInfoA(instance, wc.lpszClassName, &wc) && !RegisterClassA(&wc)) return false;
+  // Owned by the console, which has no taskbar button: so the box has none either.
+  hwnd_ = CreateWindowExA(WS_EX_DLGMODALFRAME, "TfrmAbout", "", WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                          CW_USEDEFAULT, CW_USEDEFAULT, kWidth, kHeight, owner, nullptr, instance,
+                          this);
+  if (!hwnd_) return false;
+
+  const HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  LOGFONTA lf{};
+  GetObjectA(font, sizeof(lf), &lf);
+  lf.lfUnderline = TRUE;
+  linkFont_ = CreateFontIndirectA(&lf);
+
+  struct Control {
+    int id;
+    const char* cls;
+    DWORD style;
+    int x, y, w, h;
+  };
+  // Paths and names may hold "&": no static here takes it for a mnemonic.
+  const Control controls[] = {
+      {kAboutText, "STATIC", SS_LEFT | SS_NOPREFIX, 16, 12, 300, 76},
+      {kAboutWebPage, "STATIC", SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 16, 96, 300, 18},
+      {kAboutMail1, "STATIC", SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 16, 118, 300, 18},
+      {kAboutMail2, "STATIC", SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 16, 140, 300, 18},
+      {kAboutClose, "BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, 236, 158, 84, 24},
+  };
+  for (const Control& c : controls) {
+    HWND child =
+        CreateWindowExA(0, c.cls, "", WS_CHILD | WS_VISIBLE | c.style, c.x, c.y, c.w, c.h, hwnd_,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance, nullptr);
+    SendMessageA(child, WM_SETFONT,
+                 reinterpret_cast<WPARAM>(IsLink(c.id) && linkFont_ ? linkFont_ : font), FALSE);
+  }
+  SetDlgItemTextA(hwnd_, kAboutText, AboutText().c_str());
+  return true;
+}
+
+void TfrmAbout::ApplyTexts(const TSettingsLanguage& language) {
+  if (!hwnd_) return;
+  for (const Caption& caption : Captions(language, AboutBoxTextTargets())) {
+    const std::string& text = caption.text;
+    if (caption.control == "frmAbout") SetWindowTextA(hwnd_, text.c_str());
+    if (caption.control == "lblWebPage") SetDlgItemTextA(hwnd_, kAboutWebPage, text.c_str());
+    if (caption.control == "lblMail1") SetDlgItemTextA(hwnd_, kAboutMail1, text.c_str());
+    if (caption.control == "lblMail2") SetDlgItemTextA(hwnd_, kAboutMail2, text.c_str());
+    if (caption.control == "btnClose") SetDlgItemTextA(hwnd_, kAboutClose, text.c_str());
+  }
+}
+
+void TfrmAbout::Show() {
+  if (!hwnd_) return;
+  if (!IsWindowVisible(hwnd_)) {
+    const int x = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
+    const int y = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
+    SetWindowPos(hwnd_, HWND_TOP, x, y, 0, 0, SWP_NOSIZE);
+  }
+  ShowWindow(hwnd_, SW_SHOW);
+  SetForegroundWindow(hwnd_);
+  SetFocus(GetDlgItem(hwnd_, kAboutClose));
+}
+
+void TfrmAbout::OnCommand(int id, int code) {
+  if (id == kAboutClose) {
+    ShowWindow(hwnd_, SW_HIDE);
+    return;
+  }
+  if (!IsLink(id) || code != STN_CLICKED) return;
+  if (id == kAboutWebPage && links_.openPage) links_.openPage(kHomePage);
+  if (id == kAboutMail1 && links_.openMail) links_.openMail(MailTarget(kAuthorMail));
+  if (id == kAboutMail2 && links_.openMail) links_.openMail(MailTarget(kBugMail));
+}
+
+LRESULT TfrmAbout::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_COMMAND:
+      OnCommand(LOWORD(wp), HIWORD(wp));
+      return 0;
+    case WM_CTLCOLORSTATIC: {
+      const HDC dc = reinterpret_cast<HDC>(wp);
+      const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lp));
+      if (IsLink(id)) SetTextColor(dc, RGB(0, 0, 204));
+      SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    case WM_SETCURSOR:
+      if (IsLink(GetDlgCtrlID(reinterpret_cast<HWND>(wp)))) {
+        SetCursor(LoadCursor(nullptr, IDC_HAND));
+        return TRUE;
+      }
+      break;
+    case WM_NCDESTROY: {
+      // Gone with its owner, the console.
+      const HWND self = hwnd_;
+      hwnd_ = nullptr;
+      return DefWindowProcA(self, msg, wp, lp);
+    }
+    case WM_CLOSE:
+      // Kept for the next time; the console frees it at shutdown.
+      ShowWindow(hwnd_, SW_HIDE);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcA(hwnd_, msg, wp, lp);
+}
+
+LRESULT CALLBACK TfrmAbout::WindowThunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
+  if (msg == WM_NCCREATE) {
+    auto* self = static_cast<TfrmAbout*>(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams);
+    self->hwnd_ = hwnd;
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<TfrmAbout*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcA(hwnd, msg, wp, lp);
+  try {
+    return self->OnMessage(msg, wp, lp);
+  } catch (...) {
+    return 0;
+  }
+}
+
+}  // namespace kvx
