@@ -63,6 +63,16 @@ TEST_F(App, SecondStartForwardsItsArgumentsAndEnds) {
   EXPECT_EQ(WaitForSingleObject(third.pi.hProcess, 20000), WAIT_OBJECT_0);
   EXPECT_TRUE(Responds(first.console));
   EXPECT_FALSE(IsWindowVisible(first.console));
+
+  // A path handed over for a new alias is not a line to run: the console makes way for the
+  // alias editor, and nothing starts.
+  PostMessageA(first.console, WM_HOTKEY, 666, 0);
+  ASSERT_TRUE(WaitVisible(first.console, true));
+  Running& fourth = Start("\"--add=rec not run\"", false);
+  EXPECT_EQ(WaitForSingleObject(fourth.pi.hProcess, 20000), WAIT_OBJECT_0);
+  EXPECT_TRUE(WaitVisible(first.console, false));
+  Sleep(500);  // a line run by mistake would have started the recorder by now
+  EXPECT_EQ(Records(0).size(), 1u);
   Close(first);
 }
 
