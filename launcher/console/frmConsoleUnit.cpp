@@ -76,14 +76,15 @@ TfrmKVXConsole::~TfrmKVXConsole() {
 bool TfrmKVXConsole::Create(HINSTANCE instance, UINT openMessageId) {
   openMessageId_ = openMessageId;
   WNDCLASSA wc{};
-  wc.lpfnWndProc = WindowThunk;
+  wc.lpfnWndProc = Route;
   wc.hInstance = instance;
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
   wc.lpszClassName = "TfrmKVXConsole";
   if (!RegisterClassA(&wc)) return false;
-  hwnd_ = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName, "Korvex", WS_POPUP, 0,
-                          0, 100, 19, nullptr, nullptr, instance, this);
-  if (!hwnd_) return false;
+  if (!CreateRouted(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName, "Korvex", WS_POPUP, 0, 0,
+                    100, 19, nullptr, instance)) {
+    return false;
+  }
   instance_ = instance;
   CreateEdit(ES_LEFT);
   const std::string icon = core_.programFolder + "Korvex.ico";
@@ -918,21 +919,6 @@ LRESULT TfrmKVXConsole::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       break;
   }
   return DefWindowProcA(hwnd_, msg, wp, lp);
-}
-
-LRESULT CALLBACK TfrmKVXConsole::WindowThunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
-  if (msg == WM_NCCREATE) {
-    auto* self = static_cast<TfrmKVXConsole*>(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams);
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<TfrmKVXConsole*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-  if (!self) return DefWindowProcA(hwnd, msg, wp, lp);
-  try {
-    return self->OnMessage(msg, wp, lp);
-  } catch (...) {
-    return 0;
-  }
 }
 
 LRESULT CALLBACK TfrmKVXConsole::EditThunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {

@@ -15,6 +15,7 @@
 #include "easytype/TypingModel.h"
 #include "easytype/frmHintUnit.h"
 #include "easytype/frmTypeDownDropUnit.h"
+#include "platform/win32/Win32Window.h"
 #include "plugins/Plugins.h"
 
 namespace kvx {
@@ -24,15 +25,12 @@ class TfrmAbout;
 
 inline constexpr int kHotKeyId = 666;
 
-class TfrmKVXConsole final : public DispatchHost, public PluginEffects {
+class TfrmKVXConsole final : public Win32Window, public DispatchHost, public PluginEffects {
  public:
   TfrmKVXConsole(Win32Platform& platform, CoreContext& core, PluginHost& plugins, DataPaths paths);
   ~TfrmKVXConsole() override;
-  TfrmKVXConsole(const TfrmKVXConsole&) = delete;
-  TfrmKVXConsole& operator=(const TfrmKVXConsole&) = delete;
 
   bool Create(HINSTANCE instance, UINT openMessageId);
-  HWND Handle() const { return hwnd_; }
 
   // Geometry, colours, transparency, font, alignment, tray icon, hotkey, priority, texts.
   void ApplySettings();
@@ -72,9 +70,8 @@ class TfrmKVXConsole final : public DispatchHost, public PluginEffects {
     Origin origin;
   };
 
-  static LRESULT CALLBACK WindowThunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
   static LRESULT CALLBACK EditThunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
-  LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
   LRESULT OnEditMessage(UINT msg, WPARAM wp, LPARAM lp);
   bool OnEditKeyDown(WPARAM key);
   void OnEditKeyUp(WPARAM key);
@@ -124,7 +121,6 @@ class TfrmKVXConsole final : public DispatchHost, public PluginEffects {
   CoreContext& core_;
   PluginHost& plugins_;
   DataPaths paths_;
-  HWND hwnd_ = nullptr;
   HWND edit_ = nullptr;
   HINSTANCE instance_ = nullptr;
   WNDPROC editDefault_ = nullptr;

@@ -38,17 +38,17 @@ std::string TfrmAbout::MailTarget(const char* address) {
 
 bool TfrmAbout::Create(HINSTANCE instance, HWND owner) {
   WNDCLASSA wc{};
-  wc.lpfnWndProc = WindowThunk;
+  wc.lpfnWndProc = Route;
   wc.hInstance = instance;
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
   wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
   wc.lpszClassName = "TfrmAbout";
   if (!GetClassInfoA(instance, wc.lpszClassName, &wc) && !RegisterClassA(&wc)) return false;
   // Owned by the console, which has no taskbar button: so the box has none either.
-  hwnd_ = CreateWindowExA(WS_EX_DLGMODALFRAME, "TfrmAbout", "", WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                          CW_USEDEFAULT, CW_USEDEFAULT, kWidth, kHeight, owner, nullptr, instance,
-                          this);
-  if (!hwnd_) return false;
+  if (!CreateRouted(WS_EX_DLGMODALFRAME, "TfrmAbout", "", WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                    CW_USEDEFAULT, CW_USEDEFAULT, kWidth, kHeight, owner, instance)) {
+    return false;
+  }
 
   const HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   LOGFONTA lf{};
@@ -134,12 +134,6 @@ LRESULT TfrmAbout::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         return TRUE;
       }
       break;
-    case WM_NCDESTROY: {
-      // Gone with its owner, the console.
-      const HWND self = hwnd_;
-      hwnd_ = nullptr;
-      return DefWindowProcA(self, msg, wp, lp);
-    }
     case WM_CLOSE:
       // Kept for the next time; the console frees it at shutdown.
       ShowWindow(hwnd_, SW_HIDE);
@@ -148,21 +142,6 @@ LRESULT TfrmAbout::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       break;
   }
   return DefWindowProcA(hwnd_, msg, wp, lp);
-}
-
-LRESULT CALLBACK TfrmAbout::WindowThunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
-  if (msg == WM_NCCREATE) {
-    auto* self = static_cast<TfrmAbout*>(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams);
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<TfrmAbout*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-  if (!self) return DefWindowProcA(hwnd, msg, wp, lp);
-  try {
-    return self->OnMessage(msg, wp, lp);
-  } catch (...) {
-    return 0;
-  }
 }
 
 }  // namespace kvx

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "platform/win32/Win32Window.h"
+
 #include <functional>
 #include <string>
 
@@ -24,7 +26,7 @@ enum AboutControl : int {
   kAboutClose = IDCANCEL,
 };
 
-class TfrmAbout {
+class TfrmAbout final : public Win32Window {
  public:
   // How the links open: the page through the browser setting, the addresses as new mail.
   struct Links {
@@ -34,11 +36,8 @@ class TfrmAbout {
 
   explicit TfrmAbout(Links links) : links_(std::move(links)) {}
   ~TfrmAbout();
-  TfrmAbout(const TfrmAbout&) = delete;
-  TfrmAbout& operator=(const TfrmAbout&) = delete;
 
   bool Create(HINSTANCE instance, HWND owner);
-  HWND Handle() const { return hwnd_; }
   void ApplyTexts(const TSettingsLanguage& language);
   void Show();
 
@@ -46,12 +45,10 @@ class TfrmAbout {
   static std::string MailTarget(const char* address);
 
  private:
-  static LRESULT CALLBACK WindowThunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
-  LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
   void OnCommand(int id, int code);
 
   Links links_;
-  HWND hwnd_ = nullptr;
   HFONT linkFont_ = nullptr;
 };
 

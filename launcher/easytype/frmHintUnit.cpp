@@ -49,7 +49,7 @@ bool TfrmHint::Create(HWND owner) {
   const HINSTANCE instance = GetModuleHandleA(nullptr);
   WNDCLASSA wc{};
   if (!GetClassInfoA(instance, kClassName, &wc)) {
-    wc.lpfnWndProc = WindowThunk;
+    wc.lpfnWndProc = Route;
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = kClassName;
@@ -57,9 +57,10 @@ bool TfrmHint::Create(HWND owner) {
   }
   // Owned by the console, so it stays above it and has no taskbar button; it is never activated,
   // so typing goes on in the console while the hint shows.
-  hwnd_ = CreateWindowExA(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, kClassName, "", WS_POPUP, 0, 0, 10,
-                          10, owner, nullptr, instance, this);
-  if (!hwnd_) return false;
+  if (!CreateRouted(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, kClassName, "", WS_POPUP, 0, 0, 10, 10,
+                    owner, instance)) {
+    return false;
+  }
   lblHint_ =
       CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0,
                       0, 10, 10, hwnd_, reinterpret_cast<HMENU>(kLabelId), instance, nullptr);
@@ -163,28 +164,6 @@ LRESULT TfrmHint::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       break;
   }
   return DefWindowProcA(hwnd_, msg, wp, lp);
-}
-
-LRESULT CALLBACK TfrmHint::WindowThunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
-  if (msg == WM_NCCREATE) {
-    auto* self = static_cast<TfrmHint*>(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams);
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<TfrmHint*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-  if (!self) return DefWindowProcA(hwnd, msg, wp, lp);
-  try {
-    if (msg == WM_NCDESTROY) {
-      // The console takes its owned windows along when it goes.
-      SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-      self->hwnd_ = nullptr;
-      self->lblHint_ = nullptr;
-      return DefWindowProcA(hwnd, msg, wp, lp);
-    }
-    return self->OnMessage(msg, wp, lp);
-  } catch (...) {
-    return 0;
-  }
 }
 
 }  // namespace kvx

@@ -4,18 +4,18 @@
 
 #include <windows.h>
 
+#include "platform/win32/Win32Window.h"
+
 #include <string>
 
 namespace kvx {
 
 struct CoreContext;
 
-class TfrmHint {
+class TfrmHint final : public Win32Window {
  public:
   explicit TfrmHint(CoreContext& core);
   ~TfrmHint();
-  TfrmHint(const TfrmHint&) = delete;
-  TfrmHint& operator=(const TfrmHint&) = delete;
 
   // Shows the hint for the line next to the console window, or hides it when the line is empty
   // or names nothing to tell about. The window is created on first use.
@@ -25,16 +25,14 @@ class TfrmHint {
   // Colours, frame and see-through from the settings; a shown hint is composed and placed anew.
   void ApplySettings(HWND console);
   void Destroy();
-  HWND Handle() const { return hwnd_; }
 
  private:
   bool Create(HWND owner);
   void ApplyLook();
-  static LRESULT CALLBACK WindowThunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
-  LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+  void OnDestroyed() override { lblHint_ = nullptr; }
 
   CoreContext& core_;
-  HWND hwnd_ = nullptr;
   HWND lblHint_ = nullptr;
   RECT lblBack_{};  // the coloured area inside the frame; the window paints it
   HBRUSH backBrush_ = nullptr;

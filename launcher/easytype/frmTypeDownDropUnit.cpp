@@ -47,16 +47,17 @@ bool TfrmTypeDropDown::Create(HWND owner) {
   const HINSTANCE instance = GetModuleHandleA(nullptr);
   WNDCLASSA wc{};
   if (!GetClassInfoA(instance, kClassName, &wc)) {
-    wc.lpfnWndProc = WindowThunk;
+    wc.lpfnWndProc = Route;
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = kClassName;
     if (!RegisterClassA(&wc)) return false;
   }
   // Owned by the console: no taskbar button, and it goes when the console goes.
-  hwnd_ = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClassName, "", WS_POPUP, 0, 0, 10, 10,
-                          owner, nullptr, instance, this);
-  if (!hwnd_) return false;
+  if (!CreateRouted(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClassName, "", WS_POPUP, 0, 0, 10, 10, owner,
+                    instance)) {
+    return false;
+  }
   lstDropDown_ = CreateWindowExA(
       0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 0,
       0, 10, 10, hwnd_, reinterpret_cast<HMENU>(kListId), instance, nullptr);
@@ -231,29 +232,6 @@ LRESULT TfrmTypeDropDown::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       break;
   }
   return DefWindowProcA(hwnd_, msg, wp, lp);
-}
-
-LRESULT CALLBACK TfrmTypeDropDown::WindowThunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
-  if (msg == WM_NCCREATE) {
-    auto* self =
-        static_cast<TfrmTypeDropDown*>(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams);
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<TfrmTypeDropDown*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-  if (!self) return DefWindowProcA(hwnd, msg, wp, lp);
-  try {
-    if (msg == WM_NCDESTROY) {
-      // The console takes its owned windows along when it goes.
-      SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-      self->hwnd_ = nullptr;
-      self->lstDropDown_ = nullptr;
-      return DefWindowProcA(hwnd, msg, wp, lp);
-    }
-    return self->OnMessage(msg, wp, lp);
-  } catch (...) {
-    return 0;
-  }
 }
 
 LRESULT CALLBACK TfrmTypeDropDown::ListThunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {

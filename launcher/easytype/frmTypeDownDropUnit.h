@@ -8,6 +8,7 @@
 #include <string>
 
 #include "easytype/DropDownModel.h"
+#include "platform/win32/Win32Window.h"
 
 namespace kvx {
 
@@ -15,14 +16,12 @@ class TSettings;
 class TfrmHint;
 class TypingModel;
 
-class TfrmTypeDropDown {
+class TfrmTypeDropDown final : public Win32Window {
  public:
   // `runConsoleLine` does what Enter in the console does with the console's line.
   TfrmTypeDropDown(TypingModel& typing, const TSettings& settings, TfrmHint& hint,
                    std::function<void()> runConsoleLine);
   ~TfrmTypeDropDown();
-  TfrmTypeDropDown(const TfrmTypeDropDown&) = delete;
-  TfrmTypeDropDown& operator=(const TfrmTypeDropDown&) = delete;
 
   // Lists the candidates for the line and the caret against the console and takes the focus;
   // with nothing to list, the window goes instead.
@@ -33,7 +32,6 @@ class TfrmTypeDropDown {
   bool Visible() const;
   // Colours, font, frame and see-through from the settings, for a window that exists.
   void ApplySettings();
-  HWND Handle() const { return hwnd_; }
 
  private:
   bool Create(HWND owner);
@@ -41,9 +39,9 @@ class TfrmTypeDropDown {
   void Layout();
   void Apply(const DropDownReaction& reaction);
   std::string ConsoleLine() const;
-  static LRESULT CALLBACK WindowThunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
   static LRESULT CALLBACK ListThunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
-  LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+  void OnDestroyed() override { lstDropDown_ = nullptr; }
   LRESULT OnListMessage(HWND list, UINT msg, WPARAM wp, LPARAM lp);
 
   TypingModel& typing_;
@@ -53,7 +51,6 @@ class TfrmTypeDropDown {
   DropDownModel model_;
   HWND console_ = nullptr;  // the console and its input field, as of the last fill
   HWND edit_ = nullptr;
-  HWND hwnd_ = nullptr;
   HWND lstDropDown_ = nullptr;
   WNDPROC listDefault_ = nullptr;
   HBRUSH backBrush_ = nullptr;

@@ -1,0 +1,33 @@
+// A window whose messages go to the C++ object that made it. The object hands itself over at
+// creation and every message then reaches OnMessage; no exception crosses into the system.
+#pragma once
+
+#include <windows.h>
+
+namespace kvx {
+
+class Win32Window {
+ public:
+  Win32Window(const Win32Window&) = delete;
+  Win32Window& operator=(const Win32Window&) = delete;
+
+  HWND Handle() const { return hwnd_; }
+
+ protected:
+  Win32Window() = default;
+  ~Win32Window() = default;
+
+  // The window procedure to register for the window's class.
+  static LRESULT CALLBACK Route(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
+  // CreateWindowExA with this object as the receiver of the window's messages.
+  HWND CreateRouted(DWORD exStyle, const char* className, const char* title, DWORD style, int x,
+                    int y, int width, int height, HWND owner, HINSTANCE instance);
+
+  virtual LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) = 0;
+  // After the system destroyed the window, also when its owner took it along.
+  virtual void OnDestroyed() {}
+
+  HWND hwnd_ = nullptr;
+};
+
+}  // namespace kvx
