@@ -69,16 +69,6 @@ bool TfrmHint::Create(HWND owner) {
   return true;
 }
 
-void TfrmHint::Destroy() {
-  if (hwnd_) DestroyWindow(hwnd_);
-  hwnd_ = nullptr;
-  lblHint_ = nullptr;
-}
-
-bool TfrmHint::Visible() const {
-  return hwnd_ && IsWindowVisible(hwnd_);
-}
-
 void TfrmHint::Hide() {
   if (hwnd_) ShowWindow(hwnd_, SW_HIDE);
 }

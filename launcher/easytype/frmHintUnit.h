@@ -21,10 +21,8 @@ class TfrmHint final : public Win32Window {
   // or names nothing to tell about. The window is created on first use.
   void ShowFor(const std::string& line, HWND console);
   void Hide();
-  bool Visible() const;
   // Colours, frame and see-through from the settings; a shown hint is composed and placed anew.
   void ApplySettings(HWND console);
-  void Destroy();
 
  private:
   bool Create(HWND owner);

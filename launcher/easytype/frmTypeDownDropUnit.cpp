@@ -71,16 +71,6 @@ bool TfrmTypeDropDown::Create(HWND owner) {
   return true;
 }
 
-void TfrmTypeDropDown::Destroy() {
-  if (hwnd_) DestroyWindow(hwnd_);
-  hwnd_ = nullptr;
-  lstDropDown_ = nullptr;
-}
-
-bool TfrmTypeDropDown::Visible() const {
-  return hwnd_ && IsWindowVisible(hwnd_);
-}
-
 void TfrmTypeDropDown::Close() {
   if (Visible()) ShowWindow(hwnd_, SW_HIDE);
 }

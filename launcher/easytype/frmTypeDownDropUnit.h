@@ -28,8 +28,6 @@ class TfrmTypeDropDown final : public Win32Window {
   void FillAndShow(const std::string& line, std::size_t caret, HWND console, HWND edit);
   // Hides the list; the window stays for the next time.
   void Close();
-  void Destroy();
-  bool Visible() const;
   // Colours, font, frame and see-through from the settings, for a window that exists.
   void ApplySettings();
 

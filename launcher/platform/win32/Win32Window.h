@@ -12,6 +12,11 @@ class Win32Window {
   Win32Window& operator=(const Win32Window&) = delete;
 
   HWND Handle() const { return hwnd_; }
+  bool Visible() const { return hwnd_ && IsWindowVisible(hwnd_); }
+  // Destroys the window, if there is one; a later use may create it anew.
+  void Destroy() {
+    if (hwnd_) DestroyWindow(hwnd_);
+  }
 
  protected:
   Win32Window() = default;
