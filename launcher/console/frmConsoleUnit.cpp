@@ -1,6 +1,7 @@
 #include "console/frmConsoleUnit.h"
 
 #include "console/SingleInstance.h"
+#include "console/TrayIcons.h"
 
 #include <shellapi.h>
 
@@ -14,6 +15,7 @@
 #include "core/Launch.h"
 #include "core/LineText.h"
 #include "core/SystemAliases.h"
+#include "core/WindowsVersion.h"
 #include "dialogs/frmAboutUnit.h"
 #include "platform/win32/LayeredWindow.h"
 #include "platform/win32/Win32Platform.h"
@@ -87,13 +89,24 @@ bool TfrmKVXConsole::Create(HINSTANCE instance, UINT openMessageId) {
   }
   instance_ = instance;
   CreateEdit(ES_LEFT);
-  const std::string icon = core_.programFolder + "Korvex.ico";
-  trayPicture_ = static_cast<HICON>(
-      LoadImageA(nullptr, icon.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE));
+  trayPicture_ = LoadTrayPicture(instance);
   platform_.SetOwnerWindow(hwnd_);
   platform_.SetMessageSink([this](const std::string& text) { ShowMessage(text); });
   created_ = true;
   return true;
+}
+
+HICON TfrmKVXConsole::LoadTrayPicture(HINSTANCE instance) const {
+  // A "Korvex.ico" beside the program is the user's own choice of picture.
+  const std::string file = core_.programFolder + "Korvex.ico";
+  if (auto own = static_cast<HICON>(
+          LoadImageA(nullptr, file.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE))) {
+    return own;
+  }
+  const bool xp = IsWindowsXp(WindowsVersionText(platform_));
+  return static_cast<HICON>(
+      LoadImageA(instance, MAKEINTRESOURCEA(xp ? KVX_ICON_TRAY_XP : KVX_ICON_TRAY), IMAGE_ICON,
+                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
 }
 
 void TfrmKVXConsole::CreateEdit(LONG_PTR alignment) {

@@ -104,6 +104,8 @@ class TfrmKVXConsole final : public Win32Window, public DispatchHost, public Plu
   // The console's three colours from the active colour set, and a redrawn frame.
   void ApplyColors();
   void CreateEdit(LONG_PTR alignment);
+  // "Korvex.ico" beside the program, else the built-in picture for this system.
+  HICON LoadTrayPicture(HINSTANCE instance) const;
   void ApplyTexts();
   void SelectEnglishLayout();
   LineState EditState() const;

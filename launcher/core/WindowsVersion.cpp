@@ -19,4 +19,8 @@ bool IsNtFamily(const std::string& versionText) {
   return versionText.find("NT") != std::string::npos;
 }
 
+bool IsWindowsXp(const std::string& versionText) {
+  return IsNtFamily(versionText) && versionText.find("5.1") != std::string::npos;
+}
+
 }  // namespace kvx

@@ -12,5 +12,6 @@ namespace kvx {
 std::string FormatWindowsVersion(const std::optional<OsVersion>& version);
 std::string WindowsVersionText(Platform& platform);
 bool IsNtFamily(const std::string& versionText);
+bool IsWindowsXp(const std::string& versionText);
 
 }  // namespace kvx

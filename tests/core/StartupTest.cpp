@@ -1,4 +1,5 @@
 #include "console/Startup.h"
+#include "core/WindowsVersion.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,24 @@ TEST_F(StartupPaths, MultiUserFolder) {
 
   p.version = OsVersion{1, 4, 10, 2222, "A"};  // the 9x family keeps the program's folder
   EXPECT_EQ(Resolve({"--multiusers=1"}).dataFolder, kProgram);
+}
+
+TEST(WindowsVersion, FamilyAndXpFromTheVersionText) {
+  struct Case {
+    OsVersion version;
+    bool nt, xp;
+  };
+  const Case cases[] = {
+      {{2, 5, 1, 2600, "Service Pack 3"}, true, true},
+      {{2, 6, 1, 7601, "Service Pack 1"}, true, false},
+      {{2, 5, 0, 2195, ""}, true, false},
+      {{1, 4, 10, 2222, "A"}, false, false},
+  };
+  for (const Case& c : cases) {
+    const std::string text = FormatWindowsVersion(c.version);
+    EXPECT_EQ(IsNtFamily(text), c.nt) << text;
+    EXPECT_EQ(IsWindowsXp(text), c.xp) << text;
+  }
 }
 
 TEST_F(StartupPaths, FolderFallbacks) {

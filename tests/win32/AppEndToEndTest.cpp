@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/TrayIcons.h"
 #include "win32/AppDriver.h"
 #include "win32/TestProgramFolder.h"
 
@@ -37,6 +38,19 @@ TEST_F(App, DataFilesAppearWherePathResolutionSays) {
   }
   // A saved settings file holds every section, with what the program does not know kept.
   EXPECT_NE(dir.Read("sub\\s.ini").find("[Coordinates]"), std::string::npos);
+}
+
+TEST_F(App, ProgramCarriesBothBuiltInTrayPictures) {
+  HMODULE program = LoadLibraryExA((dir / "korvex.exe").c_str(), nullptr,
+                                   LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  ASSERT_NE(program, nullptr);
+  for (int id : {KVX_ICON_TRAY, KVX_ICON_TRAY_XP}) {
+    HICON icon = static_cast<HICON>(
+        LoadImageA(program, MAKEINTRESOURCEA(id), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+    EXPECT_NE(icon, nullptr) << id;
+    if (icon) DestroyIcon(icon);
+  }
+  FreeLibrary(program);
 }
 
 TEST_F(App, ExecRunsItsLineAtStart) {

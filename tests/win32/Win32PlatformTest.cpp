@@ -73,6 +73,7 @@ TEST(Win32System, VersionTextIsOfTheNtFamily) {
   Win32Platform p;
   const std::string text = WindowsVersionText(p);
   EXPECT_TRUE(IsNtFamily(text)) << text;
+  EXPECT_FALSE(IsWindowsXp(text)) << text;  // Wine reports Windows 7
   EXPECT_EQ(text.rfind("Windows NT Version ", 0), 0u) << text;
   EXPECT_NE(text.find("\r\n (Build "), std::string::npos);
 }
