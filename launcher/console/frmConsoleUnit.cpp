@@ -486,6 +486,8 @@ void TfrmKVXConsole::Reread() {
   core_.aliases.Load(platform_, core_.aliasPath);
   core_.history.Load(platform_, core_.historyPath);
   RebuildSystemAliases(platform_, core_.settings.SystemAliases);
+  // A hint on show was composed from the lists as they were before.
+  hint_.ApplySettings(hwnd_);
 }
 
 void TfrmKVXConsole::HandOverArgumentLine(const std::string& line, bool now) {

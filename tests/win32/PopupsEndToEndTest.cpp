@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/ConsoleModel.h"
 #include "win32/AppDriver.h"
 #include "win32/TestProgramFolder.h"
 
@@ -283,6 +284,12 @@ TEST_F(Popups, HintShowsTheAliasTargetWithoutTakingTheFocus) {
   CtrlDown(r.console);
   EXPECT_TRUE(IsWindowVisible(hint));
   EXPECT_EQ(FocusOf(r.console), EditOf(r.console));
+
+  // "Reread configs" tells of the alias as the file now has it.
+  dir.Write("Config.ini", "rec|" + Recorder() + "|%1 tail||||||now reread\r\n");
+  PostMessageA(r.console, WM_COMMAND, kMenuReread, 0);
+  EXPECT_TRUE(WaitFor([&] { return LabelText(hint).ends_with("\r\nnow reread"); }))
+      << LabelText(hint);
 
   // A key that leaves the line empty hides it (Ctrl+W clears the line).
   {
