@@ -77,13 +77,7 @@ TfrmKVXConsole::~TfrmKVXConsole() {
 
 bool TfrmKVXConsole::Create(HINSTANCE instance, UINT openMessageId) {
   openMessageId_ = openMessageId;
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = Route;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = "TfrmKVXConsole";
-  if (!RegisterClassA(&wc)) return false;
-  if (!CreateRouted(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName, "Korvex", WS_POPUP, 0, 0,
+  if (!CreateRouted(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "TfrmKVXConsole", "Korvex", WS_POPUP, 0, 0,
                     100, 19, nullptr, instance)) {
     return false;
   }

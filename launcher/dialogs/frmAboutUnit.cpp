@@ -37,16 +37,10 @@ std::string TfrmAbout::MailTarget(const char* address) {
 }
 
 bool TfrmAbout::Create(HINSTANCE instance, HWND owner) {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = Route;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-  wc.lpszClassName = "TfrmAbout";
-  if (!GetClassInfoA(instance, wc.lpszClassName, &wc) && !RegisterClassA(&wc)) return false;
   // Owned by the console, which has no taskbar button: so the box has none either.
   if (!CreateRouted(WS_EX_DLGMODALFRAME, "TfrmAbout", "", WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                    CW_USEDEFAULT, CW_USEDEFAULT, kWidth, kHeight, owner, instance)) {
+                    CW_USEDEFAULT, CW_USEDEFAULT, kWidth, kHeight, owner, instance,
+                    GetSysColorBrush(COLOR_BTNFACE))) {
     return false;
   }
 

@@ -47,14 +47,6 @@ TfrmHint::~TfrmHint() {
 
 bool TfrmHint::Create(HWND owner) {
   const HINSTANCE instance = GetModuleHandleA(nullptr);
-  WNDCLASSA wc{};
-  if (!GetClassInfoA(instance, kClassName, &wc)) {
-    wc.lpfnWndProc = Route;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = kClassName;
-    if (!RegisterClassA(&wc)) return false;
-  }
   // Owned by the console, so it stays above it and has no taskbar button; it is never activated,
   // so typing goes on in the console while the hint shows.
   if (!CreateRouted(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, kClassName, "", WS_POPUP, 0, 0, 10, 10,

@@ -45,14 +45,6 @@ TfrmTypeDropDown::~TfrmTypeDropDown() {
 
 bool TfrmTypeDropDown::Create(HWND owner) {
   const HINSTANCE instance = GetModuleHandleA(nullptr);
-  WNDCLASSA wc{};
-  if (!GetClassInfoA(instance, kClassName, &wc)) {
-    wc.lpfnWndProc = Route;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = kClassName;
-    if (!RegisterClassA(&wc)) return false;
-  }
   // Owned by the console: no taskbar button, and it goes when the console goes.
   if (!CreateRouted(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClassName, "", WS_POPUP, 0, 0, 10, 10, owner,
                     instance)) {

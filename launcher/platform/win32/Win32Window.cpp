@@ -3,8 +3,17 @@
 namespace kvx {
 
 HWND Win32Window::CreateRouted(DWORD exStyle, const char* className, const char* title, DWORD style,
-                               int x, int y, int width, int height, HWND owner,
-                               HINSTANCE instance) {
+                               int x, int y, int width, int height, HWND owner, HINSTANCE instance,
+                               HBRUSH background) {
+  WNDCLASSA wc{};
+  if (!GetClassInfoA(instance, className, &wc)) {
+    wc.lpfnWndProc = Route;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = background;
+    wc.lpszClassName = className;
+    if (!RegisterClassA(&wc)) return nullptr;
+  }
   // The base's own address: a class with several bases would hand over another one with `this`.
   Win32Window* receiver = this;
   hwnd_ = CreateWindowExA(exStyle, className, title, style, x, y, width, height, owner, nullptr,

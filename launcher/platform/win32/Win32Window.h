@@ -24,9 +24,11 @@ class Win32Window {
 
   // The window procedure to register for the window's class.
   static LRESULT CALLBACK Route(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
-  // CreateWindowExA with this object as the receiver of the window's messages.
+  // CreateWindowExA with this object as the receiver of the window's messages. The class is
+  // registered on first use, with the arrow cursor and `background` (none: the window paints).
   HWND CreateRouted(DWORD exStyle, const char* className, const char* title, DWORD style, int x,
-                    int y, int width, int height, HWND owner, HINSTANCE instance);
+                    int y, int width, int height, HWND owner, HINSTANCE instance,
+                    HBRUSH background = nullptr);
 
   virtual LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) = 0;
   // After the system destroyed the window, also when its owner took it along.
