@@ -220,7 +220,6 @@ void TfrmKVXConsole::ApplySettings() {
 }
 
 void TfrmKVXConsole::ApplyTexts() {
-  LoadLanguageFile(platform_, core_.programFolder, core_.settings.Language);
   SetWindowTextA(hwnd_, Text("systemtrayhint").c_str());
   // The menu takes its captions each time it opens.
   if (about_) about_->ApplyTexts(core_.settings.Language);
@@ -384,7 +383,6 @@ void TfrmKVXConsole::ShowAbout() {
       about_.reset();
       return;
     }
-    LoadLanguageFile(platform_, core_.programFolder, core_.settings.Language);
     about_->ApplyTexts(core_.settings.Language);
   }
   about_->Show();

@@ -106,6 +106,7 @@ class TfrmKVXConsole final : public Win32Window, public DispatchHost, public Plu
   void CreateEdit(LONG_PTR alignment);
   // "Korvex.ico" beside the program, else the built-in picture for this system.
   HICON LoadTrayPicture(HINSTANCE instance) const;
+  // The texts read by ApplySettings, put on the windows that exist.
   void ApplyTexts();
   void SelectEnglishLayout();
   LineState EditState() const;
