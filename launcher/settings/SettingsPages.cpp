@@ -69,14 +69,14 @@ constexpr std::array kLook = {
     Spin("txtConsoleY", "spnConsoleY", 140, 30),
     Label("lblConsoleWidth", "Width:", 10, 50, 126),
     Spin("txtConsoleWidth", "spnConsoleWidth", 140, 48),
-    Check("chkConsoleWidthPercent", "(in percents of screen width)", 196, 49, 100),
-    Label("lblConsoleHeight", "Height:", 10, 66, 126),
-    Spin("txtConsoleHeight", "spnConsoleHeight", 140, 64),
-    Label("lblBorderSize", "Border size:", 10, 82, 126),
-    Spin("txtBorderSize", "spnBorderSize", 140, 80),
-    Check("chkDestroyForm", "Show border only", 10, 98),
-    Label("lblTransparent", "Transparency (0-255):", 10, 116, 126),
-    Spin("txtTransValue", "spnTransValue", 140, 114),
+    Check("chkConsoleWidthPercent", "(in percents of screen width)", 140, 63, 150),
+    Label("lblConsoleHeight", "Height:", 10, 82, 126),
+    Spin("txtConsoleHeight", "spnConsoleHeight", 140, 80),
+    Label("lblBorderSize", "Border size:", 10, 98, 126),
+    Spin("txtBorderSize", "spnBorderSize", 140, 96),
+    Check("chkDestroyForm", "Show border only", 10, 114),
+    Label("lblTransparent", "Transparency (0-255):", 10, 132, 126),
+    Spin("txtTransValue", "spnTransValue", 140, 130),
 };
 
 constexpr std::array kHintPopup = {

@@ -153,6 +153,21 @@ TEST(SettingsPages, NothingOverlapsAndEverythingFitsItsPage) {
   }
 }
 
+// A caption needs about four dialog units a character (the dialog unit is a quarter of the
+// font's average character), and check and radio boxes their box besides.
+TEST(SettingsPages, DesignCaptionsFitTheirControls) {
+  auto check = [](const ControlSpec& c) {
+    if (c.caption.empty() || c.kind == ControlKind::Group) return;
+    const int box = c.kind == ControlKind::Check || c.kind == ControlKind::Radio ? 12 : 0;
+    const int margin = c.kind == ControlKind::Button ? 8 : 0;
+    EXPECT_LE(static_cast<int>(c.caption.size()) * 4 + box + margin, c.place.w) << c.name;
+  };
+  for (const ControlSpec& c : SettingsFrameControls()) check(c);
+  for (const PageSpec& page : SettingsPages()) {
+    for (const ControlSpec& c : page.controls) check(c);
+  }
+}
+
 // A settings file with a value other than the default for every key the dialog shows.
 constexpr std::string_view kEveryKeyChanged =
     "[Show]\r\nShowConsoleOnStart=0\r\nHideConsole=0\r\nTriggerShow=1\r\nCenterScreenX=0\r\n"
