@@ -17,6 +17,7 @@
 #include "core/SystemAliases.h"
 #include "core/WindowsVersion.h"
 #include "dialogs/frmAboutUnit.h"
+#include "dialogs/frmSettingsUnit.h"
 #include "platform/win32/LayeredWindow.h"
 #include "platform/win32/Win32Platform.h"
 #include "settings/Language.h"
@@ -26,6 +27,8 @@ namespace {
 
 constexpr UINT kTrayMessage = WM_APP + 1;
 constexpr UINT kDrainMessage = WM_APP + 2;
+// The settings dialog's window is gone: free the dialog outside its own message handling.
+constexpr UINT kSettingsClosedMessage = WM_APP + 3;
 constexpr UINT kTrayId = 1;
 constexpr UINT_PTR kEasyTypeTimer = 1;
 constexpr char kTrayTip[] = "Korvex 4.7b6";
@@ -35,11 +38,6 @@ constexpr UINT_PTR kAutoRereadTimer = 3;
 constexpr UINT_PTR kBalloonTimer = 4;
 // Balloon tips stay up to the system's longest time-out; the balloon timer takes them down.
 constexpr UINT kBalloonSystemTimeout = 60000;
-
-// The dialogs behind these items are not there yet: the items show, greyed.
-bool OpensMissingDialog(int id) {
-  return id == kMenuSettings || id == kMenuEditor || id == kMenuNewAlias;
-}
 
 bool KeyDown(int key) {
   return (GetKeyState(key) & 0x8000) != 0;
@@ -68,6 +66,7 @@ TfrmKVXConsole::TfrmKVXConsole(Win32Platform& platform, CoreContext& core, Plugi
                 [this] { DispatchLine(EditText(), Origin::Typed); }) {}
 
 TfrmKVXConsole::~TfrmKVXConsole() {
+  settings_.reset();
   about_.reset();
   if (font_) DeleteObject(font_);
   if (backBrush_) DeleteObject(backBrush_);
@@ -223,6 +222,7 @@ void TfrmKVXConsole::ApplyTexts() {
   SetWindowTextA(hwnd_, Text("systemtrayhint").c_str());
   // The menu takes its captions each time it opens.
   if (about_) about_->ApplyTexts(core_.settings.Language);
+  if (settings_) settings_->ApplyTexts(core_.settings.Language);
 }
 
 void TfrmKVXConsole::PlaceConsole() {
@@ -391,8 +391,33 @@ void TfrmKVXConsole::ShowAbout() {
 
 void TfrmKVXConsole::OpenSettingsDialog(SettingsPage page, std::size_t aliasPosition,
                                         const std::string& addText) {
-  settingsRequest_ = {page, aliasPosition, addText};
   HideConsole();
+  if (settings_ && settings_->Handle()) {
+    settings_->BringToFront(addText);
+    return;
+  }
+  TfrmSettings::Host host;
+  host.core = &core_;
+  host.plugins = &plugins_;
+  host.pluginListPath = paths_.plugins;
+  host.deadAliasPath = paths_.deadAliases;
+  host.applySettings = [this] { ApplySettings(); };
+  host.showMessage = [this](const std::string& text) { ShowMessage(text); };
+  host.closed = [this] { PostMessageA(hwnd_, kSettingsClosedMessage, 0, 0); };
+  settings_ = std::make_unique<TfrmSettings>(std::move(host), nullptr);
+  if (!settings_->Create(instance_, hwnd_)) {
+    settings_.reset();
+    return;
+  }
+  settings_->ApplyTexts(core_.settings.Language);
+  // The dialog takes the foreground from whichever program has it.
+  const HWND front = GetForegroundWindow();
+  const DWORD frontThread = front ? GetWindowThreadProcessId(front, nullptr) : 0;
+  const DWORD ownThread = GetCurrentThreadId();
+  const bool attached =
+      frontThread && frontThread != ownThread && AttachThreadInput(frontThread, ownThread, TRUE);
+  settings_->Open(page == SettingsPage::EditConfig, aliasPosition, addText);
+  if (attached) AttachThreadInput(frontThread, ownThread, FALSE);
 }
 
 void TfrmKVXConsole::PrepareConsole() {
@@ -541,6 +566,8 @@ void TfrmKVXConsole::RunShutdown() {
   dropDown_.Destroy();
   hint_.Destroy();
   if (about_) ShowWindow(about_->Handle(), SW_HIDE);
+  // Closing the program closes the dialog; nothing it holds is stored.
+  settings_.reset();
   UnregisterHotKey(hwnd_, kHotKeyId);
   RemoveTrayIcon();
   std::string error;
@@ -564,7 +591,6 @@ void TfrmKVXConsole::ShowTrayMenu(bool fromTray) {
     if (!item.shortcut.empty()) caption += "\t" + std::string(item.shortcut);
     UINT flags = MF_STRING;
     if (item.id == kMenuToggleEasyType && core_.settings.Type.EasyType != 0) flags |= MF_CHECKED;
-    if (OpensMissingDialog(item.id)) flags |= MF_GRAYED;
     AppendMenuA(menu, flags, static_cast<UINT_PTR>(item.id), caption.c_str());
   }
   POINT pt;
@@ -892,6 +918,9 @@ LRESULT TfrmKVXConsole::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       break;
     case kDrainMessage:
       DrainQueue();
+      return 0;
+    case kSettingsClosedMessage:
+      if (settings_ && !settings_->Handle()) settings_.reset();
       return 0;
     case kTrayMessage:
       if (lp == WM_LBUTTONDBLCLK) ShowConsole();

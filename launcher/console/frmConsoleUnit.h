@@ -22,6 +22,7 @@ namespace kvx {
 
 class Win32Platform;
 class TfrmAbout;
+class TfrmSettings;
 
 inline constexpr int kHotKeyId = 666;
 
@@ -139,12 +140,8 @@ class TfrmKVXConsole final : public Win32Window, public DispatchHost, public Plu
   bool moveMode_ = false;
   int autoHideInterval_ = 0;
   std::unique_ptr<TfrmAbout> about_;
-  // Where the settings dialog opens and what its alias editor adds, for when it exists.
-  struct SettingsRequest {
-    SettingsPage page = SettingsPage::First;
-    std::size_t aliasPosition = 0;
-    std::string addText;
-  } settingsRequest_;
+  // The settings dialog while it is open; freed once its window is gone.
+  std::unique_ptr<TfrmSettings> settings_;
   int dispatchDepth_ = 0;
   std::deque<PendingLine> pending_;
   std::vector<std::string> commandNames_;

@@ -155,6 +155,60 @@ HWND FindProcessWindow(DWORD processId, const char* className) {
   return find.found;
 }
 
+HWND WindowOf(DWORD processId, const char* className, int waitMs) {
+  for (int waited = 0;; waited += 50) {
+    if (HWND found = FindProcessWindow(processId, className)) return found;
+    if (waited >= waitMs) return nullptr;
+    Sleep(50);
+  }
+}
+
+std::string TextOf(HWND hwnd) {
+  char text[2048] = {};
+  SendMessageA(hwnd, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+void Command(HWND console, int id) {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(console, WM_COMMAND, static_cast<WPARAM>(id), 0, SMTO_NORMAL, 10000, &result);
+}
+
+Running& Ready(Running& r) {
+  DWORD_PTR result = 0;
+  EXPECT_TRUE(SendMessageTimeoutA(r.console, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &result));
+  return r;
+}
+
+void ShowByHotKey(HWND console) {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(console, WM_HOTKEY, 666, 0, SMTO_NORMAL, 10000, &result);
+  ASSERT_TRUE(WaitVisible(console, true));
+}
+
+void CopyLanguage(const TempFolder& dir) {
+  CreateDirectoryA((dir / "Lang").c_str(), nullptr);
+  ASSERT_TRUE(CopyFileA((TestProgramFolder() + "Lang\\English.lng").c_str(),
+                        (dir / "Lang\\English.lng").c_str(), FALSE));
+}
+
+std::string TakeMessageBox(DWORD pid, int waitMs) {
+  const HWND box = WindowOf(pid, "#32770", waitMs);
+  if (!box) return {};
+  // Found while the box may still be filling itself in.
+  std::string text;
+  for (int i = 0; i < 60 && (text.empty() || !IsWindowVisible(box)); ++i) {
+    for (HWND child = FindWindowExA(box, nullptr, "Static", nullptr); child;
+         child = FindWindowExA(box, child, "Static", nullptr)) {
+      if (GetDlgCtrlID(child) == 0xFFFF) text = TextOf(child);
+    }
+    if (text.empty() || !IsWindowVisible(box)) Sleep(50);
+  }
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  for (int i = 0; i < 100 && IsWindow(box); ++i) Sleep(50);
+  return text;
+}
+
 HWND FocusOf(HWND window) {
   GUITHREADINFO info{};
   info.cbSize = sizeof(info);

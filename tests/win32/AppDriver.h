@@ -54,6 +54,21 @@ void SendLine(HWND console, const std::string& bytes);
 
 // A top-level window of the process with the class, or nullptr.
 HWND FindProcessWindow(DWORD processId, const char* className);
+// The same, waiting up to `waitMs` for it to appear (visible or not).
+HWND WindowOf(DWORD processId, const char* className, int waitMs = 5000);
+// A window's text, read across processes.
+std::string TextOf(HWND hwnd);
+// A menu command sent to the console, as the tray menu gives it.
+void Command(HWND console, int id);
+// The console window appears before start-up has finished; a sent message is answered only once
+// the program waits for messages.
+Running& Ready(Running& r);
+// Sent, not posted: a key sent after it must find the console already shown.
+void ShowByHotKey(HWND console);
+// The shipped English texts beside the program copy.
+void CopyLanguage(const TempFolder& dir);
+// The text of a message box of the process, which is then closed with OK; empty when none.
+std::string TakeMessageBox(DWORD pid, int waitMs = 5000);
 // The window with the keyboard focus and the active window of the window's thread.
 HWND FocusOf(HWND window);
 HWND ActiveOf(HWND window);

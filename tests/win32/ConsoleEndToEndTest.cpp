@@ -10,6 +10,7 @@
 
 #include "console/ConsoleModel.h"
 #include "dialogs/frmAboutUnit.h"
+#include "settings/SettingsPages.h"
 #include "win32/AppDriver.h"
 #include "win32/ProgramRecords.h"
 #include "win32/TestProgramFolder.h"
@@ -21,88 +22,8 @@ std::string Recorder() {
   return "\"" + TestProgramFolder() + "recorder.exe\"";
 }
 
-void Command(HWND console, int id) {
-  DWORD_PTR result = 0;
-  SendMessageTimeoutA(console, WM_COMMAND, static_cast<WPARAM>(id), 0, SMTO_NORMAL, 10000, &result);
-}
-
-// The console window appears before start-up has finished; a sent message is answered only once
-// the program waits for messages.
-Running& Ready(Running& r) {
-  DWORD_PTR result = 0;
-  EXPECT_TRUE(SendMessageTimeoutA(r.console, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &result));
-  return r;
-}
-
-// Sent, not posted: a key sent after it must find the console already shown.
-void ShowByHotKey(HWND console) {
-  DWORD_PTR result = 0;
-  SendMessageTimeoutA(console, WM_HOTKEY, 666, 0, SMTO_NORMAL, 10000, &result);
-  ASSERT_TRUE(WaitVisible(console, true));
-}
-
-// The shipped English texts beside the program copy.
-void CopyLanguage(const TempFolder& dir) {
-  CreateDirectoryA((dir / "Lang").c_str(), nullptr);
-  ASSERT_TRUE(CopyFileA((TestProgramFolder() + "Lang\\English.lng").c_str(),
-                        (dir / "Lang\\English.lng").c_str(), FALSE));
-}
-
-struct FindWindowOf {
-  DWORD pid;
-  const char* cls;
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK VisitWindowOf(HWND hwnd, LPARAM lp) {
-  auto* f = reinterpret_cast<FindWindowOf*>(lp);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(hwnd, &owner);
-  char name[64] = {};
-  GetClassNameA(hwnd, name, sizeof(name));
-  if (owner == f->pid && std::string(name) == f->cls) {
-    f->found = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-// A top-level window of the process with this class (visible or not).
-HWND WindowOf(DWORD pid, const char* cls, int waitMs = 5000) {
-  for (int waited = 0;; waited += 50) {
-    FindWindowOf f{pid, cls};
-    EnumWindows(VisitWindowOf, reinterpret_cast<LPARAM>(&f));
-    if (f.found || waited >= waitMs) return f.found;
-    Sleep(50);
-  }
-}
-
 void SetLine(HWND console, const char* text) {
   SendMessageA(EditOf(console), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
-}
-
-std::string TextOf(HWND hwnd) {
-  char text[2048] = {};
-  SendMessageA(hwnd, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text));
-  return text;
-}
-
-// The text of a message box of the process, which is then closed with OK; empty when none.
-std::string TakeMessageBox(DWORD pid, int waitMs = 5000) {
-  const HWND box = WindowOf(pid, "#32770", waitMs);
-  if (!box) return {};
-  // Found while the box may still be filling itself in.
-  std::string text;
-  for (int i = 0; i < 60 && (text.empty() || !IsWindowVisible(box)); ++i) {
-    for (HWND child = FindWindowExA(box, nullptr, "Static", nullptr); child;
-         child = FindWindowExA(box, child, "Static", nullptr)) {
-      if (GetDlgCtrlID(child) == 0xFFFF) text = TextOf(child);
-    }
-    if (text.empty() || !IsWindowVisible(box)) Sleep(50);
-  }
-  PostMessageA(box, WM_COMMAND, IDOK, 0);
-  for (int i = 0; i < 100 && IsWindow(box); ++i) Sleep(50);
-  return text;
 }
 
 // A screen pixel as a colour value 0x00BBGGRR, like the settings hold them.
@@ -477,12 +398,24 @@ TEST_F(App, InternalCommandsActOnTheLauncher) {
   SendMessageA(about, WM_CLOSE, 0, 0);
   EXPECT_TRUE(WaitVisible(about, false));
 
-  // The settings dialog's console side: the console makes way.
-  for (const char* line : {"/settings", "/config", "/hide"}) {
+  // The settings dialog opens on its first page or on Edit Config, and the console makes way.
+  for (const auto& [line, page] : {std::pair{"/settings", 0}, std::pair{"/config", 16}}) {
     ShowByHotKey(r.console);
     SendLine(r.console, line);
     EXPECT_TRUE(WaitVisible(r.console, false)) << line;
+    const HWND dialog = WindowOf(pid, "TfrmSettings");
+    ASSERT_NE(dialog, nullptr) << line;
+    EXPECT_TRUE(WaitVisible(dialog, true)) << line;
+    EXPECT_EQ(SendDlgItemMessageA(dialog, SettingsControlId("lstSettings"), LB_GETCURSEL, 0, 0),
+              page)
+        << line;
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    for (int i = 0; i < 100 && IsWindow(dialog); ++i) Sleep(50);
+    EXPECT_FALSE(IsWindow(dialog)) << line;
   }
+  ShowByHotKey(r.console);
+  SendLine(r.console, "/hide");
+  EXPECT_TRUE(WaitVisible(r.console, false));
 
   // The five data files, shown even when they do not exist.
   SendLine(r.console, "/inifiles");
