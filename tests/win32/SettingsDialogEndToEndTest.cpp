@@ -260,6 +260,22 @@ TEST_F(SettingsDialog, EachControlReachesTheFileThroughOk) {
   PostMessageA(colours, WM_COMMAND, IDOK, 0);
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(colours); }));
 
+  // The font through the font dialog: the second face of its list, and a size.
+  d.Page(5);
+  d.ClickLater("btnFont");
+  const HWND fonts = Picker(pid);
+  ASSERT_NE(fonts, nullptr);
+  const HWND faces = GetDlgItem(fonts, 1136), sizes = GetDlgItem(fonts, 1138);
+  SendMessageA(faces, CB_SETCURSEL, 1, 0);
+  SendMessageA(fonts, WM_COMMAND, MAKEWPARAM(1136, CBN_SELCHANGE), reinterpret_cast<LPARAM>(faces));
+  const std::string face = TextOf(faces);
+  ASSERT_FALSE(face.empty());
+  SendMessageA(sizes, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("14"));
+  SendMessageA(fonts, WM_COMMAND, MAKEWPARAM(1138, CBN_SELCHANGE), reinterpret_cast<LPARAM>(sizes));
+  PostMessageA(fonts, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(fonts); }));
+  EXPECT_EQ(d.Text("lblFont"), face + ", 14");
+
   d.Click("btnOK");
   ASSERT_TRUE(Gone(d));
   ASSERT_TRUE(
@@ -291,11 +307,13 @@ TEST_F(SettingsDialog, EachControlReachesTheFileThroughOk) {
       {"Config", "MoveTop", "0"},
       {"Color", "FontColorNoET", "255"},
       {"Color", "FontColor", "16777088"},
+      {"Font", "Size", "14"},
   };
   for (const auto& e : expected) {
     EXPECT_EQ(saved.ReadString(e.section, e.key, "<missing>"), e.value)
         << e.section << "/" << e.key;
   }
+  EXPECT_EQ(saved.ReadString("Font", "Name", ""), face);
   if (autostartWritable) {
     char value[MAX_PATH * 2] = {};
     DWORD size = sizeof(value);
