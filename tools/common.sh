@@ -62,3 +62,10 @@ korvex_stop_wine() {
   [ -n "${WINEPREFIX:-}" ] && wineserver -k >/dev/null 2>&1
   return 0
 }
+
+# Stops the Wine and the X server that korvex_start_wine and korvex_start_xvfb started; for traps.
+korvex_stop_display() {
+  korvex_stop_wine
+  [ -n "${KORVEX_XVFB_PID:-}" ] && kill "$KORVEX_XVFB_PID" 2>/dev/null
+  return 0
+}

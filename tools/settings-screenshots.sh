@@ -13,12 +13,7 @@ korvex_build win64
 out="$KORVEX_ROOT/build/win64/screenshots"
 rm -rf "$out"
 mkdir -p "$out" docs/screenshots
-cleanup() {
-  korvex_stop_wine
-  [ -n "${KORVEX_XVFB_PID:-}" ] && kill "$KORVEX_XVFB_PID" 2>/dev/null
-  return 0
-}
-trap cleanup EXIT
+trap korvex_stop_display EXIT
 korvex_start_xvfb
 korvex_start_wine "$KORVEX_ROOT/build/win64/wineprefix"
 
