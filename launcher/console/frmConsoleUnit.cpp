@@ -18,8 +18,8 @@
 #include "core/WindowsVersion.h"
 #include "dialogs/frmAboutUnit.h"
 #include "dialogs/frmSettingsUnit.h"
+#include "platform/Platform.h"
 #include "platform/win32/LayeredWindow.h"
-#include "platform/win32/Win32Platform.h"
 #include "settings/Language.h"
 
 namespace kvx {
@@ -39,13 +39,34 @@ constexpr UINT_PTR kBalloonTimer = 4;
 // Balloon tips stay up to the system's longest time-out; the balloon timer takes them down.
 constexpr UINT kBalloonSystemTimeout = 60000;
 
+// The foreground belongs to another thread's window: joins its input state while this lives,
+// long enough to take the foreground, then lets go.
+class ForegroundInput {
+ public:
+  ForegroundInput() {
+    const HWND front = GetForegroundWindow();
+    front_ = front ? GetWindowThreadProcessId(front, nullptr) : 0;
+    attached_ = front_ && front_ != own_ && AttachThreadInput(front_, own_, TRUE);
+  }
+  ~ForegroundInput() {
+    if (attached_) AttachThreadInput(front_, own_, FALSE);
+  }
+  ForegroundInput(const ForegroundInput&) = delete;
+  ForegroundInput& operator=(const ForegroundInput&) = delete;
+
+ private:
+  DWORD own_ = GetCurrentThreadId();
+  DWORD front_ = 0;
+  bool attached_ = false;
+};
+
 bool KeyDown(int key) {
   return (GetKeyState(key) & 0x8000) != 0;
 }
 
 }  // namespace
 
-TfrmKVXConsole::TfrmKVXConsole(Win32Platform& platform, CoreContext& core, PluginHost& plugins,
+TfrmKVXConsole::TfrmKVXConsole(Platform& platform, CoreContext& core, PluginHost& plugins,
                                DataPaths paths)
     : platform_(platform),
       core_(core),
@@ -69,8 +90,6 @@ TfrmKVXConsole::~TfrmKVXConsole() {
   settings_.reset();
   about_.reset();
   if (font_) DeleteObject(font_);
-  if (backBrush_) DeleteObject(backBrush_);
-  if (borderBrush_) DeleteObject(borderBrush_);
   if (trayPicture_) DestroyIcon(trayPicture_);
 }
 
@@ -83,8 +102,6 @@ bool TfrmKVXConsole::Create(HINSTANCE instance, UINT openMessageId) {
   instance_ = instance;
   CreateEdit(ES_LEFT);
   trayPicture_ = LoadTrayPicture(instance);
-  platform_.SetOwnerWindow(hwnd_);
-  platform_.SetMessageSink([this](const std::string& text) { ShowMessage(text); });
   created_ = true;
   return true;
 }
@@ -234,10 +251,8 @@ void TfrmKVXConsole::PlaceConsole() {
 
 void TfrmKVXConsole::ApplyColors() {
   const TSettingsColor& colors = core_.settings.ActiveColors();
-  if (backBrush_) DeleteObject(backBrush_);
-  if (borderBrush_) DeleteObject(borderBrush_);
-  backBrush_ = CreateSolidBrush(SettingsColor(colors.BackColor));
-  borderBrush_ = CreateSolidBrush(SettingsColor(colors.BorderColor));
+  backBrush_.SetColor(SettingsColor(colors.BackColor));
+  borderBrush_.SetColor(SettingsColor(colors.BorderColor));
   InvalidateRect(hwnd_, nullptr, TRUE);
   InvalidateRect(edit_, nullptr, TRUE);
   ApplyPopups();
@@ -302,17 +317,12 @@ void TfrmKVXConsole::ShowConsole() {
   SetEditText("", 0, 0);
   PlaceConsole();
   ShowWindow(hwnd_, SW_SHOW);
-  // The foreground belongs to another thread's window: join its input state long enough to
-  // take it, then let go.
-  const HWND front = GetForegroundWindow();
-  const DWORD frontThread = front ? GetWindowThreadProcessId(front, nullptr) : 0;
-  const DWORD ownThread = GetCurrentThreadId();
-  const bool attached =
-      frontThread && frontThread != ownThread && AttachThreadInput(frontThread, ownThread, TRUE);
-  SetForegroundWindow(hwnd_);
-  SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  SetFocus(edit_);
-  if (attached) AttachThreadInput(frontThread, ownThread, FALSE);
+  {
+    const ForegroundInput input;
+    SetForegroundWindow(hwnd_);
+    SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetFocus(edit_);
+  }
   if (s.Show.PutMouseIntoConsole) {
     RECT r;
     GetWindowRect(hwnd_, &r);
@@ -411,13 +421,8 @@ void TfrmKVXConsole::OpenSettingsDialog(SettingsPage page, std::size_t aliasPosi
   }
   settings_->ApplyTexts(core_.settings.Language);
   // The dialog takes the foreground from whichever program has it.
-  const HWND front = GetForegroundWindow();
-  const DWORD frontThread = front ? GetWindowThreadProcessId(front, nullptr) : 0;
-  const DWORD ownThread = GetCurrentThreadId();
-  const bool attached =
-      frontThread && frontThread != ownThread && AttachThreadInput(frontThread, ownThread, TRUE);
+  const ForegroundInput input;
   settings_->Open(page == SettingsPage::EditConfig, aliasPosition, addText);
-  if (attached) AttachThreadInput(frontThread, ownThread, FALSE);
 }
 
 void TfrmKVXConsole::PrepareConsole() {
@@ -930,12 +935,12 @@ LRESULT TfrmKVXConsole::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       const TSettingsColor& colors = core_.settings.ActiveColors();
       SetTextColor(reinterpret_cast<HDC>(wp), SettingsColor(colors.FontColor));
       SetBkColor(reinterpret_cast<HDC>(wp), SettingsColor(colors.BackColor));
-      return reinterpret_cast<LRESULT>(backBrush_);
+      return reinterpret_cast<LRESULT>(backBrush_.get());
     }
     case WM_ERASEBKGND: {
       RECT r;
       GetClientRect(hwnd_, &r);
-      FillRect(reinterpret_cast<HDC>(wp), &r, borderBrush_);
+      FillRect(reinterpret_cast<HDC>(wp), &r, borderBrush_.get());
       return 1;
     }
     case WM_NCHITTEST:
