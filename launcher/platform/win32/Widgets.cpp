@@ -1,5 +1,7 @@
 #include "platform/win32/Widgets.h"
 
+#include "platform/win32/SolidBrush.h"
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -222,9 +224,9 @@ std::string SelectedTreeText(HWND tree) {
 void DrawSwatch(const DRAWITEMSTRUCT& item, COLORREF color) {
   RECT r = item.rcItem;
   DrawEdge(item.hDC, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
-  HBRUSH brush = CreateSolidBrush(color);
-  FillRect(item.hDC, &r, brush);
-  DeleteObject(brush);
+  SolidBrush brush;
+  brush.SetColor(color);
+  FillRect(item.hDC, &r, brush.get());
   if (item.itemState & ODS_FOCUS) {
     RECT focus = item.rcItem;
     InflateRect(&focus, -4, -4);
