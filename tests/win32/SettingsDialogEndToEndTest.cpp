@@ -22,15 +22,6 @@ namespace {
 
 constexpr char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
-// Waits for a condition with a bound only a broken program reaches.
-bool WaitFor(const std::function<bool()>& condition, int ms = 10000) {
-  for (int waited = 0; waited < ms; waited += 50) {
-    if (condition()) return true;
-    Sleep(50);
-  }
-  return condition();
-}
-
 // The dialog of a running program, and its controls by name.
 class Dialog {
  public:
@@ -83,7 +74,7 @@ class SettingsDialog : public App {
   // Opens the dialog with "/settings" and waits until it shows.
   Dialog Open(Running& r, const char* line = "/settings") {
     SendLine(r.console, line);
-    const HWND hwnd = WindowOf(r.pi.dwProcessId, "TfrmSettings");
+    const HWND hwnd = WaitForProcessWindow(r.pi.dwProcessId, "TfrmSettings");
     EXPECT_NE(hwnd, nullptr);
     EXPECT_TRUE(WaitVisible(hwnd, true));
     return Dialog(hwnd);
@@ -152,7 +143,7 @@ TEST_F(SettingsDialog, CancelStoresNothingAndOkWithoutChangesKeepsEveryKey) {
 
   // From the tray menu, a fresh dialog shows the file's values again; OK writes them back.
   Command(r.console, kMenuSettings);
-  const HWND again = WindowOf(r.pi.dwProcessId, "TfrmSettings");
+  const HWND again = WaitForProcessWindow(r.pi.dwProcessId, "TfrmSettings");
   ASSERT_NE(again, nullptr);
   ASSERT_TRUE(WaitVisible(again, true));
   Dialog d2(again);
@@ -366,6 +357,14 @@ TEST_F(SettingsDialog, ApplyChangesTheRunningConsoleAndKeepsThePage) {
   // Esc, through the program's own message loop, is Cancel.
   PostMessageA(first.Item("lstSettings"), WM_KEYDOWN, VK_ESCAPE, 0);
   ASSERT_TRUE(Gone(first));
+
+  // "/config" opens a fresh dialog on the Edit Config page.
+  Dialog editor = Open(r, "/config");
+  EXPECT_EQ(editor.Selected("lstSettings", false), 16);
+  EXPECT_TRUE(editor.Shown("fraEditor"));
+  EXPECT_FALSE(editor.Shown("fraAppearance"));
+  editor.Click("btnCancel");
+  ASSERT_TRUE(Gone(editor));
   Close(r);
 }
 
