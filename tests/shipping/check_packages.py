@@ -49,7 +49,10 @@ def main():
             errors.append(f"installer: missing {place}")
         elif int(installed[place].get("Size", "-1")) != os.path.getsize(built(place)):
             errors.append(f"installer: {place} differs from the build's file")
-    for path in sorted(set(installed) - set(shipped)):
+    # The uninstaller is written at install time and listed with the files.
+    if "Uninstall.exe" not in installed:
+        errors.append("installer: no uninstaller")
+    for path in sorted(set(installed) - set(shipped) - {"Uninstall.exe"}):
         errors.append(f"installer: not a shipped file: {path}")
 
     for e in errors:
