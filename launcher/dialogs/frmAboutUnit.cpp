@@ -69,7 +69,7 @@ bool TfrmAbout::Create(HINSTANCE instance, HWND owner) {
   };
   // Paths and names may hold "&": no static here takes it for a mnemonic.
   const Control controls[] = {
-      {kAboutText, "STATIC", SS_LEFT | SS_NOPREFIX, 16, 12, 300, 76},
+      {kAboutText, "STATIC", SS_LEFT | SS_NOPREFIX, 16, 12, 300, 82},
       {kAboutWebPage, "STATIC", SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 16, 96, 300, 18},
       {kAboutMail1, "STATIC", SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 16, 118, 300, 18},
       {kAboutMail2, "STATIC", SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 16, 140, 300, 18},

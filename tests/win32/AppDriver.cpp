@@ -91,6 +91,12 @@ bool App::Responds(HWND hwnd) {
   return SendMessageTimeoutA(hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result) != 0;
 }
 
+Running& Ready(Running& r) {
+  DWORD_PTR result = 0;
+  EXPECT_TRUE(SendMessageTimeoutA(r.console, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &result));
+  return r;
+}
+
 HWND EditOf(HWND console) {
   return FindWindowExA(console, nullptr, "Edit", nullptr);
 }

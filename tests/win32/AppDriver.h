@@ -42,6 +42,10 @@ class App : public ::testing::Test {
   static bool Responds(HWND hwnd);
 };
 
+// Waits until start-up is over: the console window appears before it has finished, and a sent
+// message is answered only once the program waits for messages.
+Running& Ready(Running& r);
+
 HWND EditOf(HWND console);
 // The input field's text, read across processes.
 std::string EditContent(HWND console);

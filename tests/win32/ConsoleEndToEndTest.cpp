@@ -26,14 +26,6 @@ void Command(HWND console, int id) {
   SendMessageTimeoutA(console, WM_COMMAND, static_cast<WPARAM>(id), 0, SMTO_NORMAL, 10000, &result);
 }
 
-// The console window appears before start-up has finished; a sent message is answered only once
-// the program waits for messages.
-Running& Ready(Running& r) {
-  DWORD_PTR result = 0;
-  EXPECT_TRUE(SendMessageTimeoutA(r.console, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &result));
-  return r;
-}
-
 // Sent, not posted: a key sent after it must find the console already shown.
 void ShowByHotKey(HWND console) {
   DWORD_PTR result = 0;

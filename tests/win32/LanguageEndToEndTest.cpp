@@ -46,7 +46,7 @@ TEST_F(App, EachLanguagesCaptionsFitTheAboutBox) {
     dir.Write("Korvex.ini",
               std::string("[Show]\r\nShowConsoleOnStart=0\r\n[Language]\r\nLanguage=") +
                   c.language + "\r\n");
-    Running& r = Start("");
+    Running& r = Ready(Start(""));
     ASSERT_NE(r.console, nullptr);
     SendLine(r.console, "/about");
     const HWND about = WaitForShown(r.pi.dwProcessId, "TfrmAbout");
