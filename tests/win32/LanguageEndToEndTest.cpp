@@ -14,21 +14,6 @@
 namespace kvx::test {
 namespace {
 
-std::string TitleOf(HWND hwnd) {
-  char text[256] = {};
-  GetWindowTextA(hwnd, text, sizeof(text));
-  return text;
-}
-
-HWND WaitForShown(DWORD pid, const char* cls) {
-  for (int i = 0; i < 200; ++i) {
-    const HWND hwnd = FindProcessWindow(pid, cls);
-    if (hwnd && IsWindowVisible(hwnd)) return hwnd;
-    Sleep(50);
-  }
-  return nullptr;
-}
-
 TEST_F(App, EachLanguagesCaptionsFitTheAboutBox) {
   CreateDirectoryA((dir / "Lang").c_str(), nullptr);
   for (const char* file : {"English.lng", "German.lng"}) {
@@ -49,9 +34,10 @@ TEST_F(App, EachLanguagesCaptionsFitTheAboutBox) {
     Running& r = Ready(Start(""));
     ASSERT_NE(r.console, nullptr);
     SendLine(r.console, "/about");
-    const HWND about = WaitForShown(r.pi.dwProcessId, "TfrmAbout");
+    const HWND about = WaitForProcessWindow(r.pi.dwProcessId, "TfrmAbout");
     ASSERT_NE(about, nullptr);
-    EXPECT_EQ(TitleOf(about), c.title);
+    ASSERT_TRUE(WaitVisible(about, true));
+    EXPECT_EQ(TextOf(about), c.title);
     EXPECT_THAT(TextsThatDoNotFit(about), ::testing::IsEmpty());
     Close(r);
   }

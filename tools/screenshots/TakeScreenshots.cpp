@@ -37,12 +37,14 @@ constexpr char kAliases[] =
 
 // A shown top-level window of the process with the class, waited for.
 HWND WaitForShown(DWORD pid, const char* cls) {
-  for (int i = 0; i < 300; ++i) {
-    const HWND hwnd = kvx::test::FindProcessWindow(pid, cls);
-    if (hwnd && IsWindowVisible(hwnd)) return hwnd;
-    Sleep(50);
-  }
-  return nullptr;
+  HWND hwnd = nullptr;
+  kvx::test::WaitFor(
+      [&] {
+        hwnd = kvx::test::FindProcessWindow(pid, cls);
+        return hwnd && IsWindowVisible(hwnd);
+      },
+      15000);
+  return hwnd && IsWindowVisible(hwnd) ? hwnd : nullptr;
 }
 
 // Waits until the window has stopped changing its place and size.
@@ -146,11 +148,7 @@ bool TakeShot(const Shot& shot, const std::string& output) {
                       &si, &pi)) {
     return false;
   }
-  HWND console = nullptr;
-  for (int i = 0; i < 300 && !console; ++i) {
-    console = kvx::test::FindProcessWindow(pi.dwProcessId, "TfrmKVXConsole");
-    if (!console) Sleep(50);
-  }
+  const HWND console = kvx::test::WaitForProcessWindow(pi.dwProcessId, "TfrmKVXConsole", 15000);
   bool ok = false;
   if (console) {
     // Answered once start-up is over and the program waits for messages.
