@@ -31,7 +31,6 @@ constexpr UINT kDrainMessage = WM_APP + 2;
 constexpr UINT kSettingsClosedMessage = WM_APP + 3;
 constexpr UINT kTrayId = 1;
 constexpr UINT_PTR kEasyTypeTimer = 1;
-constexpr char kTrayTip[] = "Korvex 4.7b6";
 
 constexpr UINT_PTR kAutoHideTimer = 2;
 constexpr UINT_PTR kAutoRereadTimer = 3;
@@ -95,8 +94,8 @@ TfrmKVXConsole::~TfrmKVXConsole() {
 
 bool TfrmKVXConsole::Create(HINSTANCE instance, UINT openMessageId) {
   openMessageId_ = openMessageId;
-  if (!CreateRouted(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "TfrmKVXConsole", "Korvex", WS_POPUP, 0, 0,
-                    100, 19, nullptr, instance)) {
+  if (!CreateRouted(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "TfrmKVXConsole", kProgramName, WS_POPUP, 0,
+                    0, 100, 19, nullptr, instance)) {
     return false;
   }
   instance_ = instance;
@@ -294,7 +293,7 @@ void TfrmKVXConsole::UpdateTrayIcon() {
   data.uFlags = NIF_ICON | NIF_MESSAGE | NIF_TIP;
   data.uCallbackMessage = kTrayMessage;
   data.hIcon = trayPicture_ ? trayPicture_ : LoadIcon(nullptr, IDI_APPLICATION);
-  lstrcpynA(data.szTip, kTrayTip, sizeof(data.szTip));
+  lstrcpynA(data.szTip, KVX_PROGRAM_TITLE, sizeof(data.szTip));
   trayShown_ = Shell_NotifyIconA(trayShown_ ? NIM_MODIFY : NIM_ADD, &data) != 0 || trayShown_;
 }
 
@@ -351,7 +350,7 @@ void TfrmKVXConsole::HideConsole() {
 void TfrmKVXConsole::ShowMessage(const std::string& text) {
   if (core_.settings.Show.Balloon && trayShown_ && ShowBalloon("", text, NIIF_INFO, 5000)) return;
   // No tray icon to carry a balloon: a message box says it instead.
-  MessageBoxA(hwnd_, text.c_str(), "Korvex", MB_OK);
+  MessageBoxA(hwnd_, text.c_str(), kProgramName, MB_OK);
 }
 
 bool TfrmKVXConsole::ShowBalloon(const std::string& title, const std::string& text, DWORD icon,
@@ -456,7 +455,7 @@ void TfrmKVXConsole::RunInternalCommand(InternalCommand command, const std::stri
       const std::string text = "Settings: [" + paths_.settings + "]\rConfig: [" + paths_.aliases +
                                "]\rConfigOld: [" + paths_.deadAliases + "]\rHistory: [" +
                                paths_.history + "]\rPlugins: [" + paths_.plugins + "]";
-      MessageBoxA(hwnd_, text.c_str(), "Korvex", MB_OK);
+      MessageBoxA(hwnd_, text.c_str(), kProgramName, MB_OK);
       break;
     }
     case InternalCommand::Load:
@@ -576,11 +575,12 @@ void TfrmKVXConsole::RunShutdown() {
   UnregisterHotKey(hwnd_, kHotKeyId);
   RemoveTrayIcon();
   std::string error;
-  if (!core_.settings.Save(platform_, error)) MessageBoxA(hwnd_, error.c_str(), "Korvex", MB_OK);
+  if (!core_.settings.Save(platform_, error))
+    MessageBoxA(hwnd_, error.c_str(), kProgramName, MB_OK);
   core_.aliases.Save(platform_, core_.settings, core_.aliasPath);
   core_.history.Save(platform_, core_.historyPath);
   if (!plugins_.WriteList(paths_.plugins, error))
-    MessageBoxA(hwnd_, error.c_str(), "Korvex", MB_OK);
+    MessageBoxA(hwnd_, error.c_str(), kProgramName, MB_OK);
   plugins_.UnloadAll();
 }
 

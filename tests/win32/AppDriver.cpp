@@ -66,6 +66,12 @@ bool App::Responds(HWND hwnd) {
   return SendMessageTimeoutA(hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result) != 0;
 }
 
+Running& Ready(Running& r) {
+  DWORD_PTR result = 0;
+  EXPECT_TRUE(SendMessageTimeoutA(r.console, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &result));
+  return r;
+}
+
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
   for (int waited = 0; waited < timeoutMs; waited += 20) {
     if (condition()) return true;
@@ -145,12 +151,6 @@ HWND WaitForProcessWindow(DWORD processId, const char* className, int timeoutMs)
 void Command(HWND console, int id) {
   DWORD_PTR result = 0;
   SendMessageTimeoutA(console, WM_COMMAND, static_cast<WPARAM>(id), 0, SMTO_NORMAL, 10000, &result);
-}
-
-Running& Ready(Running& r) {
-  DWORD_PTR result = 0;
-  EXPECT_TRUE(SendMessageTimeoutA(r.console, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &result));
-  return r;
 }
 
 void ShowByHotKey(HWND console) {

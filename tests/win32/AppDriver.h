@@ -47,6 +47,10 @@ class App : public ::testing::Test {
   static bool Responds(HWND hwnd);
 };
 
+// Waits until start-up is over: the console window appears before it has finished, and a sent
+// message is answered only once the program waits for messages.
+Running& Ready(Running& r);
+
 // Asks until the condition holds; false only after `timeoutMs`, which only a broken program
 // reaches.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
@@ -69,9 +73,6 @@ HWND FindProcessWindow(DWORD processId, const char* className);
 HWND WaitForProcessWindow(DWORD processId, const char* className, int timeoutMs = 5000);
 // A menu command sent to the console, as the tray menu gives it.
 void Command(HWND console, int id);
-// The console window appears before start-up has finished; a sent message is answered only once
-// the program waits for messages.
-Running& Ready(Running& r);
 // Sent, not posted: a key sent after it must find the console already shown.
 void ShowByHotKey(HWND console);
 // The shipped English texts beside the program copy.
