@@ -123,6 +123,7 @@ bool NameMatch(Platform& platform, std::string_view typed, std::string_view alia
 
 bool AliasList::Load(Platform& platform, const std::string& path) {
   ReadResult file = platform.ReadWholeFile(path);
+  const bool news = file_.Note(file.status);
   switch (file.status) {
     case ReadStatus::Ok:
       lines = SplitLines(file.data);
@@ -136,11 +137,12 @@ bool AliasList::Load(Platform& platform, const std::string& path) {
     case ReadStatus::Failed:
       break;
   }
-  platform.ShowMessage("Cannot read the alias file \"" + path + "\": " + file.error);
+  if (news) platform.ShowMessage("Cannot read the alias file \"" + path + "\": " + file.error);
   return false;
 }
 
 bool AliasList::Save(Platform& platform, const TSettings& settings, const std::string& path) {
+  if (file_.Pending() && !Load(platform, path)) return false;
   if (settings.Config.AutoSort) {
     std::stable_sort(lines.begin(), lines.end(), [&](const std::string& a, const std::string& b) {
       return platform.CompareTextNoCase(a, b) < 0;
@@ -166,6 +168,7 @@ bool AliasList::MoveToTop(Platform& platform, const TSettings& settings, const s
 
 bool AliasList::RemoveAliases(Platform& platform, const TSettings& settings,
                               const std::string& path, std::string_view name) {
+  if (file_.Pending() && !Load(platform, path)) return false;
   std::erase_if(
       lines, [&](const std::string& line) { return ReadField(AliasField::alias, line) == name; });
   return Save(platform, settings, path);

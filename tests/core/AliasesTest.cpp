@@ -165,11 +165,12 @@ TEST_F(AliasListTest, ReadAndWriteErrorsKeepTheListAndNameTheFile) {
   EXPECT_NE(platform.messages[0].find(kPath), std::string::npos);
   EXPECT_NE(platform.messages[0].find("Access denied"), std::string::npos);
 
+  // Readable again, but not writable: the save reads the file before it would write over it.
   platform.unreadable.clear();
   platform.unwritable.insert(test::FakePlatform::Normalise(kPath));
   EXPECT_FALSE(list.Save(platform, settings, kPath));
   EXPECT_EQ(*platform.File(kPath), "other|x\r\n");
-  EXPECT_EQ(list.lines, (std::vector<std::string>{"keep|me"}));
+  EXPECT_EQ(list.lines, (std::vector<std::string>{"other|x"}));
   EXPECT_EQ(platform.messages.size(), 2u);
 }
 

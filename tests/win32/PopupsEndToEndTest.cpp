@@ -179,6 +179,22 @@ TEST_F(Popups, DropDownPutsThePickedItemIntoTheLine) {
   Close(r);
 }
 
+TEST_F(Popups, EnterEndsTheTabCycle) {
+  Running& r = StartWithConsoleAt(300);
+  Type(r.console, "ca");
+  ASSERT_TRUE(WaitFor([&] { return EditContent(r.console) == "calc"; }));
+  Type(r.console, "\t");
+  ASSERT_EQ(EditContent(r.console), "calendar");
+  Key(r.console, VK_RETURN);
+  ASSERT_EQ(Records(1).size(), 1u);
+  // A new line starts a new cycle: Tab takes the first candidate again, not the one after
+  // calendar.
+  Show(r);
+  Type(r.console, "\t");
+  EXPECT_EQ(EditContent(r.console), "calc");
+  Close(r);
+}
+
 TEST_F(Popups, DropDownLinesAndPlaceFollowTheCandidatesAndTheConsole) {
   const int screenH = GetSystemMetrics(SM_CYSCREEN);
   // An empty line lists the history, newest first, even with history completion off.
