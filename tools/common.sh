@@ -8,6 +8,7 @@ KORVEX_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   wine wine64 xvfb x11-utils imagemagick openbox xdotool
+  fp-utils nsis 7zip python3
 )
 
 korvex_install_packages() {

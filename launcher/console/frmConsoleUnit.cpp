@@ -27,7 +27,6 @@ namespace {
 constexpr UINT kTrayMessage = WM_APP + 1;
 constexpr UINT kDrainMessage = WM_APP + 2;
 constexpr UINT_PTR kEasyTypeTimer = 1;
-constexpr char kTrayTip[] = "Korvex 4.7b6";
 
 constexpr UINT_PTR kAutoHideTimer = 2;
 constexpr UINT_PTR kAutoRereadTimer = 3;
@@ -73,14 +72,14 @@ TfrmKVXConsole::~TfrmKVXConsole() {
 
 bool TfrmKVXConsole::Create(HINSTANCE instance, UINT openMessageId) {
   openMessageId_ = openMessageId;
-  if (!CreateRouted(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "TfrmKVXConsole", "Korvex", WS_POPUP, 0, 0,
-                    100, 19, nullptr, instance)) {
+  if (!CreateRouted(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "TfrmKVXConsole", kProgramName, WS_POPUP, 0,
+                    0, 100, 19, nullptr, instance)) {
     return false;
   }
   instance_ = instance;
   CreateEdit(ES_LEFT);
   trayPicture_ = LoadTrayPicture(instance);
-  tray_.Attach(hwnd_, kTrayMessage, trayPicture_, kTrayTip);
+  tray_.Attach(hwnd_, kTrayMessage, trayPicture_, KVX_PROGRAM_TITLE);
   created_ = true;
   return true;
 }
@@ -309,7 +308,7 @@ void TfrmKVXConsole::HideConsole() {
 void TfrmKVXConsole::ShowMessage(const std::string& text) {
   if (ShowBalloon("", text, NIIF_INFO, 5000)) return;
   // No tray icon to carry a balloon: a message box says it instead.
-  MessageBoxA(hwnd_, text.c_str(), "Korvex", MB_OK);
+  MessageBoxA(hwnd_, text.c_str(), kProgramName, MB_OK);
 }
 
 bool TfrmKVXConsole::ShowBalloon(const std::string& title, const std::string& text, DWORD icon,
@@ -370,7 +369,7 @@ void TfrmKVXConsole::RunInternalCommand(InternalCommand command, const std::stri
       const std::string text = "Settings: [" + paths_.settings + "]\rConfig: [" + paths_.aliases +
                                "]\rConfigOld: [" + paths_.deadAliases + "]\rHistory: [" +
                                paths_.history + "]\rPlugins: [" + paths_.plugins + "]";
-      MessageBoxA(hwnd_, text.c_str(), "Korvex", MB_OK);
+      MessageBoxA(hwnd_, text.c_str(), kProgramName, MB_OK);
       break;
     }
     case InternalCommand::Load:
@@ -474,12 +473,12 @@ void TfrmKVXConsole::RunShutdown() {
   tray_.SetVisible(false);
   std::string error;
   if (!core_.settings.Save(platform_, error) && !error.empty()) {
-    MessageBoxA(hwnd_, error.c_str(), "Korvex", MB_OK);
+    MessageBoxA(hwnd_, error.c_str(), kProgramName, MB_OK);
   }
   core_.aliases.Save(platform_, core_.settings, core_.aliasPath);
   core_.history.Save(platform_, core_.historyPath);
   if (!plugins_.WriteList(paths_.plugins, error) && !error.empty()) {
-    MessageBoxA(hwnd_, error.c_str(), "Korvex", MB_OK);
+    MessageBoxA(hwnd_, error.c_str(), kProgramName, MB_OK);
   }
   plugins_.UnloadAll();
 }

@@ -11,12 +11,21 @@ constexpr int kHeight = 220;
 
 std::string AboutText() {
   return "program name: " + AsciiLower(kProgramName) +
-         "\r\nversion: " + AsciiLower(kProgramVersion) + "\r\n\r\nThe Korvex project\r\n" +
-         kHomePage;
+         "\r\nversion: " + AsciiLower(kProgramVersion) + "\r\n\r\nThe " +
+         std::string(kProgramName) + " project\r\n" + kHomePage;
 }
 
 bool IsLink(int id) {
   return id == kAboutWebPage || id == kAboutMail1 || id == kAboutMail2;
+}
+
+// The layout below is drawn for 96 DPI. The program is system-DPI aware, so the system font grows
+// with the DPI and the layout must grow with it, or the texts are cut.
+int ScreenDpi() {
+  const HDC screen = GetDC(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+  if (screen) ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : 96;
 }
 
 }  // namespace
@@ -32,8 +41,10 @@ std::string TfrmAbout::MailTarget(const char* address) {
 
 bool TfrmAbout::Create(HINSTANCE instance, HWND owner) {
   // Owned by the console, which has no taskbar button: so the box has none either.
+  const int dpi = ScreenDpi();
+  auto scaled = [dpi](int pixels) { return MulDiv(pixels, dpi, 96); };
   if (!CreateRouted(WS_EX_DLGMODALFRAME, "TfrmAbout", "", WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                    CW_USEDEFAULT, CW_USEDEFAULT, kWidth, kHeight, owner, instance,
+                    CW_USEDEFAULT, CW_USEDEFAULT, scaled(kWidth), scaled(kHeight), owner, instance,
                     GetSysColorBrush(COLOR_BTNFACE))) {
     return false;
   }
@@ -52,16 +63,16 @@ bool TfrmAbout::Create(HINSTANCE instance, HWND owner) {
   };
   // Paths and names may hold "&": no static here takes it for a mnemonic.
   const Control controls[] = {
-      {kAboutText, "STATIC", SS_LEFT | SS_NOPREFIX, 16, 12, 300, 76},
+      {kAboutText, "STATIC", SS_LEFT | SS_NOPREFIX, 16, 12, 300, 82},
       {kAboutWebPage, "STATIC", SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 16, 96, 300, 18},
       {kAboutMail1, "STATIC", SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 16, 118, 300, 18},
       {kAboutMail2, "STATIC", SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 16, 140, 300, 18},
       {kAboutClose, "BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, 236, 158, 84, 24},
   };
   for (const Control& c : controls) {
-    HWND child =
-        CreateWindowExA(0, c.cls, "", WS_CHILD | WS_VISIBLE | c.style, c.x, c.y, c.w, c.h, hwnd_,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance, nullptr);
+    HWND child = CreateWindowExA(
+        0, c.cls, "", WS_CHILD | WS_VISIBLE | c.style, scaled(c.x), scaled(c.y), scaled(c.w),
+        scaled(c.h), hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance, nullptr);
     SendMessageA(child, WM_SETFONT,
                  reinterpret_cast<WPARAM>(IsLink(c.id) && linkFont_ ? linkFont_ : font), FALSE);
   }
@@ -84,8 +95,10 @@ void TfrmAbout::ApplyTexts(const TSettingsLanguage& language) {
 void TfrmAbout::Show() {
   if (!hwnd_) return;
   if (!IsWindowVisible(hwnd_)) {
-    const int x = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
-    const int y = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
+    RECT r{};
+    GetWindowRect(hwnd_, &r);
+    const int x = (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2;
+    const int y = (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2;
     SetWindowPos(hwnd_, HWND_TOP, x, y, 0, 0, SWP_NOSIZE);
   }
   ShowWindow(hwnd_, SW_SHOW);

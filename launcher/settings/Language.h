@@ -8,13 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "ProgramVersion.h"
+
 namespace kvx {
 
 class Platform;
 struct TSettingsLanguage;
 
-inline constexpr char kProgramName[] = "Korvex";
-inline constexpr char kProgramVersion[] = "4.7b6";
+inline constexpr char kProgramName[] = KVX_PROGRAM_NAME;
+inline constexpr char kProgramVersion[] = KVX_VERSION_TEXT;
 inline constexpr char kEnglishLanguage[] = "English";
 // A key and its value are joined by exactly this; a bare "=" does not make an entry.
 inline constexpr std::string_view kLanguageSeparator = " = ";

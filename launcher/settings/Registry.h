@@ -3,16 +3,18 @@
 
 #include <string>
 
+#include "ProgramVersion.h"
+
 namespace kvx {
 
 class Platform;
 struct TSettingsRegistry;
 
 inline constexpr char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-inline constexpr char kRunValue[] = "Korvex";
-inline constexpr char kFileMenuKey[] = "*\\Shell\\Add to Korvex...";
-inline constexpr char kFolderMenuKey[] = "Folder\\Shell\\Add to Korvex...";
-inline constexpr char kProgramKey[] = "Software\\Korvex";
+inline constexpr char kRunValue[] = KVX_PROGRAM_NAME;
+inline constexpr char kFileMenuKey[] = "*\\Shell\\Add to " KVX_PROGRAM_NAME "...";
+inline constexpr char kFolderMenuKey[] = "Folder\\Shell\\Add to " KVX_PROGRAM_NAME "...";
+inline constexpr char kProgramKey[] = "Software\\" KVX_PROGRAM_NAME;
 
 // The run value: the program's full path in double quotes.
 std::string RunValueText(const std::string& programPath);

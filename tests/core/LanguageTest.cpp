@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -453,28 +454,51 @@ const char* const kKeys[] = {"aboutprogram",
                              "statusunloaded",
                              "badplugin"};
 
-std::vector<std::string> EnglishLines() {
-  std::ifstream in(KORVEX_ENGLISH_LNG, std::ios::binary);
+std::vector<std::string> LanguageFileLines(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   return SplitLines(text);
 }
 
-TEST(EnglishFile, ParsesWithOneEntryPerKeyAndAWordForEveryKey) {
-  const std::vector<std::string> lines = EnglishLines();
-  ASSERT_GT(lines.size(), 2u) << KORVEX_ENGLISH_LNG;
-  EXPECT_EQ(lines[0].rfind("author = ", 0), 0u);
-  EXPECT_EQ(lines[1].rfind("version = ", 0), 0u);
+std::filesystem::path ShippedLanguage(const char* name) {
+  return std::filesystem::path(KORVEX_LANG_DIR) / (std::string(name) + ".lng");
+}
 
+std::vector<std::string> EnglishLines() {
+  return LanguageFileLines(ShippedLanguage(kEnglishLanguage));
+}
+
+// The entries of a shipped language file, checked for what makes a line silently useless: no
+// separator, a second separator that cuts the value, an empty value, a key given twice.
+std::map<std::string, std::string> ShippedEntries(const std::vector<std::string>& lines,
+                                                  const std::string& file) {
   std::map<std::string, std::string> entries;
+  if (lines.size() < 2) {
+    ADD_FAILURE() << file << ": no author and version lines";
+    return entries;
+  }
+  EXPECT_EQ(lines[0].rfind("author = ", 0), 0u) << file;
+  EXPECT_EQ(lines[1].rfind("version = ", 0), 0u) << file;
   for (const std::string& line : lines) {
     const std::size_t first = line.find(kLanguageSeparator);
-    ASSERT_NE(first, std::string::npos) << "not an entry: " << line;
+    if (first == std::string::npos) {
+      ADD_FAILURE() << file << ": not an entry: " << line;
+      continue;
+    }
     EXPECT_EQ(line.find(kLanguageSeparator, first + 1), std::string::npos)
-        << "the value would be cut: " << line;
+        << file << ": the value would be cut: " << line;
     const LanguageLine entry = SplitLanguageLine(line);
-    EXPECT_FALSE(entry.value.empty()) << line;
-    EXPECT_TRUE(entries.emplace(entry.key, entry.value).second) << "duplicate key: " << entry.key;
+    EXPECT_FALSE(entry.value.empty()) << file << ": " << line;
+    EXPECT_TRUE(entries.emplace(entry.key, entry.value).second)
+        << file << ": duplicate key: " << entry.key;
   }
+  return entries;
+}
+
+TEST(EnglishFile, ParsesWithOneEntryPerKeyAndAWordForEveryKey) {
+  const std::vector<std::string> lines = EnglishLines();
+  ASSERT_GT(lines.size(), 2u) << KORVEX_LANG_DIR;
+  const std::map<std::string, std::string> entries = ShippedEntries(lines, "English.lng");
 
   const TSettingsLanguage english = WithLines(lines);
   std::set<std::string> named;
@@ -485,6 +509,55 @@ TEST(EnglishFile, ParsesWithOneEntryPerKeyAndAWordForEveryKey) {
   }
   for (const auto& [key, value] : entries) {
     EXPECT_TRUE(named.count(key)) << "key the program never asks for: " << key;
+  }
+}
+
+// A key missing from a translation shows the English word; the shipped ones are whole.
+TEST(ShippedLanguages, EveryFileHoldsEveryEnglishKeyAndNoOther) {
+  const std::map<std::string, std::string> english = ShippedEntries(EnglishLines(), "English.lng");
+  ASSERT_FALSE(english.empty());
+  std::set<std::string> languages;
+  for (const auto& item : std::filesystem::directory_iterator(KORVEX_LANG_DIR)) {
+    if (item.path().extension() != ".lng") continue;
+    const std::string file = item.path().filename().string();
+    languages.insert(item.path().stem().string());
+    const std::vector<std::string> lines = LanguageFileLines(item.path());
+    const std::map<std::string, std::string> entries = ShippedEntries(lines, file);
+    for (const auto& [key, value] : english) {
+      EXPECT_TRUE(entries.count(key)) << file << ": missing key: " << key;
+    }
+    for (const auto& [key, value] : entries) {
+      EXPECT_TRUE(english.count(key)) << file << ": key English does not have: " << key;
+    }
+    // The files are in the ANSI code page: a file saved as UTF-8 shows "Ã¤" for every umlaut.
+    if (!lines.empty()) {
+      EXPECT_NE(lines.front().rfind("\xEF\xBB\xBF", 0), 0u) << file << ": UTF-8 mark";
+    }
+    for (const std::string& line : lines) {
+      for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(line[i]);
+        const auto next = static_cast<unsigned char>(line[i + 1]);
+        EXPECT_FALSE(lead >= 0xC2 && lead <= 0xDF && next >= 0x80 && next <= 0xBF)
+            << file << ": UTF-8 text: " << line;
+      }
+    }
+  }
+  EXPECT_TRUE(languages.count("English"));
+  EXPECT_TRUE(languages.count("German"));
+}
+
+// Translated words, looked up as the windows look them up.
+TEST(ShippedLanguages, GermanGivesGermanWords) {
+  const TSettingsLanguage german = WithLines(LanguageFileLines(ShippedLanguage("German")));
+  EXPECT_EQ(InterfaceText(german, "cancel"), "Abbrechen");
+  EXPECT_EQ(InterfaceText(german, "aboutprogram"),
+            "\xDC"
+            "ber Korvex");
+  EXPECT_EQ(ClearHistoryCaption(german, 12), "Verlauf leeren: 12 Zeilen");
+  for (auto targets : {AboutBoxTextTargets(), SettingsDialogTextTargets(), ConsoleTextTargets()}) {
+    for (const Caption& caption : Captions(german, targets)) {
+      EXPECT_FALSE(caption.text.empty()) << caption.control;
+    }
   }
 }
 

@@ -13,6 +13,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "ProgramVersion.h"
+
 namespace kvx {
 namespace {
 
@@ -315,7 +317,8 @@ void Win32Platform::ShowMessage(const std::string& text) {
     sink_(text);
     return;
   }
-  MessageBoxA(nullptr, text.c_str(), "Korvex", MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
+  MessageBoxA(nullptr, text.c_str(), KVX_PROGRAM_NAME,
+              MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
 }
 
 LibraryHandle Win32Platform::LoadLibraryAt(const std::string& absolutePath) {

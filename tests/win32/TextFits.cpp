@@ -1,0 +1,74 @@
+#include "win32/TextFits.h"
+
+namespace kvx::test {
+namespace {
+
+// The font a control draws with, made again in this process (font handles do not cross
+// processes); the system's dialog font when the control names none.
+HFONT FontOf(HWND control) {
+  LOGFONTA lf{};
+  const auto font = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
+  if (!font || GetObjectA(font, sizeof(lf), &lf) != sizeof(lf)) {
+    GetObjectA(GetStockObject(font ? DEFAULT_GUI_FONT : SYSTEM_FONT), sizeof(lf), &lf);
+  }
+  return CreateFontIndirectA(&lf);
+}
+
+struct Search {
+  std::vector<std::string> problems;
+};
+
+BOOL CALLBACK CheckChild(HWND child, LPARAM lp) {
+  auto* search = reinterpret_cast<Search*>(lp);
+  if (!IsWindowVisible(child)) return TRUE;
+  char cls[64] = {};
+  GetClassNameA(child, cls, sizeof(cls));
+  const std::string kind = CharLowerA(cls);
+  const LONG style = GetWindowLongA(child, GWL_STYLE);
+  const LONG type = style & 0x0F;
+  const bool isStatic = kind == "static" && type <= SS_RIGHT;
+  const bool isButton = kind == "button" && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON ||
+                                             type == BS_CHECKBOX || type == BS_AUTOCHECKBOX ||
+                                             type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON);
+  if (!isStatic && !isButton) return TRUE;
+  char text[1024] = {};
+  GetWindowTextA(child, text, sizeof(text));
+  if (!*text) return TRUE;
+
+  RECT client{};
+  GetClientRect(child, &client);
+  int width = client.right;
+  // Room the control keeps for itself: the push button's frame, the check box's box and gap.
+  if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) {
+    width -= 2 * (GetSystemMetrics(SM_CXEDGE) + 1);
+  } else if (isButton) {
+    width -= GetSystemMetrics(SM_CXMENUCHECK) + GetSystemMetrics(SM_CXEDGE);
+  }
+  HDC dc = GetDC(child);
+  HFONT font = FontOf(child);
+  HGDIOBJ old = SelectObject(dc, font);
+  UINT format = DT_CALCRECT | ((isStatic && (style & SS_NOPREFIX)) ? DT_NOPREFIX : 0u);
+  format |= isStatic ? DT_WORDBREAK : DT_SINGLELINE;
+  RECT need{0, 0, width, 0};
+  DrawTextA(dc, text, -1, &need, format);
+  SelectObject(dc, old);
+  DeleteObject(font);
+  ReleaseDC(child, dc);
+  if (need.right > width || need.bottom > client.bottom) {
+    search->problems.push_back(std::string(cls) + " " + std::to_string(GetDlgCtrlID(child)) +
+                               " \"" + text + "\" needs " + std::to_string(need.right) + "x" +
+                               std::to_string(need.bottom) + ", has " + std::to_string(width) +
+                               "x" + std::to_string(client.bottom));
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<std::string> TextsThatDoNotFit(HWND window) {
+  Search search;
+  EnumChildWindows(window, CheckChild, reinterpret_cast<LPARAM>(&search));
+  return search.problems;
+}
+
+}  // namespace kvx::test

@@ -1,0 +1,210 @@
+// Takes the README's screenshots of the real program: starts korvex.exe from a demo folder,
+// drives it with messages as a user would, and saves the windows of each shot as a BMP file.
+//   korvex_screenshots OUTPUT_FOLDER [SHOT...]     (all shots when none is named)
+// A shot is one row of kShots: the settings it starts with, the lines it sends, the text it
+// types, and the windows (by class) whose area it saves.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "win32/AppDriver.h"
+#include "win32/TempFolder.h"
+#include "win32/TestProgramFolder.h"
+
+namespace {
+
+using kvx::test::TempFolder;
+
+struct Shot {
+  const char* name;
+  const char* language;
+  const char* line;   // sent as another program would, empty for none
+  const char* typed;  // typed into the shown console, empty for none
+  std::vector<const char*> windows;
+};
+
+const Shot kShots[] = {
+    {"console-hint", "English", "", "note", {"TfrmKVXConsole", "TfrmHint"}},
+    {"about-german", "German", "/about", "", {"TfrmAbout"}},
+};
+
+constexpr char kAliases[] =
+    "notepad|%SystemRoot%\\system32\\notepad.exe|%s||1|0|0|0|Plain text editor\r\n"
+    "docs|C:\\users\\Public\\Documents\\||||||| Shared documents\r\n"
+    "g|http://www.example.com/search?q=%s||||||| Web search\r\n";
+
+// A shown top-level window of the process with the class, waited for.
+HWND WaitForShown(DWORD pid, const char* cls) {
+  HWND hwnd = nullptr;
+  kvx::test::WaitFor(
+      [&] {
+        hwnd = kvx::test::FindProcessWindow(pid, cls);
+        return hwnd && IsWindowVisible(hwnd);
+      },
+      15000);
+  return hwnd && IsWindowVisible(hwnd) ? hwnd : nullptr;
+}
+
+// Waits until the window has stopped changing its place and size.
+RECT SettledRect(HWND hwnd) {
+  RECT last{};
+  GetWindowRect(hwnd, &last);
+  for (int stable = 0, i = 0; stable < 5 && i < 100; ++i) {
+    Sleep(40);
+    RECT now{};
+    GetWindowRect(hwnd, &now);
+    stable = EqualRect(&now, &last) ? stable + 1 : 0;
+    last = now;
+  }
+  return last;
+}
+
+bool SaveScreenArea(const RECT& area, const std::string& path) {
+  const int w = area.right - area.left, h = area.bottom - area.top;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, w, h, screen, area.left, area.top, SRCCOPY | CAPTUREBLT);
+  GdiFlush();
+  const DWORD stride = ((static_cast<DWORD>(w) * 3 + 3) & ~3u);
+  const DWORD pixels = stride * static_cast<DWORD>(h);
+  BITMAPFILEHEADER file{};
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof(file) + sizeof(info.bmiHeader);
+  file.bfSize = file.bfOffBits + pixels;
+  std::string bytes(reinterpret_cast<const char*>(&file), sizeof(file));
+  bytes.append(reinterpret_cast<const char*>(&info.bmiHeader), sizeof(info.bmiHeader));
+  bytes.append(static_cast<const char*>(bits), pixels);
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  HANDLE out =
+      CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, 0);
+  if (out == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool ok =
+      WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+      written == bytes.size();
+  CloseHandle(out);
+  return ok;
+}
+
+// A plain light backdrop behind the shot, so that the pictures do not show an empty X screen.
+HWND ShowBackdrop() {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hbrBackground = CreateSolidBrush(RGB(0x3A, 0x6E, 0xA5));
+  wc.lpszClassName = "KorvexShotBackdrop";
+  RegisterClassA(&wc);
+  HWND hwnd = CreateWindowExA(WS_EX_TOOLWINDOW, wc.lpszClassName, "", WS_POPUP, 0, 0,
+                              GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr,
+                              nullptr, wc.hInstance, nullptr);
+  ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+  UpdateWindow(hwnd);
+  return hwnd;
+}
+
+void Pump() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
+bool TakeShot(const Shot& shot, const std::string& output) {
+  TempFolder dir;
+  CreateDirectoryA((dir / "Lang").c_str(), nullptr);
+  const std::string program = kvx::test::TestProgramFolder();
+  for (const char* language : {"English", shot.language}) {
+    const std::string lng = std::string("Lang\\") + language + ".lng";
+    CopyFileA((program + lng).c_str(), (dir / lng).c_str(), FALSE);
+  }
+  if (!CopyFileA((program + "korvex.exe").c_str(), (dir / "korvex.exe").c_str(), FALSE)) {
+    std::fprintf(stderr, "no korvex.exe beside this program\n");
+    return false;
+  }
+  dir.Write("Config.ini", kAliases);
+  dir.Write("History.ini", "");
+  dir.Write("Korvex.ini", std::string("[Show]\r\nShowConsoleOnStart=0\r\nCenterScreenY=0\r\n"
+                                      "ConsoleY=200\r\nConsoleWidth=40\r\n"
+                                      "[Language]\r\nLanguage=") +
+                              shot.language + "\r\n[Config]\r\nCDA_Startup=0\r\n");
+
+  std::string line = "\"" + (dir / "korvex.exe") + "\"";
+  STARTUPINFOA si{};
+  si.cb = sizeof(si);
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.path().c_str(),
+                      &si, &pi)) {
+    return false;
+  }
+  const HWND console = kvx::test::WaitForProcessWindow(pi.dwProcessId, "TfrmKVXConsole", 15000);
+  bool ok = false;
+  if (console) {
+    // Answered once start-up is over and the program waits for messages.
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(console, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &result);
+    if (*shot.typed) {
+      SendMessageTimeoutA(console, WM_HOTKEY, 666, 0, SMTO_NORMAL, 10000, &result);
+      kvx::test::Type(console, shot.typed);
+    }
+    if (*shot.line) kvx::test::SendLine(console, shot.line);
+    RECT area{};
+    ok = true;
+    for (const char* cls : shot.windows) {
+      const HWND window = WaitForShown(pi.dwProcessId, cls);
+      if (!window) {
+        std::fprintf(stderr, "%s: no window %s\n", shot.name, cls);
+        ok = false;
+        break;
+      }
+      const RECT r = SettledRect(window);
+      if (IsRectEmpty(&area)) {
+        area = r;
+      } else {
+        UnionRect(&area, &area, &r);
+      }
+    }
+    if (ok) {
+      InflateRect(&area, 16, 16);
+      Pump();
+      Sleep(300);  // the last paint reaches the X server
+      ok = SaveScreenArea(area, output + "\\" + shot.name + ".bmp");
+      std::printf("%s: %ldx%ld\n", shot.name, area.right - area.left, area.bottom - area.top);
+    }
+    PostMessageA(console, WM_CLOSE, 0, 0);
+  }
+  if (WaitForSingleObject(pi.hProcess, 20000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
+  CloseHandle(pi.hProcess);
+  CloseHandle(pi.hThread);
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: korvex_screenshots OUTPUT_FOLDER [SHOT...]\n");
+    return 2;
+  }
+  const HWND backdrop = ShowBackdrop();
+  Pump();
+  int failed = 0;
+  for (const Shot& shot : kShots) {
+    bool wanted = argc == 2;
+    for (int i = 2; i < argc; ++i) wanted = wanted || lstrcmpA(argv[i], shot.name) == 0;
+    if (wanted && !TakeShot(shot, argv[1])) ++failed;
+  }
+  DestroyWindow(backdrop);
+  return failed == 0 ? 0 : 1;
+}
