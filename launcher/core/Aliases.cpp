@@ -122,14 +122,20 @@ bool NameMatch(Platform& platform, std::string_view typed, std::string_view alia
 }
 
 bool AliasList::Load(Platform& platform, const std::string& path) {
+  // The console rereads on every show: an unchanged file costs one stamp query, not a read.
+  if (file_.Unchanged(platform, path, lines)) return true;
   ReadResult file = platform.ReadWholeFile(path);
   switch (file.status) {
     case ReadStatus::Ok:
       lines = SplitLines(file.data);
+      file_.Remember(platform, path, lines);
       return true;
     case ReadStatus::Missing: {
       std::string reason;
-      if (platform.WriteWholeFile(path, JoinLines(lines), reason)) return true;
+      if (platform.WriteWholeFile(path, JoinLines(lines), reason)) {
+        file_.Remember(platform, path, lines);
+        return true;
+      }
       platform.ShowMessage("Cannot create the alias file \"" + path + "\": " + reason);
       return false;
     }
@@ -147,7 +153,11 @@ bool AliasList::Save(Platform& platform, const TSettings& settings, const std::s
     });
   }
   std::string reason;
-  if (platform.WriteWholeFile(path, JoinLines(lines), reason)) return true;
+  if (platform.WriteWholeFile(path, JoinLines(lines), reason)) {
+    file_.Remember(platform, path, lines);
+    return true;
+  }
+  file_.Forget();
   platform.ShowMessage("Cannot write the alias file \"" + path + "\": " + reason);
   return false;
 }

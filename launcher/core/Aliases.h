@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/LineFile.h"
+
 namespace kvx {
 
 class Platform;
@@ -51,7 +53,8 @@ class AliasList {
   std::vector<std::string> lines;
 
   // Replaces the list with the file's lines; a missing file is created from the list in memory.
-  // A file that cannot be read or written shows the reason and keeps the list as it was.
+  // A file that cannot be read or written shows the reason and keeps the list as it was. A file
+  // that has not changed since the list last came from it or went to it is not read again.
   bool Load(Platform& platform, const std::string& path);
   // Sorts first when Config/AutoSort is on, then replaces the file with every line.
   bool Save(Platform& platform, const TSettings& settings, const std::string& path);
@@ -62,6 +65,9 @@ class AliasList {
   // Removes every line whose `alias` field equals the name exactly, then saves.
   bool RemoveAliases(Platform& platform, const TSettings& settings, const std::string& path,
                      std::string_view name);
+
+ private:
+  LineFileState file_;
 };
 
 }  // namespace kvx

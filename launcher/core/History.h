@@ -47,6 +47,11 @@ class HistoryList {
 
   // Empties the list, saves and reloads.
   void Clear(Platform& platform, const std::string& path);
+
+ private:
+  // Saves, then loads what was saved: the entries in memory are what the load would read back,
+  // so they are kept instead of read.
+  void SaveAndReload(Platform& platform, const std::string& path);
 };
 
 // The recording rules, each behind the gate of History/SaveHistory and the origin flags.

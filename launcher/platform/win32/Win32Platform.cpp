@@ -136,6 +136,17 @@ ReadResult Win32Platform::ReadWholeFile(const std::string& path) {
   return result;
 }
 
+std::optional<FileStamp> Win32Platform::StampOf(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    return std::nullopt;
+  }
+  return FileStamp{(static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow,
+                   (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                       data.ftLastWriteTime.dwLowDateTime};
+}
+
 bool Win32Platform::WriteWholeFile(const std::string& path, std::string_view data,
                                    std::string& error) {
   // Replacing by rename would get past a read-only target (Wine allows it): refuse as a direct
