@@ -7,7 +7,7 @@ KORVEX_PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
-  wine wine64 xvfb x11-utils imagemagick
+  wine wine64 xvfb x11-utils imagemagick openbox
 )
 
 korvex_install_packages() {
@@ -46,6 +46,20 @@ korvex_start_xvfb() {
     sleep 0.1
   done
   echo "Xvfb did not start" >&2
+  return 1
+}
+
+# A window manager on the display: without one Wine waits about 1.8 s on every show and hide of a
+# window. Sets KORVEX_WM_PID.
+korvex_start_window_manager() {
+  openbox >/dev/null 2>&1 &
+  KORVEX_WM_PID=$!
+  # openbox takes the display's window-manager selection when it is ready.
+  for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    sleep 0.1
+  done
+  echo "openbox did not start" >&2
   return 1
 }
 

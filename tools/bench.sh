@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Measures the performance budgets and prints one table: the native figures from the optimised
+# `bench` build, and korvex.exe against the floor programs under Wine (Xvfb with openbox, as
+# without a window manager Wine waits about 1.8 s on every show and hide). Writes the plot of the
+# completion pass and the dropdown fill against the number of candidates.
+#   tools/bench.sh [rounds]        (results in build/bench-results/)
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+cd "$KORVEX_ROOT"
+rounds=${1:-9}
+out=build/bench-results
+mkdir -p "$out"
+
+korvex_install_packages
+korvex_build bench win64
+
+build/bench/bin/korvex_bench \
+  --benchmark_filter='Budget|Baseline|DropDownFillHistory|AliasFile|HistoryAdd|MemoryHeld' \
+  --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+  --benchmark_out="$out/native.json" --benchmark_out_format=json >"$out/native.txt"
+
+cleanup() {
+  korvex_stop_wine
+  [ -n "${KORVEX_WM_PID:-}" ] && kill "$KORVEX_WM_PID" 2>/dev/null
+  [ -n "${KORVEX_XVFB_PID:-}" ] && kill "$KORVEX_XVFB_PID" 2>/dev/null
+  return 0
+}
+trap cleanup EXIT
+korvex_start_xvfb
+korvex_start_window_manager
+korvex_start_wine "$KORVEX_ROOT/build/win64/bench-wineprefix"
+"$KORVEX_WINE64" build/win64/bin/korvex_wine_bench.exe "Z:${KORVEX_ROOT//\//\\}\\build\\win64\\bin\\" \
+  "$rounds" </dev/null >"$out/wine.txt" 2>"$out/wine-errors.txt"
+
+python3 tools/bench_report.py "$out/native.json" "$out/wine.txt" "$out/plot.svg" |
+  tee "$out/table.md"
+echo "plot: $out/plot.svg"
