@@ -148,48 +148,26 @@ double StartAndExit(const std::string& folder, const std::string& program,
   return t1 - t0;
 }
 
-// Peak working set and peak pagefile usage in KiB, read when the process reports its exit to us
-// as its debugger: the counters are gone once it has ended.
+// Peak working set and peak pagefile usage in KiB. The counters go with the process, so they are
+// read every millisecond while it runs; being peaks, the last reading holds nearly all of it.
 struct Peak {
   double workingSet = -1, pagefile = -1;
 };
 
 Peak PeakMemory(const std::string& folder, const std::string& program, const std::string& args) {
   Peak peak;
-  PROCESS_INFORMATION pi = Start(folder, program, args, DEBUG_ONLY_THIS_PROCESS);
+  PROCESS_INFORMATION pi = Start(folder, program, args);
   if (!pi.hProcess) return peak;
-  for (bool running = true; running;) {
-    DEBUG_EVENT event{};
-    if (!WaitForDebugEvent(&event, 60000)) break;
-    DWORD status = DBG_CONTINUE;
-    switch (event.dwDebugEventCode) {
-      case CREATE_PROCESS_DEBUG_EVENT:
-        if (event.u.CreateProcessInfo.hFile) CloseHandle(event.u.CreateProcessInfo.hFile);
-        break;
-      case LOAD_DLL_DEBUG_EVENT:
-        if (event.u.LoadDll.hFile) CloseHandle(event.u.LoadDll.hFile);
-        break;
-      case EXCEPTION_DEBUG_EVENT:
-        if (event.u.Exception.ExceptionRecord.ExceptionCode != EXCEPTION_BREAKPOINT) {
-          status = DBG_EXCEPTION_NOT_HANDLED;
-        }
-        break;
-      case EXIT_PROCESS_DEBUG_EVENT: {
-        PROCESS_MEMORY_COUNTERS counters{};
-        counters.cb = sizeof(counters);
-        if (GetProcessMemoryInfo(pi.hProcess, &counters, sizeof(counters))) {
-          peak.workingSet = static_cast<double>(counters.PeakWorkingSetSize) / 1024;
-          peak.pagefile = static_cast<double>(counters.PeakPagefileUsage) / 1024;
-        }
-        running = false;
-        break;
-      }
-      default:
-        break;
+  do {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof(counters);
+    if (GetProcessMemoryInfo(pi.hProcess, &counters, sizeof(counters))) {
+      peak.workingSet =
+          std::max(peak.workingSet, static_cast<double>(counters.PeakWorkingSetSize) / 1024);
+      peak.pagefile =
+          std::max(peak.pagefile, static_cast<double>(counters.PeakPagefileUsage) / 1024);
     }
-    ContinueDebugEvent(event.dwProcessId, event.dwThreadId, status);
-  }
-  WaitForSingleObject(pi.hProcess, 60000);
+  } while (WaitForSingleObject(pi.hProcess, 1) == WAIT_TIMEOUT);
   Release(pi);
   return peak;
 }
@@ -372,7 +350,8 @@ int main(int argc, char** argv) {
   }
 
   // Alt+Down on an empty line lists the whole history.
-  for (int lines : {10, 20000}) {
+  // Eleven lines are one more than the list shows: its scroll bar comes in, as with 20,000.
+  for (int lines : {10, 11, 20000}) {
     Install install(bin, "dropdown" + std::to_string(lines));
     install.Data(kQuietStart, kData, lines);
     Session s(install.folder(), "korvex.exe", "TfrmKVXConsole");
