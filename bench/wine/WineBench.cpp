@@ -2,7 +2,7 @@
 // meets it: start-up to the message loop and exit, peak memory, hotkey to a console that shows a
 // typed character, and Alt+Down to a shown list. Prints "name value" lines; tools/bench.sh
 // turns them into the table.
-//   korvex_wine_bench.exe <folder of korvex.exe> [rounds]
+//   korvex_wine_bench.exe <folder of korvex.exe> [rounds] [parts: startup,memory,hotkey,altdown]
 #include <windows.h>
 
 #include <psapi.h>
@@ -292,6 +292,8 @@ int main(int argc, char** argv) {
   std::string bin = argv[1];
   if (bin.back() != '\\') bin += '\\';
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
+  const std::string parts = argc > 3 ? argv[3] : "startup,memory,hotkey,altdown";
+  auto wanted = [&](const char* part) { return parts.find(part) != std::string::npos; };
   constexpr int kData = 10000;
 
   // Start-up and exit, interleaved so both see the same machine; then the per-phase variants:
@@ -306,7 +308,7 @@ int main(int argc, char** argv) {
     plugins.Data(kQuietStart, kData, kData);
     plugins.NoPlugins();
     std::vector<double> floor, korvex, empty, onlyAliases, onlyHistory, noPlugins;
-    for (int i = 0; i < rounds; ++i) {
+    for (int i = 0; wanted("startup") && i < rounds; ++i) {
       floor.push_back(StartAndExit(full.folder(), "korvex_floor.exe", "--close"));
       korvex.push_back(StartAndExit(full.folder(), "korvex.exe", "--exec=/exit"));
       empty.push_back(StartAndExit(bare.folder(), "korvex.exe", "--exec=/exit"));
@@ -314,26 +316,29 @@ int main(int argc, char** argv) {
       onlyHistory.push_back(StartAndExit(history.folder(), "korvex.exe", "--exec=/exit"));
       noPlugins.push_back(StartAndExit(plugins.folder(), "korvex.exe", "--exec=/exit"));
     }
-    Report("startup_floor_ms", Median(floor));
-    Report("startup_korvex_ms", Median(korvex));
-    Report("startup_korvex_nodata_ms", Median(empty));
-    Report("startup_korvex_aliasesonly_ms", Median(onlyAliases));
-    Report("startup_korvex_historyonly_ms", Median(onlyHistory));
-    Report("startup_korvex_noplugins_ms", Median(noPlugins));
-
-    const Peak floorPeak = PeakMemory(full.folder(), "korvex_floor.exe", "--close");
-    const Peak korvexPeak = PeakMemory(full.folder(), "korvex.exe", "--exec=/exit");
-    const Peak emptyPeak = PeakMemory(bare.folder(), "korvex.exe", "--exec=/exit");
-    Report("peak_ws_floor_kib", floorPeak.workingSet);
-    Report("peak_ws_korvex_kib", korvexPeak.workingSet);
-    Report("peak_ws_korvex_nodata_kib", emptyPeak.workingSet);
-    Report("peak_pf_floor_kib", floorPeak.pagefile);
-    Report("peak_pf_korvex_kib", korvexPeak.pagefile);
-    Report("peak_pf_korvex_nodata_kib", emptyPeak.pagefile);
+    if (wanted("startup")) {
+      Report("startup_floor_ms", Median(floor));
+      Report("startup_korvex_ms", Median(korvex));
+      Report("startup_korvex_nodata_ms", Median(empty));
+      Report("startup_korvex_aliasesonly_ms", Median(onlyAliases));
+      Report("startup_korvex_historyonly_ms", Median(onlyHistory));
+      Report("startup_korvex_noplugins_ms", Median(noPlugins));
+    }
+    if (wanted("memory")) {
+      const Peak floorPeak = PeakMemory(full.folder(), "korvex_floor.exe", "--close");
+      const Peak korvexPeak = PeakMemory(full.folder(), "korvex.exe", "--exec=/exit");
+      const Peak emptyPeak = PeakMemory(bare.folder(), "korvex.exe", "--exec=/exit");
+      Report("peak_ws_floor_kib", floorPeak.workingSet);
+      Report("peak_ws_korvex_kib", korvexPeak.workingSet);
+      Report("peak_ws_korvex_nodata_kib", emptyPeak.workingSet);
+      Report("peak_pf_floor_kib", floorPeak.pagefile);
+      Report("peak_pf_korvex_kib", korvexPeak.pagefile);
+      Report("peak_pf_korvex_nodata_kib", emptyPeak.pagefile);
+    }
   }
 
   // Hotkey to a usable console, the aliases reread on every show.
-  {
+  if (wanted("hotkey")) {
     Install install(bin, "hotkey");
     install.Data(std::string(kQuietStart) + "[Config]\r\nRereadHotKey=1\r\n", kData, kData);
     std::vector<double> korvex, floor;
@@ -352,6 +357,7 @@ int main(int argc, char** argv) {
   // Alt+Down on an empty line lists the whole history.
   // Eleven lines are one more than the list shows: its scroll bar comes in, as with 20,000.
   for (int lines : {10, 11, 20000}) {
+    if (!wanted("altdown")) break;
     Install install(bin, "dropdown" + std::to_string(lines));
     install.Data(kQuietStart, kData, lines);
     Session s(install.folder(), "korvex.exe", "TfrmKVXConsole");
