@@ -145,18 +145,24 @@ std::string AliasFileText(std::int64_t lines) {
   return text;
 }
 
-void BM_AliasFileLoad(benchmark::State& state) {
+// An alias file of so many lines on the disk.
+struct AliasFileOnDisk {
+  explicit AliasFileOnDisk(std::int64_t lines) : text(AliasFileText(lines)) {
+    std::string error;
+    p.WriteWholeFile(path, text, error);
+  }
   FilePlatform p;
   const std::string path = p.Path("Config.ini");
-  const std::string text = AliasFileText(state.range(0));
-  std::string error;
-  p.WriteWholeFile(path, text, error);
+  const std::string text;
+};
+
+void BM_AliasFileLoad(benchmark::State& state) {
+  AliasFileOnDisk file(state.range(0));
   for (auto _ : state) {
     AliasList list;
-    list.Load(p, path);
+    list.Load(file.p, file.path);
     benchmark::DoNotOptimize(list.lines.data());
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 
 void BM_AliasFileSave(benchmark::State& state) {
@@ -171,14 +177,10 @@ void BM_AliasFileSave(benchmark::State& state) {
 
 // One read call of the whole file into memory; one write call of the same bytes.
 void BM_ReadBaseline(benchmark::State& state) {
-  FilePlatform p;
-  const std::string path = p.Path("Config.ini");
-  const std::string text = AliasFileText(state.range(0));
-  std::string error;
-  p.WriteWholeFile(path, text, error);
+  AliasFileOnDisk file(state.range(0));
   for (auto _ : state) {
-    std::string bytes(text.size(), '\0');
-    const int fd = open(path.c_str(), O_RDONLY);
+    std::string bytes(file.text.size(), '\0');
+    const int fd = open(file.path.c_str(), O_RDONLY);
     benchmark::DoNotOptimize(read(fd, bytes.data(), bytes.size()));
     close(fd);
   }

@@ -8,11 +8,14 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "win32/ProcessWindows.h"
 
 namespace {
 
@@ -172,28 +175,8 @@ Peak PeakMemory(const std::string& folder, const std::string& program, const std
   return peak;
 }
 
-struct FindWindowOf {
-  DWORD pid;
-  const char* cls;
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK VisitWindow(HWND hwnd, LPARAM lp) {
-  auto* f = reinterpret_cast<FindWindowOf*>(lp);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  char cls[64];
-  if (pid == f->pid && GetClassNameA(hwnd, cls, sizeof(cls)) && std::string(cls) == f->cls) {
-    f->found = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 HWND ProcessWindow(DWORD pid, const char* cls) {
-  FindWindowOf f{pid, cls};
-  EnumWindows(VisitWindow, reinterpret_cast<LPARAM>(&f));
-  return f.found;
+  return kvx::test::FindProcessWindow(pid, cls);
 }
 
 // Waits with a bound that only a broken program reaches.
@@ -235,19 +218,53 @@ class Session {
     SendMessageTimeoutA(window_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
   }
 
-  // From the hotkey message until the shown console holds the character typed right after it.
+  // From the hotkey message until the console shows on the screen the character typed right
+  // after it. The screen is read, not the program: asking the program would wait for whatever it
+  // does after the character (the completion pass, the hint) and count that too.
   double HotKeyToTypedCharacter() const {
     const double t0 = Now();
     PostMessageA(window_, WM_HOTKEY, 666, MAKELPARAM(0, VK_SCROLL));
     PostMessageA(edit_, WM_CHAR, 'q', 1);
-    const bool ok = WaitFor([&] {
-      return IsWindowVisible(window_) && SendMessageA(edit_, WM_GETTEXTLENGTH, 0, 0) > 0;
-    });
+    const bool ok = WaitFor([&] { return IsWindowVisible(window_) && EditShowsText(); });
     const double t1 = Now();
     PostMessageA(edit_, WM_KEYDOWN, VK_ESCAPE, 1);
     WaitFor([&] { return !IsWindowVisible(window_); });
     Settle();
     return ok ? t1 - t0 : -1;
+  }
+
+  // Whether the input field shows text: a pixel of its left part, past where the caret of an
+  // empty line stands, that differs from the background at its right end.
+  bool EditShowsText() const {
+    RECT r;
+    GetWindowRect(edit_, &r);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    if (width < 16 || height < 4) return false;
+    const HDC screen = GetDC(nullptr);
+    const HDC memory = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    SelectObject(memory, old);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    const std::uint32_t background =
+        pixels[static_cast<std::size_t>(height / 2) * width + width - 3];
+    for (int y = 1; y < height - 1; ++y) {
+      for (int x = 4; x < std::min(width - 4, 40); ++x) {
+        if (pixels[static_cast<std::size_t>(y) * width + x] != background) return true;
+      }
+    }
+    return false;
   }
 
   // From Alt+Down in the console until the dropdown list shows; Esc in the list closes it again.

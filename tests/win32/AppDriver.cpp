@@ -4,27 +4,6 @@
 #include "win32/TestProgramFolder.h"
 
 namespace kvx::test {
-namespace {
-
-struct FindConsole {
-  DWORD pid;
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK VisitWindow(HWND hwnd, LPARAM lp) {
-  auto* f = reinterpret_cast<FindConsole*>(lp);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  char cls[64];
-  if (pid == f->pid && GetClassNameA(hwnd, cls, sizeof(cls)) &&
-      std::string(cls) == "TfrmKVXConsole") {
-    f->found = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-}  // namespace
 
 void App::SetUp() {
   ASSERT_TRUE(
@@ -58,9 +37,7 @@ Running& App::Start(const std::string& args, bool waitForConsole) {
   started.push_back(r);
   Running& back = started.back();
   for (int i = 0; waitForConsole && i < 300 && !back.console; ++i) {
-    FindConsole f{back.pi.dwProcessId};
-    EnumWindows(VisitWindow, reinterpret_cast<LPARAM>(&f));
-    back.console = f.found;
+    back.console = FindProcessWindow(back.pi.dwProcessId, "TfrmKVXConsole");
     if (!back.console) Sleep(50);
   }
   if (waitForConsole) {
@@ -125,34 +102,6 @@ void SendLine(HWND console, const std::string& bytes) {
   DWORD_PTR result = 0;
   SendMessageTimeoutA(console, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
                       5000, &result);
-}
-
-namespace {
-
-struct FindWindowOf {
-  DWORD pid;
-  const char* cls;
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK VisitProcessWindow(HWND hwnd, LPARAM lp) {
-  auto* f = reinterpret_cast<FindWindowOf*>(lp);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  char cls[64];
-  if (pid == f->pid && GetClassNameA(hwnd, cls, sizeof(cls)) && std::string(cls) == f->cls) {
-    f->found = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-}  // namespace
-
-HWND FindProcessWindow(DWORD processId, const char* className) {
-  FindWindowOf find{processId, className};
-  EnumWindows(VisitProcessWindow, reinterpret_cast<LPARAM>(&find));
-  return find.found;
 }
 
 HWND FocusOf(HWND window) {

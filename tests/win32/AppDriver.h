@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "win32/ProcessWindows.h"
 #include "win32/TempFolder.h"
 
 namespace kvx::test {
@@ -52,8 +53,6 @@ bool WaitVisible(HWND hwnd, bool visible);
 // A line sent by WM_COPYDATA, as another program would.
 void SendLine(HWND console, const std::string& bytes);
 
-// A top-level window of the process with the class, or nullptr.
-HWND FindProcessWindow(DWORD processId, const char* className);
 // The window with the keyboard focus and the active window of the window's thread.
 HWND FocusOf(HWND window);
 HWND ActiveOf(HWND window);

@@ -48,31 +48,11 @@ void CopyLanguage(const TempFolder& dir) {
                         (dir / "Lang\\English.lng").c_str(), FALSE));
 }
 
-struct FindWindowOf {
-  DWORD pid;
-  const char* cls;
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK VisitWindowOf(HWND hwnd, LPARAM lp) {
-  auto* f = reinterpret_cast<FindWindowOf*>(lp);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(hwnd, &owner);
-  char name[64] = {};
-  GetClassNameA(hwnd, name, sizeof(name));
-  if (owner == f->pid && std::string(name) == f->cls) {
-    f->found = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 // A top-level window of the process with this class (visible or not).
 HWND WindowOf(DWORD pid, const char* cls, int waitMs = 5000) {
   for (int waited = 0;; waited += 50) {
-    FindWindowOf f{pid, cls};
-    EnumWindows(VisitWindowOf, reinterpret_cast<LPARAM>(&f));
-    if (f.found || waited >= waitMs) return f.found;
+    const HWND found = FindProcessWindow(pid, cls);
+    if (found || waited >= waitMs) return found;
     Sleep(50);
   }
 }
