@@ -80,12 +80,12 @@ BENCHMARK(BM_PrefixScanBaseline)->KVX_CANDIDATE_COUNTS;
 BENCHMARK(BM_PrefixScanBaselineAllMatch)->KVX_CANDIDATE_COUNTS;
 
 // Alt+Down on an empty line: the whole history, newest first.
-void BM_DropDownFillHistory(benchmark::State& state) {
+void BM_DropDownItemsHistory(benchmark::State& state) {
   Data d(2 * state.range(0), false);
   TypingModel model(d.platform, d.settings, d.Sources());
   for (auto _ : state) benchmark::DoNotOptimize(model.DropDownItems("", 0));
 }
-BENCHMARK(BM_DropDownFillHistory)
+BENCHMARK(BM_DropDownItemsHistory)
     ->Arg(10)
     ->Arg(100)
     ->Arg(1000)

@@ -15,7 +15,7 @@ korvex_install_packages
 korvex_build bench win64
 
 build/bench/bin/korvex_bench \
-  --benchmark_filter='Budget|Baseline|DropDownFillHistory|AliasFile|HistoryAdd|MemoryHeld' \
+  --benchmark_filter='Budget|Baseline|DropDownItemsHistory|AliasFile|HistoryAdd|MemoryHeld' \
   --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
   --benchmark_out="$out/native.json" --benchmark_out_format=json >"$out/native.txt"
 
