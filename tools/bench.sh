@@ -33,13 +33,10 @@ for dll in "$bin"/Plugins/*.dll; do x86_64-w64-mingw32-strip --strip-debug "$dll
 
 cleanup() {
   korvex_stop_wine
-  [ -n "${KORVEX_WM_PID:-}" ] && kill "$KORVEX_WM_PID" 2>/dev/null
-  [ -n "${KORVEX_XVFB_PID:-}" ] && kill "$KORVEX_XVFB_PID" 2>/dev/null
-  return 0
+  korvex_stop_xvfb
 }
 trap cleanup EXIT
 korvex_start_xvfb
-korvex_start_window_manager
 korvex_start_wine "$KORVEX_ROOT/build/win64/bench-wineprefix"
 "$KORVEX_WINE64" "$bin/korvex_wine_bench.exe" "Z:${KORVEX_ROOT//\//\\}\\${bin//\//\\}\\" \
   "$rounds" </dev/null >"$out/wine.txt" 2>"$out/wine-errors.txt"
