@@ -287,7 +287,7 @@ void TfrmKVXConsole::ShowConsole() {
   }
   if (s.Config.RereadHotKey) {
     core_.aliases.Load(platform_, core_.aliasPath);
-    RebuildSystemAliases(platform_, s.SystemAliases);
+    s.SystemAliases.RebuildOnFirstUse(platform_);
   }
   if (s.Font.ApplyEnglish) SelectEnglishLayout();
   if (s.Type.EnableET && s.Type.EasyType == 0) {
@@ -420,7 +420,7 @@ void TfrmKVXConsole::Reread() {
   ApplySettings();
   core_.aliases.Load(platform_, core_.aliasPath);
   core_.history.Load(platform_, core_.historyPath);
-  RebuildSystemAliases(platform_, core_.settings.SystemAliases);
+  core_.settings.SystemAliases.RebuildOnFirstUse(platform_);
   // A hint on show was composed from the lists as they were before.
   hint_.ApplySettings(hwnd_);
 }
@@ -712,7 +712,7 @@ void TfrmKVXConsole::OnTimer(UINT_PTR id) {
       break;
     case kAutoRereadTimer:
       core_.aliases.Load(platform_, core_.aliasPath);
-      RebuildSystemAliases(platform_, core_.settings.SystemAliases);
+      core_.settings.SystemAliases.RebuildOnFirstUse(platform_);
       break;
     default:
       break;

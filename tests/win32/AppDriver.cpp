@@ -125,34 +125,6 @@ void SendLine(HWND console, const std::string& bytes) {
                       5000, &result);
 }
 
-namespace {
-
-struct FindWindowOf {
-  DWORD pid;
-  const char* cls;
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK VisitProcessWindow(HWND hwnd, LPARAM lp) {
-  auto* f = reinterpret_cast<FindWindowOf*>(lp);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  char cls[64];
-  if (pid == f->pid && GetClassNameA(hwnd, cls, sizeof(cls)) && std::string(cls) == f->cls) {
-    f->found = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-}  // namespace
-
-HWND FindProcessWindow(DWORD processId, const char* className) {
-  FindWindowOf find{processId, className};
-  EnumWindows(VisitProcessWindow, reinterpret_cast<LPARAM>(&find));
-  return find.found;
-}
-
 HWND WaitForProcessWindow(DWORD processId, const char* className, int timeoutMs) {
   HWND found = nullptr;
   WaitFor([&] { return (found = FindProcessWindow(processId, className)) != nullptr; }, timeoutMs);
