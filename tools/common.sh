@@ -39,18 +39,21 @@ KORVEX_WINE64=$(command -v wine64 || echo /usr/lib/wine/wine64)
 # waits for every show and hide of a window, and a pressed hotkey never reaches it. Sets DISPLAY,
 # KORVEX_XVFB_PID and KORVEX_WM_PID; korvex_stop_xvfb ends both.
 korvex_start_xvfb() {
-  local n=90
-  while [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  # Xvfb picks a free display number itself and writes it out once it listens, so two runs
+  # started at the same moment never take the same display.
+  local number_file
+  number_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
   KORVEX_XVFB_PID=$!
-  export DISPLAY=":$n"
-  korvex_wait_for "Xvfb on $DISPLAY" test -e "/tmp/.X11-unix/X${n}" || return 1
+  korvex_wait_for "Xvfb" test -s "$number_file" || return 1
+  export DISPLAY=":$(head -n 1 "$number_file")"
+  rm -f "$number_file"
   korvex_start_window_manager
 }
 
 # openbox on $DISPLAY, waited for until it has announced itself on the root window.
 korvex_start_window_manager() {
-  openbox >/dev/null 2>&1 &
+  openbox --config-file "$KORVEX_ROOT/tools/openbox-rc.xml" >/dev/null 2>&1 &
   KORVEX_WM_PID=$!
   korvex_wait_for "openbox on $DISPLAY" korvex_window_manager_up
 }

@@ -116,6 +116,10 @@ ScreenPoint SnapToEdges(ScreenPoint wanted, int width, int height, const ScreenE
   return {left, top};
 }
 
+bool TrayIconWanted(bool traySetting, bool hotKeyFailed) {
+  return traySetting || hotKeyFailed;
+}
+
 int ToggledEasyTypeMode(int mode) {
   return mode == 0 ? 1 : 0;
 }

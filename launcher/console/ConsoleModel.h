@@ -54,6 +54,10 @@ struct ScreenPoint {
 ScreenPoint SnapToEdges(ScreenPoint wanted, int width, int height, const ScreenEdges& workArea,
                         int screenWidth, int screenHeight);
 
+// The tray icon shows as the setting says, and also while the hotkey cannot be used: then it is
+// the way to the console. The setting itself stays the user's.
+bool TrayIconWanted(bool traySetting, bool hotKeyFailed);
+
 // The EasyType mode after "On\Off EasyType": off becomes the standard mode, any other mode off.
 int ToggledEasyTypeMode(int mode);
 

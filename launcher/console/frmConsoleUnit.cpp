@@ -29,14 +29,10 @@ constexpr UINT kTrayMessage = WM_APP + 1;
 constexpr UINT kDrainMessage = WM_APP + 2;
 // The settings dialog's window is gone: free the dialog outside its own message handling.
 constexpr UINT kSettingsClosedMessage = WM_APP + 3;
-constexpr UINT kTrayId = 1;
 constexpr UINT_PTR kEasyTypeTimer = 1;
 
 constexpr UINT_PTR kAutoHideTimer = 2;
 constexpr UINT_PTR kAutoRereadTimer = 3;
-constexpr UINT_PTR kBalloonTimer = 4;
-// Balloon tips stay up to the system's longest time-out; the balloon timer takes them down.
-constexpr UINT kBalloonSystemTimeout = 60000;
 
 // The foreground belongs to another thread's window: joins its input state while this lives,
 // long enough to take the foreground, then lets go.
@@ -71,6 +67,8 @@ TfrmKVXConsole::TfrmKVXConsole(Platform& platform, CoreContext& core, PluginHost
       core_(core),
       plugins_(plugins),
       paths_(std::move(paths)),
+      outside_([this](const std::string& line, LineOrigin origin) { DispatchLine(line, origin); },
+               [this] { PostMessageA(hwnd_, kDrainMessage, 0, 0); }),
       commandNames_(kInternalCommandNames.begin(), kInternalCommandNames.end()),
       typing_(
           platform, core.settings,
@@ -83,7 +81,7 @@ TfrmKVXConsole::TfrmKVXConsole(Platform& platform, CoreContext& core, PluginHost
                             &core.history.entries}),
       hint_(core),
       dropDown_(typing_, core.settings, hint_,
-                [this] { DispatchLine(EditText(), Origin::Typed); }) {}
+                [this] { outside_.RunNow(EditText(), LineOrigin::Typed); }) {}
 
 TfrmKVXConsole::~TfrmKVXConsole() {
   settings_.reset();
@@ -101,6 +99,7 @@ bool TfrmKVXConsole::Create(HINSTANCE instance, UINT openMessageId) {
   instance_ = instance;
   CreateEdit(ES_LEFT);
   trayPicture_ = LoadTrayPicture(instance);
+  tray_.Attach(hwnd_, kTrayMessage, trayPicture_, KVX_PROGRAM_TITLE);
   created_ = true;
   return true;
 }
@@ -273,38 +272,13 @@ void TfrmKVXConsole::RegisterConsoleHotKey() {
   if (h.ShiftKey) mods |= MOD_SHIFT;
   hotKeyRegistered_ = h.Key > 0 && h.Key <= 255 &&
                       RegisterHotKey(hwnd_, kHotKeyId, mods, static_cast<UINT>(h.Key)) != 0;
-  if (!hotKeyRegistered_) {
-    // The tray icon stays the way in.
-    core_.settings.Show.TrayIcon = true;
-    UpdateTrayIcon();
-    ShowMessage(Text("cannotusehotkey"));
-  }
+  hotKeyFailed_ = !hotKeyRegistered_;
+  UpdateTrayIcon();
+  if (hotKeyFailed_) ShowMessage(Text("cannotusehotkey"));
 }
 
 void TfrmKVXConsole::UpdateTrayIcon() {
-  if (!core_.settings.Show.TrayIcon) {
-    RemoveTrayIcon();
-    return;
-  }
-  NOTIFYICONDATAA data{};
-  data.cbSize = sizeof(data);
-  data.hWnd = hwnd_;
-  data.uID = kTrayId;
-  data.uFlags = NIF_ICON | NIF_MESSAGE | NIF_TIP;
-  data.uCallbackMessage = kTrayMessage;
-  data.hIcon = trayPicture_ ? trayPicture_ : LoadIcon(nullptr, IDI_APPLICATION);
-  lstrcpynA(data.szTip, KVX_PROGRAM_TITLE, sizeof(data.szTip));
-  trayShown_ = Shell_NotifyIconA(trayShown_ ? NIM_MODIFY : NIM_ADD, &data) != 0 || trayShown_;
-}
-
-void TfrmKVXConsole::RemoveTrayIcon() {
-  if (!trayShown_) return;
-  NOTIFYICONDATAA data{};
-  data.cbSize = sizeof(data);
-  data.hWnd = hwnd_;
-  data.uID = kTrayId;
-  Shell_NotifyIconA(NIM_DELETE, &data);
-  trayShown_ = false;
+  tray_.SetVisible(TrayIconWanted(core_.settings.Show.TrayIcon, hotKeyFailed_));
 }
 
 void TfrmKVXConsole::SelectEnglishLayout() {
@@ -329,7 +303,7 @@ void TfrmKVXConsole::ShowConsole() {
   }
   if (s.Config.RereadHotKey) {
     core_.aliases.Load(platform_, core_.aliasPath);
-    RebuildSystemAliases(platform_, s.SystemAliases);
+    s.SystemAliases.RebuildOnFirstUse(platform_);
   }
   if (s.Font.ApplyEnglish) SelectEnglishLayout();
   if (s.Type.EnableET && s.Type.EasyType == 0) {
@@ -348,39 +322,15 @@ void TfrmKVXConsole::HideConsole() {
 }
 
 void TfrmKVXConsole::ShowMessage(const std::string& text) {
-  if (core_.settings.Show.Balloon && trayShown_ && ShowBalloon("", text, NIIF_INFO, 5000)) return;
+  if (ShowBalloon("", text, NIIF_INFO, 5000)) return;
   // No tray icon to carry a balloon: a message box says it instead.
   MessageBoxA(hwnd_, text.c_str(), kProgramName, MB_OK);
 }
 
 bool TfrmKVXConsole::ShowBalloon(const std::string& title, const std::string& text, DWORD icon,
                                  int milliseconds) {
-  if (!core_.settings.Show.Balloon || !trayShown_) return false;
-  HideBalloon();
-  NOTIFYICONDATAA data{};
-  data.cbSize = sizeof(data);
-  data.hWnd = hwnd_;
-  data.uID = kTrayId;
-  data.uFlags = NIF_INFO;
-  data.dwInfoFlags = icon;
-  data.uTimeout = kBalloonSystemTimeout;
-  lstrcpynA(data.szInfoTitle, title.c_str(), sizeof(data.szInfoTitle));
-  lstrcpynA(data.szInfo, text.c_str(), sizeof(data.szInfo));
-  if (!Shell_NotifyIconA(NIM_MODIFY, &data)) return false;
-  KillTimer(hwnd_, kBalloonTimer);
-  if (milliseconds > 0) SetTimer(hwnd_, kBalloonTimer, static_cast<UINT>(milliseconds), nullptr);
-  return true;
-}
-
-void TfrmKVXConsole::HideBalloon() {
-  if (!trayShown_) return;
-  // An empty text takes the tip down.
-  NOTIFYICONDATAA data{};
-  data.cbSize = sizeof(data);
-  data.hWnd = hwnd_;
-  data.uID = kTrayId;
-  data.uFlags = NIF_INFO;
-  Shell_NotifyIconA(NIM_MODIFY, &data);
+  if (!core_.settings.Show.Balloon) return false;
+  return tray_.ShowBalloon(title, text, icon, static_cast<UINT>(std::max(0, milliseconds)));
 }
 
 void TfrmKVXConsole::ShowAbout() {
@@ -502,11 +452,11 @@ void TfrmKVXConsole::PlayPluginSound() {
 
 void TfrmKVXConsole::Reread() {
   std::string error;
-  if (!core_.settings.Load(platform_, error)) ShowMessage(error);
+  if (!core_.settings.Load(platform_, error) && !error.empty()) ShowMessage(error);
   ApplySettings();
   core_.aliases.Load(platform_, core_.aliasPath);
   core_.history.Load(platform_, core_.historyPath);
-  RebuildSystemAliases(platform_, core_.settings.SystemAliases);
+  core_.settings.SystemAliases.RebuildOnFirstUse(platform_);
   // A hint on show was composed from the lists as they were before.
   hint_.ApplySettings(hwnd_);
 }
@@ -518,34 +468,19 @@ void TfrmKVXConsole::HandOverArgumentLine(const std::string& line, bool now) {
     return;
   }
   if (a.kind != ArgumentLine::Dispatch) return;
-  if (now && dispatchDepth_ == 0) {
-    DispatchLine(a.text, Origin::CommandLine);
+  if (now && !outside_.Running()) {
+    outside_.RunNow(a.text, LineOrigin::CommandLine);
   } else {
-    Queue(a.text, Origin::CommandLine);
+    outside_.Queue(a.text, LineOrigin::CommandLine);
   }
 }
 
-void TfrmKVXConsole::Queue(std::string text, Origin origin) {
-  pending_.push_back({std::move(text), origin});
-  PostMessageA(hwnd_, kDrainMessage, 0, 0);
-}
-
-void TfrmKVXConsole::DrainQueue() {
-  while (dispatchDepth_ == 0 && !pending_.empty()) {
-    PendingLine next = std::move(pending_.front());
-    pending_.pop_front();
-    DispatchLine(next.text, next.origin);
-  }
-}
-
-void TfrmKVXConsole::DispatchLine(const std::string& line, Origin origin) {
-  ++dispatchDepth_;
+void TfrmKVXConsole::DispatchLine(const std::string& line, LineOrigin origin) {
   // Lines from outside never run in Shift mode.
-  core_.flags.shiftMode = origin == Origin::Typed && core_.flags.shiftMode;
-  core_.flags.commandLineOrigin = origin == Origin::CommandLine;
-  core_.flags.messageOrigin = origin == Origin::Message;
+  core_.flags.shiftMode = origin == LineOrigin::Typed && core_.flags.shiftMode;
+  core_.flags.commandLineOrigin = origin == LineOrigin::CommandLine;
+  core_.flags.messageOrigin = origin == LineOrigin::Message;
   Dispatch(core_, *this, line);
-  --dispatchDepth_;
 }
 
 void TfrmKVXConsole::OnCopyData(const COPYDATASTRUCT* data) {
@@ -556,14 +491,14 @@ void TfrmKVXConsole::OnCopyData(const COPYDATASTRUCT* data) {
   if (data->dwData == kForwardedLineTag) {
     HandOverArgumentLine(text);
   } else if (!text.empty()) {
-    Queue(std::move(text), Origin::Message);
+    outside_.Queue(std::move(text), LineOrigin::Message);
   }
 }
 
 void TfrmKVXConsole::RunShutdown() {
   if (!created_) return;
   created_ = false;
-  for (UINT_PTR timer : {kEasyTypeTimer, kAutoHideTimer, kAutoRereadTimer, kBalloonTimer}) {
+  for (UINT_PTR timer : {kEasyTypeTimer, kAutoHideTimer, kAutoRereadTimer}) {
     KillTimer(hwnd_, timer);
   }
   hint_.Hide();
@@ -573,14 +508,16 @@ void TfrmKVXConsole::RunShutdown() {
   // Closing the program closes the dialog; nothing it holds is stored.
   settings_.reset();
   UnregisterHotKey(hwnd_, kHotKeyId);
-  RemoveTrayIcon();
+  tray_.SetVisible(false);
   std::string error;
-  if (!core_.settings.Save(platform_, error))
+  if (!core_.settings.Save(platform_, error) && !error.empty()) {
     MessageBoxA(hwnd_, error.c_str(), kProgramName, MB_OK);
+  }
   core_.aliases.Save(platform_, core_.settings, core_.aliasPath);
   core_.history.Save(platform_, core_.historyPath);
-  if (!plugins_.WriteList(paths_.plugins, error))
+  if (!plugins_.WriteList(paths_.plugins, error) && !error.empty()) {
     MessageBoxA(hwnd_, error.c_str(), kProgramName, MB_OK);
+  }
   plugins_.UnloadAll();
 }
 
@@ -738,8 +675,10 @@ bool TfrmKVXConsole::OnEditKeyDown(WPARAM key) {
   }
   switch (key) {
     case VK_RETURN: {
-      const std::string line = EditText();
-      DispatchLine(line, Origin::Typed);
+      // Enter ends a Tab cycle as every other character does; the next line starts its own.
+      const LineState line = EditState();
+      typing_.OnChar('\r', line, core_.flags.shiftMode);
+      outside_.RunNow(line.text, LineOrigin::Typed);
       return true;
     }
     case VK_UP:
@@ -810,11 +749,7 @@ void TfrmKVXConsole::OnTimer(UINT_PTR id) {
       break;
     case kAutoRereadTimer:
       core_.aliases.Load(platform_, core_.aliasPath);
-      RebuildSystemAliases(platform_, core_.settings.SystemAliases);
-      break;
-    case kBalloonTimer:
-      KillTimer(hwnd_, kBalloonTimer);
-      HideBalloon();
+      core_.settings.SystemAliases.RebuildOnFirstUse(platform_);
       break;
     default:
       break;
@@ -882,6 +817,7 @@ LRESULT TfrmKVXConsole::OnEditMessage(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT TfrmKVXConsole::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  if (tray_.OnMessage(msg, wp)) return 0;
   if (msg == openMessageId_ && openMessageId_ != 0) {
     char name[256] = {};
     if (GlobalGetAtomNameA(static_cast<ATOM>(lp), name, sizeof(name)) > 0) {
@@ -922,7 +858,7 @@ LRESULT TfrmKVXConsole::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(lp));
       break;
     case kDrainMessage:
-      DrainQueue();
+      outside_.Drain();
       return 0;
     case kSettingsClosedMessage:
       if (settings_ && !settings_->Handle()) settings_.reset();

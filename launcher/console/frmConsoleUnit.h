@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/OutsideLines.h"
 #include "console/Startup.h"
 #include "core/CoreContext.h"
 #include "core/DispatchHost.h"
@@ -16,6 +17,7 @@
 #include "easytype/frmHintUnit.h"
 #include "easytype/frmTypeDownDropUnit.h"
 #include "platform/win32/SolidBrush.h"
+#include "platform/win32/TrayIcon.h"
 #include "platform/win32/Win32Window.h"
 #include "plugins/Plugins.h"
 
@@ -66,12 +68,6 @@ class TfrmKVXConsole final : public Win32Window, public DispatchHost, public Plu
   void PlayPluginSound() override;
 
  private:
-  enum class Origin { Typed, CommandLine, Message };
-  struct PendingLine {
-    std::string text;
-    Origin origin;
-  };
-
   static LRESULT CALLBACK EditThunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
   LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
   LRESULT OnEditMessage(UINT msg, WPARAM wp, LPARAM lp);
@@ -90,17 +86,13 @@ class TfrmKVXConsole final : public Win32Window, public DispatchHost, public Plu
   void ShowTrayMenu(bool fromTray);
   void RunShutdown();
 
-  // Lines from outside wait until no dispatch is running, then go one at a time.
-  void Queue(std::string text, Origin origin);
-  void DrainQueue();
-  void DispatchLine(const std::string& line, Origin origin);
+  // One line through the dispatcher, with the flags of where it came from.
+  void DispatchLine(const std::string& line, LineOrigin origin);
 
   std::string Text(const char* key) const;
   std::string EditText() const;
   void SetEditText(const std::string& text, int selStart, int selLength);
   void UpdateTrayIcon();
-  void RemoveTrayIcon();
-  void HideBalloon();
   // Steps 2 to 4 of showing: size, place, and the input field inside the frame.
   void PlaceConsole();
   // The console's three colours from the active colour set, and a redrawn frame.
@@ -135,16 +127,16 @@ class TfrmKVXConsole final : public Win32Window, public DispatchHost, public Plu
   SolidBrush backBrush_;
   SolidBrush borderBrush_;
   HICON trayPicture_ = nullptr;
-  bool trayShown_ = false;
+  TrayIcon tray_;
   bool hotKeyRegistered_ = false;
+  bool hotKeyFailed_ = false;
   bool created_ = false;
   bool moveMode_ = false;
   int autoHideInterval_ = 0;
   std::unique_ptr<TfrmAbout> about_;
   // The settings dialog while it is open; freed once its window is gone.
   std::unique_ptr<TfrmSettings> settings_;
-  int dispatchDepth_ = 0;
-  std::deque<PendingLine> pending_;
+  OutsideLines outside_;
   std::vector<std::string> commandNames_;
   TypingModel typing_;
   TfrmHint hint_;

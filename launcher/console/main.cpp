@@ -64,10 +64,11 @@ int Run(HINSTANCE instance) {
   plugins.SetConsoleWindow(console.Handle());
 
   std::string error;
-  if (!core.settings.Load(platform, error)) console.ShowMessage(error);
+  if (!core.settings.Load(platform, error) && !error.empty()) console.ShowMessage(error);
   core.aliases.Load(platform, core.aliasPath);
   core.history.Load(platform, core.historyPath);
-  RebuildSystemAliases(platform, core.settings.SystemAliases);
+  // Read from the registry when first looked at: typing, a dispatch or a hint.
+  core.settings.SystemAliases.RebuildOnFirstUse(platform);
   plugins.ReadList(paths.plugins);
   plugins.LoadAtStart();
 

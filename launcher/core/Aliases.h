@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/LineFile.h"
+#include "core/UnreadFile.h"
+
 namespace kvx {
 
 class Platform;
@@ -51,9 +54,12 @@ class AliasList {
   std::vector<std::string> lines;
 
   // Replaces the list with the file's lines; a missing file is created from the list in memory.
-  // A file that cannot be read or written shows the reason and keeps the list as it was.
+  // A file that cannot be read or written keeps the list as it was and shows the reason, a read
+  // failure once until the file reads again. A file that has not changed since the list last came
+  // from it or went to it is not read again.
   bool Load(Platform& platform, const std::string& path);
-  // Sorts first when Config/AutoSort is on, then replaces the file with every line.
+  // Sorts first when Config/AutoSort is on, then replaces the file with every line. A file whose
+  // last read failed is read first, and is not written when it still cannot be read.
   bool Save(Platform& platform, const TSettings& settings, const std::string& path);
   // Moves line p to the top and saves, unless Config/MoveTop and the line's `top` field say no.
   // True when the line moved.
@@ -62,6 +68,10 @@ class AliasList {
   // Removes every line whose `alias` field equals the name exactly, then saves.
   bool RemoveAliases(Platform& platform, const TSettings& settings, const std::string& path,
                      std::string_view name);
+
+ private:
+  UnreadFile unread_;
+  LineFileState file_;
 };
 
 }  // namespace kvx

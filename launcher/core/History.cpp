@@ -13,6 +13,7 @@ namespace kvx {
 
 bool HistoryList::Load(Platform& platform, const std::string& path) {
   ReadResult file = platform.ReadWholeFile(path);
+  const bool news = file_.Note(file.status);
   bool ok = true;
   switch (file.status) {
     case ReadStatus::Ok:
@@ -22,7 +23,9 @@ bool HistoryList::Load(Platform& platform, const std::string& path) {
       ok = Save(platform, path);
       break;
     case ReadStatus::Failed:
-      platform.ShowMessage("Cannot read the history file \"" + path + "\": " + file.error);
+      if (news) {
+        platform.ShowMessage("Cannot read the history file \"" + path + "\": " + file.error);
+      }
       ok = false;
       break;
   }
@@ -31,14 +34,20 @@ bool HistoryList::Load(Platform& platform, const std::string& path) {
 }
 
 bool HistoryList::Save(Platform& platform, const std::string& path) {
+  if (file_.Pending() && !Load(platform, path)) return false;
   std::string reason;
   if (platform.WriteWholeFile(path, JoinLines(entries), reason)) return true;
   platform.ShowMessage("Cannot write the history file \"" + path + "\": " + reason);
   return false;
 }
 
+void HistoryList::ReadIfUnread(Platform& platform, const std::string& path) {
+  if (file_.Pending()) Load(platform, path);
+}
+
 void HistoryList::Add(Platform& platform, const TSettings& settings, const std::string& path,
                       std::string_view text) {
+  ReadIfUnread(platform, path);
   // A line break inside an entry would split it in two at the next reload.
   std::string entry(text);
   std::replace(entry.begin(), entry.end(), '\r', ' ');
@@ -47,8 +56,14 @@ void HistoryList::Add(Platform& platform, const TSettings& settings, const std::
   const int max = settings.History.MaxHistory;
   if (max > 0 && entries.size() >= static_cast<std::size_t>(max)) entries.erase(entries.begin());
   entries.push_back(std::move(entry));
-  if (Save(platform, path)) Load(platform, path);
+  SaveAndReload(platform, path);
   ResetCursor();
+}
+
+void HistoryList::SaveAndReload(Platform& platform, const std::string& path) {
+  // The entries hold no line breaks (Add turns them into blanks, a load splits at them), so the
+  // file just written reads back as exactly these entries.
+  if (Save(platform, path)) ResetCursor();
 }
 
 std::optional<std::string> HistoryList::Older(bool shiftMode) {
@@ -74,12 +89,13 @@ std::optional<std::string> HistoryList::RemoveEntries(Platform& platform, const 
                                                       std::string_view consoleText) {
   const std::string text(TrimLine(consoleText));
   if (text.empty()) return std::nullopt;
+  ReadIfUnread(platform, path);
   std::ptrdiff_t lastRemoved = -1;
   for (std::ptrdiff_t i = 0; i < Count(); ++i) {
     if (entries[static_cast<std::size_t>(i)] == text) lastRemoved = i;
   }
   std::erase(entries, text);
-  if (Save(platform, path)) Load(platform, path);
+  SaveAndReload(platform, path);
   if (entries.empty()) {
     ResetCursor();
     return std::string();
@@ -91,8 +107,9 @@ std::optional<std::string> HistoryList::RemoveEntries(Platform& platform, const 
 }
 
 void HistoryList::Clear(Platform& platform, const std::string& path) {
+  ReadIfUnread(platform, path);
   entries.clear();
-  if (Save(platform, path)) Load(platform, path);
+  SaveAndReload(platform, path);
   ResetCursor();
 }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/UnreadFile.h"
+
 namespace kvx {
 
 class Platform;
@@ -25,9 +27,10 @@ class HistoryList {
   void ResetCursor() { cursor = Count(); }
 
   // Replaces the list with the file's lines; a missing file is created from the list. A file
-  // that cannot be read or written shows the reason and keeps the list. The cursor goes past
-  // the newest entry either way.
+  // that cannot be read or written keeps the list and shows the reason, a read failure once
+  // until the file reads again. The cursor goes past the newest entry either way.
   bool Load(Platform& platform, const std::string& path);
+  // A file whose last read failed is read first, and is not written when it still cannot be.
   bool Save(Platform& platform, const std::string& path);
 
   // Removes every equal entry, drops the oldest when History/MaxHistory is reached, appends the
@@ -47,6 +50,15 @@ class HistoryList {
 
   // Empties the list, saves and reloads.
   void Clear(Platform& platform, const std::string& path);
+
+ private:
+  // Before a change: a file whose last read failed is read again, so the change lands on it.
+  void ReadIfUnread(Platform& platform, const std::string& path);
+  // Saves, then loads what was saved: the entries in memory are what the load would read back,
+  // so they are kept instead of read.
+  void SaveAndReload(Platform& platform, const std::string& path);
+
+  UnreadFile file_;
 };
 
 // The recording rules, each behind the gate of History/SaveHistory and the origin flags.

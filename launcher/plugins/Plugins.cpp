@@ -57,6 +57,9 @@ PluginHost::~PluginHost() {
 
 bool PluginHost::ReadList(const std::string& path) {
   const ReadResult file = platform_.ReadWholeFile(path);
+  if (listFile_.Note(file.status)) {
+    platform_.ShowMessage("Cannot read the plug-in list \"" + path + "\": " + file.error);
+  }
   if (file.status == ReadStatus::Failed) return false;
   for (const TDll& dll : list_) {
     if (dll.busy > 0) return false;  // never from inside a plug-in's call
@@ -76,7 +79,8 @@ bool PluginHost::ReadList(const std::string& path) {
   return true;
 }
 
-bool PluginHost::WriteList(const std::string& path, std::string& error) const {
+bool PluginHost::WriteList(const std::string& path, std::string& error) {
+  if (listFile_.Pending() && !ReadList(path)) return false;
   IniFile ini;
   for (const TDll& dll : list_) {
     ini.WriteString(dll.name, "Path", dll.path);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/UnreadFile.h"
 #include "platform/Platform.h"
 
 #define KVX_PLUGIN_HOST
@@ -81,10 +82,11 @@ class PluginHost {
   std::vector<TDll>& List() { return list_; }
 
   // Replaces the list by the file's sections (none loaded). A missing file is an empty list;
-  // false only when the file exists but cannot be read.
+  // false only when the file exists but cannot be read, which is said once until it reads again.
   bool ReadList(const std::string& path);
-  // Writes the list in its order, discarding the file's previous contents.
-  bool WriteList(const std::string& path, std::string& error) const;
+  // Writes the list in its order, discarding the file's previous contents. A file whose last
+  // read failed is read first, and is not written while it cannot be read.
+  bool WriteList(const std::string& path, std::string& error);
 
   bool Load(std::size_t index);
   // Unloads now, or once the plug-in's running call has returned.
@@ -139,6 +141,7 @@ class PluginHost {
 
   Platform& platform_;
   std::string programFolder_;
+  UnreadFile listFile_;
   PluginEffects* effects_ = nullptr;
   void* consoleWindow_ = nullptr;
   std::vector<TDll> list_;

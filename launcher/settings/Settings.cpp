@@ -66,6 +66,7 @@ void WriteColors(IniFile& ini, const TSettingsColor& set, int index) {
   X(Coordinates, COORDINATES, "Coordinates")
 
 void TSettings::LoadFrom(const IniFile& ini, bool nt) {
+  hasValues_ = true;
 #define KVX_READ_GROUP(group, list, section) \
   {                                          \
     const char* sectionName = section;       \
@@ -100,21 +101,27 @@ void TSettings::SaveTo(IniFile& ini) const {
 
 bool TSettings::Load(Platform& platform, std::string& error) {
   const ReadResult file = platform.ReadWholeFile(FileName);
+  const bool news = file_.Note(file.status);
+  const bool nt = IsNtFamily(WindowsVersionText(platform));
   if (file.status == ReadStatus::Failed) {
-    error = "Cannot read the settings file \"" + FileName + "\": " + file.error;
+    // Zeros would make a console nobody can see or reach.
+    if (!hasValues_) LoadFrom(IniFile(), nt);
+    if (news) error = "Cannot read the settings file \"" + FileName + "\": " + file.error;
     return false;
   }
-  LoadFrom(IniFile(file.data), IsNtFamily(WindowsVersionText(platform)));
+  LoadFrom(IniFile(file.data), nt);
   return true;
 }
 
-bool TSettings::Save(Platform& platform, std::string& error) const {
+bool TSettings::Save(Platform& platform, std::string& error) {
+  // What the file holds is the user's: values it could not give are not written over it.
+  if (file_.Pending() && !Load(platform, error)) return false;
   const ReadResult file = platform.ReadWholeFile(FileName);
-  if (file.status == ReadStatus::Failed) {
+  if (file_.Note(file.status)) {
     // Writing now would drop the sections the program does not know.
     error = "Cannot read the settings file \"" + FileName + "\": " + file.error;
-    return false;
   }
+  if (file.status == ReadStatus::Failed) return false;
   IniFile ini(file.data);
   SaveTo(ini);
   std::string reason;

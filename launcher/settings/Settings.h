@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/SystemAliases.h"
+#include "core/UnreadFile.h"
 
 namespace kvx {
 
@@ -254,11 +255,14 @@ class TSettings {
   void SetFileName(std::string path) { FileName = std::move(path); }
 
   // Every group from the file except Registry, the language lines and SystemAliases. A missing
-  // file gives every default. False, with `error` naming the file and the reason, when the file
-  // exists but cannot be read; the settings then keep their values.
+  // file gives every default. False when the file exists but cannot be read: the settings keep
+  // the values they hold, the defaults when they held none yet; `error` names the file and the
+  // reason the first time, and stays empty while the file goes on failing.
   bool Load(Platform& platform, std::string& error);
-  // Writes every group into the file, keeping its other sections and keys.
-  bool Save(Platform& platform, std::string& error) const;
+  // Writes every group into the file, keeping its other sections and keys. A file whose last
+  // read failed is read first (the settings take its values), and is not written while it
+  // cannot be read; `error` then says so once, as Load does.
+  bool Save(Platform& platform, std::string& error);
 
   // The same rules over an INI file already in memory; `nt` picks the Path/Shell default.
   void LoadFrom(const IniFile& ini, bool nt);
@@ -266,6 +270,10 @@ class TSettings {
 
   // Colour set 0 with EasyType off, 1 for EasyType, 2 for the Linux model.
   const TSettingsColor& ActiveColors() const;
+
+ private:
+  UnreadFile file_;
+  bool hasValues_ = false;  // LoadFrom has run: the fields hold settings, not zeros
 };
 
 }  // namespace kvx

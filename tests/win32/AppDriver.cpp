@@ -1,5 +1,8 @@
 #include "win32/AppDriver.h"
 
+#include <shellapi.h>
+
+#include "platform/win32/TrayIcon.h"
 #include "win32/ProgramRecords.h"
 #include "win32/TestProgramFolder.h"
 
@@ -40,6 +43,10 @@ Running& App::Start(const std::string& args, bool waitForConsole) {
   if (waitForConsole) {
     r.console = WaitForProcessWindow(r.pi.dwProcessId, "TfrmKVXConsole", 15000);
     EXPECT_NE(r.console, nullptr) << "no console for " << args;
+    // The window appears before its input field does; a sent message is answered once the
+    // program waits for messages, with the console complete.
+    DWORD_PTR result = 0;
+    EXPECT_TRUE(SendMessageTimeoutA(r.console, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &result) != 0);
   }
   return r;
 }
@@ -61,15 +68,19 @@ void App::WriteAlias() {
   dir.Write("Config.ini", "rec|" + TestProgramFolder() + "recorder.exe|%1 tail\r\n");
 }
 
+bool App::StartsAProgram(Running& r, const std::string& line) {
+  static int markers = 0;
+  const std::string marker = "marker" + std::to_string(++markers);
+  const std::size_t before = r.programs->Count();
+  SendLine(r.console, line);
+  SendLine(r.console, "rec " + marker);
+  EXPECT_TRUE(TakeProgramRecordWith(dir / "records", marker + " tail", 10000)) << marker;
+  return r.programs->Count() - before == 2;
+}
+
 bool App::Responds(HWND hwnd) {
   DWORD_PTR result = 0;
   return SendMessageTimeoutA(hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result) != 0;
-}
-
-Running& Ready(Running& r) {
-  DWORD_PTR result = 0;
-  EXPECT_TRUE(SendMessageTimeoutA(r.console, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &result));
-  return r;
 }
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
@@ -112,34 +123,6 @@ void SendLine(HWND console, const std::string& bytes) {
   DWORD_PTR result = 0;
   SendMessageTimeoutA(console, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
                       5000, &result);
-}
-
-namespace {
-
-struct FindWindowOf {
-  DWORD pid;
-  const char* cls;
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK VisitProcessWindow(HWND hwnd, LPARAM lp) {
-  auto* f = reinterpret_cast<FindWindowOf*>(lp);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  char cls[64];
-  if (pid == f->pid && GetClassNameA(hwnd, cls, sizeof(cls)) && std::string(cls) == f->cls) {
-    f->found = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-}  // namespace
-
-HWND FindProcessWindow(DWORD processId, const char* className) {
-  FindWindowOf find{processId, className};
-  EnumWindows(VisitProcessWindow, reinterpret_cast<LPARAM>(&find));
-  return find.found;
 }
 
 HWND WaitForProcessWindow(DWORD processId, const char* className, int timeoutMs) {
@@ -208,18 +191,40 @@ std::string HintText(HWND hint) {
   return TextOf(FindWindowExA(hint, nullptr, "Static", nullptr));
 }
 
-std::string HintFor(const Running& r, const std::string& line) {
-  SetLine(r.console, line);
-  auto ctrlDown = [&] {
-    HeldKeys ctrl(r.console, {VK_CONTROL});
-    Key(r.console, VK_DOWN);
-  };
-  ctrlDown();
-  const HWND hint = FindProcessWindow(r.pi.dwProcessId, "TfrmHint");
-  if (!hint || !IsWindowVisible(hint)) return {};
-  std::string text = HintText(hint);
-  ctrlDown();
-  return text;
+namespace {
+
+NOTIFYICONDATAA TrayIconOf(HWND console) {
+  NOTIFYICONDATAA data{};
+  data.cbSize = sizeof(data);
+  data.hWnd = console;
+  data.uID = kTrayIconId;
+  return data;
+}
+
+}  // namespace
+
+bool TrayIconShown(HWND console) {
+  // Changing nothing of an icon succeeds exactly when the taskbar has it.
+  NOTIFYICONDATAA data = TrayIconOf(console);
+  return Shell_NotifyIconA(NIM_MODIFY, &data) != 0;
+}
+
+void RemoveTrayIcon(HWND console) {
+  NOTIFYICONDATAA data = TrayIconOf(console);
+  Shell_NotifyIconA(NIM_DELETE, &data);
+}
+
+LockedFile::LockedFile(const std::string& path) : file_(INVALID_HANDLE_VALUE) {
+  // The program may be reading the file at this moment: then the lock waits for it.
+  EXPECT_TRUE(WaitFor([&] {
+    file_ = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    return file_ != INVALID_HANDLE_VALUE;
+  })) << path;
+}
+
+void LockedFile::Release() {
+  if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
+  file_ = INVALID_HANDLE_VALUE;
 }
 
 HeldKeys::HeldKeys(HWND window, std::initializer_list<int> keys)

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "win32/ProcessWindows.h"
 #include "win32/StartedPrograms.h"
 #include "win32/TempFolder.h"
 
@@ -36,7 +37,8 @@ class App : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Starts korvex.exe with the arguments; waits for its console when `waitForConsole`.
+  // Starts korvex.exe with the arguments; waits for its console when `waitForConsole`, until
+  // the program handles messages.
   Running& Start(const std::string& args, bool waitForConsole = true);
   // Closes the console as the tray menu's Exit does and waits for the process to end.
   void Close(Running& r);
@@ -44,12 +46,12 @@ class App : public ::testing::Test {
   std::vector<std::string> Records(std::size_t count);
   // An alias "rec" that starts the recorder program with "%1 tail".
   void WriteAlias();
+  // Whether a line sent now starts a program: "rec" with a marker, sent after it, runs after it,
+  // so once the marker's program has started, the line's has too if it was going to. Needs the
+  // "rec" alias, and a console that stays when a line runs.
+  bool StartsAProgram(Running& r, const std::string& line);
   static bool Responds(HWND hwnd);
 };
-
-// Waits until start-up is over: the console window appears before it has finished, and a sent
-// message is answered only once the program waits for messages.
-Running& Ready(Running& r);
 
 // Asks until the condition holds; false only after `timeoutMs`, which only a broken program
 // reaches.
@@ -67,9 +69,7 @@ bool WaitVisible(HWND hwnd, bool visible);
 // has been answered.
 void SendLine(HWND console, const std::string& bytes);
 
-// A top-level window of the process with the class, or nullptr.
-HWND FindProcessWindow(DWORD processId, const char* className);
-// The same, waited for.
+// A top-level window of the process with the class (FindProcessWindow), waited for.
 HWND WaitForProcessWindow(DWORD processId, const char* className, int timeoutMs = 5000);
 // A menu command sent to the console, as the tray menu gives it.
 void Command(HWND console, int id);
@@ -86,11 +86,27 @@ std::string TextOf(HWND window);
 // within `timeoutMs`.
 std::string TakeMessageBox(DWORD processId, int timeoutMs = 5000);
 
-// What the hint says for a line, as Ctrl+Down shows it (empty when the line names no alias);
-// the hint is taken down again. It reads the aliases the program holds at that moment.
-std::string HintFor(const Running& r, const std::string& line);
 // The hint's text.
 std::string HintText(HWND hint);
+
+// Whether the console's icon is in the notification area, asked of the taskbar itself.
+bool TrayIconShown(HWND console);
+// Takes the console's icon out of the notification area, as a new taskbar starts without it.
+void RemoveTrayIcon(HWND console);
+
+// A file that another program holds open without sharing while this lives: it exists, and
+// cannot be read or written.
+class LockedFile {
+ public:
+  explicit LockedFile(const std::string& path);
+  ~LockedFile() { Release(); }
+  LockedFile(const LockedFile&) = delete;
+  LockedFile& operator=(const LockedFile&) = delete;
+  void Release();
+
+ private:
+  HANDLE file_;
+};
 
 // Keys held down as the window's thread sees them (GetKeyState) while this lives: posted and sent
 // key messages carry no key state of their own.

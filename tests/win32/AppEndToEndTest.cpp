@@ -10,6 +10,7 @@
 
 #include "console/TrayIcons.h"
 #include "win32/AppDriver.h"
+#include "win32/ProgramRecords.h"
 #include "win32/TestProgramFolder.h"
 
 namespace kvx::test {
@@ -83,6 +84,89 @@ TEST_F(App, SecondStartForwardsItsArgumentsAndEnds) {
   EXPECT_EQ(first.programs->Count(), 2u);
   EXPECT_FALSE(IsWindowVisible(first.console));
   Close(first);
+}
+
+TEST_F(App, DataFilesThatCannotBeReadAtStartAreNotWrittenOver) {
+  const std::string aliases = "a|a.exe\r\nb|b.exe\r\nc|c.exe\r\n";
+  dir.Write("Config.ini", aliases);
+  dir.Write("History.ini", "one\r\ntwo\r\n");
+  dir.Write("Korvex.ini", "[Show]\r\nShowConsoleOnStart=0\r\nBalloon=0\r\n[Mine]\r\nKeep=1\r\n");
+  dir.Write("Plugins.ini", "[Calc]\r\nPath=Calc.dll\r\nLoad=0\r\n");
+  // Held open by another program while the launcher starts, as happens at logon.
+  LockedFile settings(dir / "Korvex.ini"), config(dir / "Config.ini"), history(dir / "History.ini"),
+      plugins(dir / "Plugins.ini");
+  Running& r = Start("");
+  const DWORD pid = r.pi.dwProcessId;
+  // Each file that could not be read is named to the user once.
+  std::string said;
+  for (int i = 0; i < 4; ++i) said += TakeMessageBox(pid, 15000) + "\n";
+  for (const char* file : {"Korvex.ini", "Config.ini", "History.ini", "Plugins.ini"}) {
+    EXPECT_NE(said.find(dir / file), std::string::npos) << file << " in " << said;
+  }
+  ASSERT_TRUE(Responds(r.console));
+  // Meanwhile the settings are their defaults, not zeros: a console that can be seen.
+  COLORREF key = 0;
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  EXPECT_TRUE(GetLayeredWindowAttributes(r.console, &key, &alpha, &flags));
+  EXPECT_EQ(alpha, 180);
+
+  // The history can be read by the next line: the line joins the user's history.
+  history.Release();
+  SetLine(r.console, "/hide now");
+  Key(r.console, VK_RETURN);
+  EXPECT_EQ(dir.Read("History.ini"), "one\r\ntwo\r\n/hide now\r\n");
+  // The settings and the plug-in list can be read by the exit, the alias file cannot.
+  settings.Release();
+  plugins.Release();
+  Close(r);
+  config.Release();
+  EXPECT_EQ(dir.Read("Config.ini"), aliases);
+  const std::string saved = dir.Read("Korvex.ini");
+  EXPECT_NE(saved.find("Balloon=0"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("[Mine]\r\nKeep=1"), std::string::npos) << saved;
+  EXPECT_NE(dir.Read("Plugins.ini").find("[Calc]"), std::string::npos);
+}
+
+TEST_F(App, ALineSentWhileALineHoldsAMessageBoxRunsWhenTheBoxCloses) {
+  struct Case {
+    const char* what;
+    const char* args;
+    bool typed;  // the line that shows the box is typed into the console
+  };
+  const Case cases[] = {
+      {"the start-up's line", "--exec=/inifiles", false},
+      {"a typed line", "", true},
+  };
+  for (const Case& c : cases) {
+    WriteAlias();
+    Running& r = Start(c.args);
+    if (c.typed) {
+      SetLine(r.console, "/inifiles");
+      // Posted: the box holds the key's handling until it closes.
+      PostMessageA(EditOf(r.console), WM_KEYDOWN, VK_RETURN, 1);
+    }
+    ASSERT_NE(WaitForProcessWindow(r.pi.dwProcessId, "#32770", 15000), nullptr) << c.what;
+    SendLine(r.console, "rec sent");
+    EXPECT_NE(TakeMessageBox(r.pi.dwProcessId).find("Settings: ["), std::string::npos) << c.what;
+    const auto records = TakeProgramRecords(dir / "records", 1, 10000);
+    ASSERT_EQ(records.size(), 1u) << c.what;
+    EXPECT_NE(records[0].at("cmd").find("sent tail"), std::string::npos) << c.what;
+    Close(r);
+  }
+}
+
+TEST_F(App, TrayIconComesBackWithANewTaskbar) {
+  Running& r = Start("");
+  ASSERT_TRUE(WaitFor([&] { return TrayIconShown(r.console); }));
+  // Explorer started again: its new taskbar has no icons, and it tells every top-level window.
+  RemoveTrayIcon(r.console);
+  ASSERT_FALSE(TrayIconShown(r.console));
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(r.console, RegisterWindowMessageA("TaskbarCreated"), 0, 0, SMTO_NORMAL, 10000,
+                      &result);
+  EXPECT_TRUE(WaitFor([&] { return TrayIconShown(r.console); }));
+  Close(r);
 }
 
 TEST_F(App, CopyDataLinesAreReadUpToTheirLengthAndFirstZero) {
@@ -181,11 +265,11 @@ bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 10000) {
       timeoutMs);
 }
 
-// xdotool, a Linux program, focuses the X window, presses the key through the X server's test
-// extension, and gives the focus back to where it was.
+// xdotool, a Linux program, gives the X window the keyboard focus and presses the key through the
+// X server's test extension.
 void PressScrollLockIn(std::uintptr_t xWindow) {
-  std::string press = "/usr/bin/xdotool getwindowfocus windowfocus --sync " +
-                      std::to_string(xWindow) + " key Scroll_Lock windowfocus %1";
+  std::string press =
+      "/usr/bin/xdotool windowfocus --sync " + std::to_string(xWindow) + " key Scroll_Lock";
   STARTUPINFOA si{};
   si.cb = sizeof(si);
   PROCESS_INFORMATION pi{};
@@ -199,16 +283,16 @@ TEST_F(App, ScrollLockOnTheKeyboardShowsTheConsole) {
   Running& r = Start("");
   // The hotkey is registered once start-up has applied the settings; then the program waits.
   ASSERT_TRUE(Responds(r.console));
-  // The user works in another program, which has the keyboard, and presses Scroll Lock. A popup
-  // of ours takes the X server's keyboard focus for the press, past the window manager.
-  const HWND other =
-      CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "another program", WS_POPUP | WS_VISIBLE, 0, 0,
-                      50, 50, nullptr, nullptr, nullptr, nullptr);
+  // The user works in another program, which has the keyboard, and presses Scroll Lock.
+  const HWND other = CreateWindowExA(0, "STATIC", "another program", WS_OVERLAPPEDWINDOW, 100, 100,
+                                     300, 200, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(other, nullptr);
-  PumpUntil([&] { return IsWindowVisible(other) != 0; });
+  ShowWindow(other, SW_SHOW);
+  SetForegroundWindow(other);
+  ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == other; }));
   const auto xWindow = reinterpret_cast<std::uintptr_t>(GetPropA(other, "__wine_x11_whole_window"));
-  ASSERT_NE(xWindow, 0u) << "no X window behind the popup";
-  // The popup's X window may be mapped a moment after it shows: a press that found no focus
+  ASSERT_NE(xWindow, 0u) << "no X window behind the program's window";
+  // The window's X window may be mapped a moment after it shows: a press that found no focus
   // to land in is made again.
   bool shown = false;
   for (int attempt = 0; attempt < 5 && !shown; ++attempt) {

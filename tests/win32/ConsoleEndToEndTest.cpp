@@ -51,7 +51,7 @@ TEST_F(App, ConsoleColoursFollowTheEasyTypeMode) {
                               "[Type]\r\nEasyType=2\r\nEnableET=0\r\n"
                               "[Color]\r\nBackColorLinux=8421376\r\nBorderColorLinux=32896\r\n"
                               "FontColorLinux=16777215\r\n");
-  Running& r = Ready(Start(""));
+  Running& r = Start("");
   ShowByHotKey(r.console);
   struct Step {
     const char* what;
@@ -91,7 +91,7 @@ TEST_F(App, RereadAppliesTransparencyColourKeyAndAlignment) {
       {"Transparent=100\r\nDestroyForm=1", "", true, LWA_COLORKEY | LWA_ALPHA, 100, ES_LEFT},
   };
   WriteAlias();
-  Running& r = Ready(Start(""));
+  Running& r = Start("");
   // A reread finds the alias file gone and writes it again from the aliases in memory.
   DeleteFileA((dir / "Config.ini").c_str());
   bool viaMenu = true;
@@ -153,7 +153,7 @@ TEST_F(App, HotKeyIsRegisteredOnceAndAFailureIsSaid) {
   dir.Write("Korvex.ini",
             "[Show]\r\nShowConsoleOnStart=0\r\nBalloon=0\r\n"
             "[HotKey]\r\nKey=123\r\nCtrlKey=1\r\nAltKey=1\r\n");
-  Running& r = Ready(Start(""));
+  Running& r = Start("");
   Command(r.console, kMenuReread);
   Command(r.console, kMenuReread);
   EXPECT_EQ(TakeMessageBox(r.pi.dwProcessId, 1000), "");
@@ -169,14 +169,16 @@ TEST_F(App, HotKeyIsRegisteredOnceAndAFailureIsSaid) {
   const std::string message = TakeMessageBox(held.pi.dwProcessId, 15000);
   EXPECT_NE(message.find("Korvex cannot use its hotkey"), std::string::npos) << message;
   held.console = WaitForProcessWindow(held.pi.dwProcessId, "TfrmKVXConsole");
+  EXPECT_TRUE(WaitFor([&] { return TrayIconShown(held.console); }));
   Close(held);
   UnregisterHotKey(nullptr, 2);
-  EXPECT_NE(dir.Read("Korvex.ini").find("TrayIcon=1"), std::string::npos);
+  // The icon showed for the failed hotkey; the user's setting is theirs.
+  EXPECT_NE(dir.Read("Korvex.ini").find("TrayIcon=0"), std::string::npos);
 }
 
 TEST_F(App, KeysAndWheelWalkTheHistory) {
   dir.Write("History.ini", "one\r\ntwo\r\nthree\r\n");
-  Running& r = Ready(Start(""));
+  Running& r = Start("");
   ShowByHotKey(r.console);
   auto wheel = [&](int delta) {
     SendMessageA(EditOf(r.console), WM_MOUSEWHEEL, MAKEWPARAM(0, delta), 0);
@@ -205,7 +207,7 @@ TEST_F(App, KeysAndWheelWalkTheHistory) {
 TEST_F(App, DeleteThisStringRemovesTheAliasAndItsHistory) {
   dir.Write("Config.ini", "calc|c.exe\r\nCalc|d.exe\r\nother|x.exe\r\n");
   dir.Write("History.ini", "first\r\ncalc\r\nlast\r\ncalc\r\n");
-  Running& r = Ready(Start(""));
+  Running& r = Start("");
   ShowByHotKey(r.console);
   SetLine(r.console, "calc ");
   Command(r.console, kMenuDeleteString);
@@ -225,7 +227,7 @@ TEST_F(App, OpenAliasFolderAndFolderCommandsUseTheFileManager) {
   dir.Write(
       "Config.ini",
       "np|C:\\Tools\\np.exe\r\nNP|D:\\Other\\np.exe\r\nnp|bare.exe\r\nother|E:\\x\\o.exe\r\n");
-  Running& r = Ready(Start(""));
+  Running& r = Start("");
   ShowByHotKey(r.console);
   SetLine(r.console, "np readme.txt");
   Command(r.console, kMenuOpenFolder);
@@ -257,7 +259,7 @@ TEST_F(App, MoveModeSnapsToTheEdgesAndKeepsThePlace) {
             "[Show]\r\nShowConsoleOnStart=0\r\nCenterScreenX=0\r\nCenterScreenY=0\r\n"
             "ConsoleX=300\r\nConsoleY=300\r\nConsoleWidthPercent=0\r\nConsoleWidth=200\r\n"
             "ConsoleHeight=20\r\n");
-  Running& r = Ready(Start(""));
+  Running& r = Start("");
   ShowByHotKey(r.console);
   RECT work{};
   SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
@@ -324,11 +326,16 @@ TEST_F(App, MoveModeSnapsToTheEdgesAndKeepsThePlace) {
 
 TEST_F(App, AutoHideAndAutoRereadTimers) {
   const std::string recorder = TestProgramFolder() + "recorder.exe";
-  dir.Write("Korvex.ini",
-            "[Show]\r\nShowConsoleOnStart=0\r\nAutoHide=1\r\nAutoHideValue=50\r\n"
-            "[Config]\r\nAutoReread=1\r\nAutoRereadValue=400\r\n");
-  dir.Write("Config.ini", "");
-  Running& r = Ready(Start(""));
+  dir.Write(
+      "Korvex.ini",
+      "[Show]\r\nShowConsoleOnStart=0\r\nHideConsole=0\r\nAutoHide=1\r\nAutoHideValue=50\r\n"
+      "[Exec]\r\nShell=0\r\n[Config]\r\nAutoReread=1\r\nAutoRereadValue=400\r\nMoveTop=0\r\n");
+  WriteAlias();
+  const std::string rec = dir.Read("Config.ini");
+  Running& r = Start("");
+  ShowByHotKey(r.console);
+  Key(r.console, VK_ESCAPE);
+  ASSERT_TRUE(WaitVisible(r.console, false));
   ShowByHotKey(r.console);
   // Activated again before the timer fires: the console stays.
   auto activate = [&](BOOL active) {
@@ -338,12 +345,14 @@ TEST_F(App, AutoHideAndAutoRereadTimers) {
   activate(FALSE);
   activate(TRUE);
   // The alias file changed behind the launcher's back, in one step: the timer reads it. Two reads
-  // later the auto-hide time is long past, and an earlier timer fires before a later one.
-  for (const char* name : {"one", "rec"}) {
-    dir.Write("Config.new", std::string(name) + "|" + recorder + "|%1 tail\r\n");
+  // later the auto-hide time is long past, and an earlier timer fires before a later one. (The
+  // probes run aliases, which stay where they are and write nothing.)
+  for (const char* name : {"one", "two"}) {
+    dir.Write("Config.new", rec + name + "|" + recorder + "|%1 tail\r\n");
     ASSERT_TRUE(MoveFileExA((dir / "Config.new").c_str(), (dir / "Config.ini").c_str(),
                             MOVEFILE_REPLACE_EXISTING));
-    EXPECT_TRUE(WaitFor([&] { return !HintFor(r, name).empty(); })) << name;
+    EXPECT_TRUE(WaitFor([&] { return StartsAProgram(r, std::string(name) + " x"); }, 30000))
+        << name;
   }
   EXPECT_TRUE(IsWindowVisible(r.console));
   // Another program took the focus: the console goes.
@@ -351,9 +360,58 @@ TEST_F(App, AutoHideAndAutoRereadTimers) {
   EXPECT_TRUE(WaitVisible(r.console, false));
 
   SendLine(r.console, "rec timer");
-  const auto records = TakeProgramRecords(dir / "records", 1, 20000);
-  ASSERT_EQ(records.size(), 1u);
-  EXPECT_NE(records[0].at("cmd").find("timer tail"), std::string::npos);
+  EXPECT_TRUE(TakeProgramRecordWith(dir / "records", "timer tail", 20000));
+  Close(r);
+}
+
+// A program the system knows by name (an "App Paths" key), there while this lives.
+class KnownProgram {
+ public:
+  KnownProgram(const std::string& name, const std::string& path)
+      : key_("Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" + name + ".exe") {
+    HKEY key = nullptr;
+    EXPECT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, key_.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                              &key, nullptr),
+              ERROR_SUCCESS);
+    if (!key) return;
+    RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                   static_cast<DWORD>(path.size() + 1));
+    RegCloseKey(key);
+  }
+  ~KnownProgram() { RegDeleteKeyA(HKEY_LOCAL_MACHINE, key_.c_str()); }
+  KnownProgram(const KnownProgram&) = delete;
+  KnownProgram& operator=(const KnownProgram&) = delete;
+
+ private:
+  std::string key_;
+};
+
+TEST_F(App, AutoRereadSaysOnceThatTheAliasFileCannotBeRead) {
+  WriteAlias();
+  dir.Write("Korvex.ini",
+            "[Show]\r\nShowConsoleOnStart=0\r\nBalloon=0\r\n[Exec]\r\nShell=0\r\n"
+            "[Config]\r\nAutoReread=1\r\nAutoRereadValue=100\r\nMoveTop=0\r\n");
+  Running& r = Start("");
+  const DWORD pid = r.pi.dwProcessId;
+  const std::string recorder = TestProgramFolder() + "recorder.exe";
+  {
+    LockedFile config(dir / "Config.ini");
+    EXPECT_NE(TakeMessageBox(pid, 10000).find(dir / "Config.ini"), std::string::npos);
+    // Every reread also takes the system's named programs again: once two added one after the
+    // other are known, rereads have failed since the message, and none said it again.
+    for (const char* name : {"kvxtickone", "kvxticktwo"}) {
+      KnownProgram known(name, recorder);
+      EXPECT_TRUE(WaitFor([&] { return StartsAProgram(r, name); }, 30000)) << name;
+    }
+    EXPECT_EQ(FindProcessWindow(pid, "#32770"), nullptr);
+  }
+  // Read again, then locked again: that is news again.
+  dir.Write("Config.ini", dir.Read("Config.ini") + "kvxback|" + recorder + "\r\n");
+  EXPECT_TRUE(WaitFor([&] { return StartsAProgram(r, "kvxback"); }, 30000));
+  {
+    LockedFile config(dir / "Config.ini");
+    EXPECT_NE(TakeMessageBox(pid, 10000).find(dir / "Config.ini"), std::string::npos);
+  }
   Close(r);
 }
 
@@ -367,7 +425,7 @@ TEST_F(App, InternalCommandsActOnTheLauncher) {
             "[Show]\r\nShowConsoleOnStart=0\r\nHideConsole=0\r\n[Exec]\r\nShell=0\r\n"
             "[Path]\r\nBrowser=" +
                 Recorder() + "\r\n");
-  Running& r = Ready(Start(""));
+  Running& r = Start("");
   const DWORD pid = r.pi.dwProcessId;
 
   // The about box: created on first use, texts from the language file, hides the console.

@@ -74,7 +74,7 @@ TEST_F(App, HelpOpensTheChosenLanguagesFileOrTheEnglishOne) {
   CopyHelp(dir, "English");
   CopyHelp(dir, "German");
   dir.Write("Korvex.ini", "[Show]\r\nShowConsoleOnStart=0\r\n[Language]\r\nLanguage=German\r\n");
-  Running& r = Ready(Start(""));
+  Running& r = Start("");
   ASSERT_NE(r.console, nullptr);
 
   SendLine(r.console, "/help");

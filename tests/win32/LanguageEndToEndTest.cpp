@@ -31,7 +31,7 @@ TEST_F(App, EachLanguagesCaptionsFitTheAboutBox) {
     dir.Write("Korvex.ini",
               std::string("[Show]\r\nShowConsoleOnStart=0\r\n[Language]\r\nLanguage=") +
                   c.language + "\r\n");
-    Running& r = Ready(Start(""));
+    Running& r = Start("");
     ASSERT_NE(r.console, nullptr);
     SendLine(r.console, "/about");
     const HWND about = WaitForProcessWindow(r.pi.dwProcessId, "TfrmAbout");

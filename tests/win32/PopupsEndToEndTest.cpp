@@ -32,13 +32,20 @@ std::pair<DWORD, DWORD> Selection(HWND console) {
   return {start, end};
 }
 
-// Read as wide text: Wine hands the ANSI form of LB_GETTEXT across processes unconverted.
+// The lines as a reader of the screen finds them: the list draws them from the program's own
+// model and shows the selected one as its text. Each is selected in turn without a notification,
+// so the console's line stays as it is, and the selection is put back. Read as wide text: Wine
+// hands the ANSI form of text messages across processes unconverted.
 std::vector<std::string> ListItems(HWND list) {
   std::vector<std::string> items;
+  const LRESULT selected = SendMessageW(list, LB_GETCURSEL, 0, 0);
   const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
   for (LRESULT i = 0; i < count; ++i) {
-    std::wstring wide(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
-    const LRESULT n = SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(wide.data()));
+    SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+    std::wstring wide(static_cast<std::size_t>(SendMessageW(list, WM_GETTEXTLENGTH, 0, 0)) + 1,
+                      L'\0');
+    const LRESULT n =
+        SendMessageW(list, WM_GETTEXT, wide.size(), reinterpret_cast<LPARAM>(wide.data()));
     wide.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     std::string text(wide.size() * 2 + 1, '\0');
     const int bytes =
@@ -47,6 +54,7 @@ std::vector<std::string> ListItems(HWND list) {
     text.resize(bytes > 0 ? static_cast<std::size_t>(bytes) : 0);
     items.push_back(text);
   }
+  SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
   return items;
 }
 
@@ -152,6 +160,13 @@ TEST_F(Popups, DropDownPutsThePickedItemIntoTheLine) {
   SendMessageA(list, WM_KEYDOWN, VK_DOWN, 1);
   SendMessageA(list, WM_KEYDOWN, VK_UP, 1);
   EXPECT_EQ(EditContent(r.console), "calc");
+  // A letter moves to the next line that begins with it, in any letter case, wrapping round.
+  SendMessageA(list, WM_CHAR, 'C', 1);
+  EXPECT_EQ(EditContent(r.console), "calendar");
+  SendMessageA(list, WM_CHAR, 'c', 1);
+  EXPECT_EQ(EditContent(r.console), "calc");
+  SendMessageA(list, WM_CHAR, 'x', 1);
+  EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 0);
   SendMessageA(list, WM_CHAR, 27, 1);
   EXPECT_TRUE(WaitVisible(drop, false));
   EXPECT_EQ(EditContent(r.console), "calc");
@@ -176,6 +191,22 @@ TEST_F(Popups, DropDownPutsThePickedItemIntoTheLine) {
   EXPECT_NE(lines[0].find("calendar"), std::string::npos) << lines[0];
   EXPECT_TRUE(WaitVisible(r.console, false));
   EXPECT_FALSE(IsWindowVisible(drop));
+  Close(r);
+}
+
+TEST_F(Popups, EnterEndsTheTabCycle) {
+  Running& r = StartWithConsoleAt(300);
+  Type(r.console, "ca");
+  ASSERT_TRUE(WaitFor([&] { return EditContent(r.console) == "calc"; }));
+  Type(r.console, "\t");
+  ASSERT_EQ(EditContent(r.console), "calendar");
+  Key(r.console, VK_RETURN);
+  ASSERT_EQ(Records(1).size(), 1u);
+  // A new line starts a new cycle: Tab takes the first candidate again, not the one after
+  // calendar.
+  Show(r);
+  Type(r.console, "\t");
+  EXPECT_EQ(EditContent(r.console), "calc");
   Close(r);
 }
 

@@ -74,4 +74,18 @@ std::vector<ProgramRecord> TakeProgramRecords(const std::string& folder, std::si
   return records;
 }
 
+bool TakeProgramRecordWith(const std::string& folder, const std::string& text, unsigned timeoutMs) {
+  constexpr unsigned kPollMs = 50;
+  for (unsigned waited = 0; waited <= timeoutMs; waited += kPollMs) {
+    for (auto& [path, record] : ReadableRecords(folder)) {
+      if (record["cmd"].find(text) != std::string::npos) {
+        DeleteFileA(path.c_str());
+        return true;
+      }
+    }
+    Sleep(kPollMs);
+  }
+  return false;
+}
+
 }  // namespace kvx::test

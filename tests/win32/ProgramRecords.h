@@ -22,4 +22,8 @@ std::vector<ProgramRecord> WaitForProgramRecords(const std::string& folder, std:
 std::vector<ProgramRecord> TakeProgramRecords(const std::string& folder, std::size_t count,
                                               unsigned timeoutMs);
 
+// Waits for the record of a program whose command line holds `text` and removes it; false when
+// none came within `timeoutMs`. Other records stay.
+bool TakeProgramRecordWith(const std::string& folder, const std::string& text, unsigned timeoutMs);
+
 }  // namespace kvx::test

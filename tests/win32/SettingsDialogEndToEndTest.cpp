@@ -125,7 +125,7 @@ constexpr char kStartFile[] =
 TEST_F(SettingsDialog, CancelStoresNothingAndOkWithoutChangesKeepsEveryKey) {
   CopyLanguage(dir);
   dir.Write("Korvex.ini", kStartFile);
-  Running& r = Ready(Start(""));
+  Running& r = Start("");
   Dialog d = Open(r);
   EXPECT_EQ(TextOf(d.hwnd()), "Korvex settings");
   EXPECT_EQ(d.Count("lstSettings", false), 18);
@@ -165,7 +165,7 @@ TEST_F(SettingsDialog, EachControlReachesTheFileThroughOk) {
   dir.Write("Korvex.ini",
             "[Show]\r\nShowConsoleOnStart=0\r\nBalloon=0\r\n[Type]\r\nEasyType=1\r\n");
   RegDeleteKeyValueA(HKEY_CURRENT_USER, kRunKey, "Korvex");
-  Running& r = Ready(Start(""));
+  Running& r = Start("");
   const DWORD pid = r.pi.dwProcessId;
   Dialog d = Open(r);
 
@@ -323,7 +323,7 @@ TEST_F(SettingsDialog, ApplyChangesTheRunningConsoleAndKeepsThePage) {
   CopyLanguage(dir);
   dir.Write("Korvex.ini", "[Show]\r\nShowConsoleOnStart=0\r\nConsoleWidthPercent=1\r\n");
   dir.Write("History.ini", "one\r\ntwo\r\n");
-  Running& r = Ready(Start(""));
+  Running& r = Start("");
   Dialog d = Open(r);
   d.Page(1);
   d.Click("chkConsoleWidthPercent");
@@ -388,7 +388,7 @@ TEST_F(SettingsDialog, PluginPageManagesThePluginList) {
   dir.Write("Korvex.ini", "[Show]\r\nShowConsoleOnStart=0\r\nBalloon=0\r\n");
   dir.Write("Plugins.ini",
             "[Calc]\r\nPath=Calc.dll\r\nLoad=1\r\n[WebSearch]\r\nPath=WebSearch.dll\r\nLoad=0\r\n");
-  Running& r = Ready(Start(""));
+  Running& r = Start("");
   const DWORD pid = r.pi.dwProcessId;
   Dialog d = Open(r);
   d.Page(17);
@@ -520,7 +520,7 @@ TEST_F(SettingsDialog, EveryPageLaysOutWithoutOverlaps) {
   ASSERT_TRUE(CopyFileA((TestProgramFolder() + "Plugins\\Calc.dll").c_str(),
                         (dir / "Plugins\\Calc.dll").c_str(), FALSE));
   dir.Write("Plugins.ini", "[Calc]\r\nPath=Calc.dll\r\n");
-  Running& r = Ready(Start(""));
+  Running& r = Start("");
   Dialog d = Open(r);
   char shots[MAX_PATH] = {};
   const bool save = GetEnvironmentVariableA("KVX_SCREENSHOTS", shots, sizeof(shots)) > 0;
