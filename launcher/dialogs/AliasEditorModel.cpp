@@ -38,6 +38,13 @@ std::optional<int> ParseNumber(std::string_view text) {
   return value;
 }
 
+// A CR or LF in a line would split it in two when the file is read again.
+std::string WithoutLineBreaks(std::string_view text) {
+  std::string out(text);
+  std::erase_if(out, [](char c) { return c == '\r' || c == '\n'; });
+  return out;
+}
+
 }  // namespace
 
 bool IsComboField(AliasField field) {
@@ -74,17 +81,13 @@ std::string ValueForComboItem(AliasField field, int item) {
 }
 
 std::string CleanFieldText(AliasField field, std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (c == '\r' || c == '\n') continue;
-    if (c == '|') {
-      if (field == AliasField::param) out += kBrokenBar;
-      continue;
-    }
-    out += c;
+  std::string clean = WithoutLineBreaks(text);
+  if (field == AliasField::param) {
+    std::replace(clean.begin(), clean.end(), '|', kBrokenBar);
+  } else {
+    std::erase(clean, '|');
   }
-  return out;
+  return clean;
 }
 
 std::optional<char> TypedFieldChar(AliasField field, char typed) {
@@ -126,6 +129,14 @@ std::string LineForAddText(Platform& platform, std::string_view text,
     fields[Index(AliasField::action)] = CleanFieldText(AliasField::action, text);
   }
   return BuildLine(fields);
+}
+
+std::string ActionPickerFilter(const TSettingsLanguage& language) {
+  constexpr std::string_view kPrograms = "*.exe;*.com;*.cmd;*.bat;*.lnk;*.pif";
+  std::string filter = InterfaceText(language, "allfiles") + " (*.*)|*.*|";
+  filter += InterfaceText(language, "exefiles");
+  filter.append(" (").append(kPrograms).append(")|").append(kPrograms);
+  return filter;
 }
 
 std::string StartPathForFolder(std::string_view folder) {
@@ -291,11 +302,7 @@ void AliasEditorModel::PickComboItem(AliasField field, int item) {
 
 bool AliasEditorModel::ApplyFullLine(std::string_view text) {
   if (!selected_) return false;
-  std::string line;
-  line.reserve(text.size());
-  for (char c : text) {
-    if (c != '\r' && c != '\n') line += c;
-  }
+  std::string line = WithoutLineBreaks(text);
   if (line == InterfaceText(settings_.Language, "erroraliasname")) return false;
   lines_[*selected_] = std::move(line);
   ++listRevision_;
@@ -434,13 +441,13 @@ void AliasEditorModel::StartPathPicked(std::string_view folder) {
   ++fieldsRevision_;
 }
 
-bool AliasEditorModel::ListCharTyped(char ch) {
+EditorFocus AliasEditorModel::ListCharTyped(char ch) {
   const auto code = static_cast<unsigned char>(ch);
   // Control characters (Enter, Esc, Backspace, Ctrl+letters) stay the list's and the dialog's.
-  if (code < 0x20 || code == 0x7F) return false;
+  if (code < 0x20 || code == 0x7F) return EditorFocus::none;
   searchOpen_ = true;
   SearchTextChanged(std::string_view(&ch, 1));
-  return true;
+  return EditorFocus::searchBox;
 }
 
 void AliasEditorModel::SearchTextChanged(std::string_view text) {

@@ -25,6 +25,7 @@ namespace kvx {
 class Platform;
 class PluginHost;
 class TSettings;
+struct TSettingsLanguage;
 
 // A pending add text meaning "no path: a blank alias".
 inline constexpr std::string_view kBlankAddText = "!@#$%^&*()";
@@ -62,6 +63,9 @@ std::string DerivedAliasName(std::string_view path);
 // its parameter, anything else is the action itself; no text (or kBlankAddText) makes the blank
 // alias.
 std::string LineForAddText(Platform& platform, std::string_view text, std::string_view fileManager);
+// The action picker's filter in the "caption|pattern|caption|pattern" form (a file dialog wants
+// NULs where the bars are): all files first, then programs and shortcuts.
+std::string ActionPickerFilter(const TSettingsLanguage& language);
 // A folder chosen for the start path, with a trailing backslash unless it is a drive root or
 // already ends with one.
 std::string StartPathForFolder(std::string_view folder);
@@ -198,11 +202,13 @@ class AliasEditorModel {
   // The start-path picker chose a folder.
   void StartPathPicked(std::string_view folder);
 
-  // Quick search. A printable character typed into the list opens it (true: the character is
-  // the search's whole text and must not reach the list).
-  bool ListCharTyped(char ch);
+  // Quick search. A printable character typed into the list opens it: the search box gets the
+  // focus with SearchText (the character) as its text and the caret at the end; the character
+  // must not reach the list. Anything else gives no focus and is the list's.
+  EditorFocus ListCharTyped(char ch);
   void SearchTextChanged(std::string_view text);
-  // Up (false) and Down (true) in the search box: the nearest match above or below.
+  // Up (false) and Down (true) in the search box: the nearest match above or below. The box
+  // never sees these two keys.
   void SearchStep(bool down);
   // The search box lost the focus (Esc in it sends the focus to the list).
   void CloseSearch();

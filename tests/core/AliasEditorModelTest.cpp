@@ -605,12 +605,13 @@ TEST_F(AliasEditorTest, MouseDragCarriesTheAliasAlong) {
 
 TEST_F(AliasEditorTest, QuickSearchFindsNamesByTheirBeginning) {
   Open({"calc|calc.exe", "nc|nc.exe", "notepad|notepad.exe", "Nslookup|nslookup.exe", "zip|z"});
-  EXPECT_FALSE(model.ListCharTyped('\r'));
-  EXPECT_FALSE(model.ListCharTyped(27));
+  EXPECT_EQ(model.ListCharTyped('\r'), EditorFocus::none);
+  EXPECT_EQ(model.ListCharTyped(27), EditorFocus::none);
+  EXPECT_EQ(model.ListCharTyped('\x7f'), EditorFocus::none);
   EXPECT_FALSE(model.SearchOpen());
   EXPECT_FALSE(model.EscIsOwn());
 
-  EXPECT_TRUE(model.ListCharTyped('n'));
+  EXPECT_EQ(model.ListCharTyped('n'), EditorFocus::searchBox);
   EXPECT_TRUE(model.SearchOpen());
   EXPECT_TRUE(model.EscIsOwn());
   EXPECT_EQ(model.ListHeight(), AliasEditorModel::kListHeightSearching);
@@ -688,6 +689,14 @@ TEST_F(AliasEditorTest, PickersStartAndFinish) {
   EXPECT_EQ(model.FieldText(F::dir), "C:\\Tools\\");
   model.Select(1);
   EXPECT_EQ(model.ActionPickerFolder(), "");
+}
+
+TEST(AliasEditorPickers, ActionFilterFromTheLanguage) {
+  TSettingsLanguage language;
+  language.Lines = {"allfiles = All files", "exefiles = Programs"};
+  EXPECT_EQ(ActionPickerFilter(language),
+            "All files (*.*)|*.*|Programs (*.exe;*.com;*.cmd;*.bat;*.lnk;*.pif)|"
+            "*.exe;*.com;*.cmd;*.bat;*.lnk;*.pif");
 }
 
 TEST_F(AliasEditorTest, PluginTreeTakesEnterAndGivesAnAction) {
