@@ -500,7 +500,9 @@ TEST_F(AliasEditorTest, DeleteSelectsTheNextOrTheNewLast) {
     EXPECT_THAT(model.Lines(), ElementsAreArray(c.left)) << c.selected;
     EXPECT_EQ(model.Selected(), c.after) << c.selected;
     EXPECT_EQ(model.ControlsShown(), !c.left.empty());
-    if (c.after) EXPECT_EQ(model.FieldText(F::alias), model.ItemText(*c.after));
+    if (c.after) {
+      EXPECT_EQ(model.FieldText(F::alias), model.ItemText(*c.after));
+    }
   }
   // The Delete key acts only while the delete button is shown.
   Open({});
