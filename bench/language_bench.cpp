@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "console/ConsoleModel.h"
 #include "settings/IniFile.h"
 #include "settings/Language.h"
 #include "settings/Settings.h"

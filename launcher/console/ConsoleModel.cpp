@@ -45,6 +45,19 @@ constexpr std::array kMenu = {
     ConsoleMenuItem{kMenuExit, "mnuExit", "consoleexit", "Ctrl+Q", true, true},
 };
 
+constexpr std::size_t kMenuCaptions = std::ranges::count_if(
+    kMenu, [](const ConsoleMenuItem& item) { return item.id != kMenuSeparator; });
+
+constexpr auto kConsoleTexts = [] {
+  std::array<TextTarget, 1 + kMenuCaptions> texts{};
+  texts[0] = {"frmKVXConsole", "systemtrayhint"};
+  std::size_t n = 1;
+  for (const ConsoleMenuItem& item : kMenu) {
+    if (item.id != kMenuSeparator) texts[n++] = {item.name, item.key};
+  }
+  return texts;
+}();
+
 constexpr std::array kShortcuts = {
     ConsoleShortcut{kKeyEscape, false, kMenuHideConsole},
     ConsoleShortcut{'X', true, kMenuCut},
@@ -88,7 +101,7 @@ int ClampedInterval(int milliseconds) {
   return std::max(0, milliseconds);
 }
 
-ScreenPoint SnapToEdges(ScreenPoint wanted, int width, int height, const ScreenRect& workArea,
+ScreenPoint SnapToEdges(ScreenPoint wanted, int width, int height, const ScreenEdges& workArea,
                         int screenWidth, int screenHeight) {
   int top = wanted.y;
   int left = wanted.x;
@@ -109,6 +122,10 @@ int ToggledEasyTypeMode(int mode) {
 
 std::span<const ConsoleMenuItem> ConsoleMenuItems() {
   return kMenu;
+}
+
+std::span<const TextTarget> ConsoleTextTargets() {
+  return kConsoleTexts;
 }
 
 bool MenuItemShown(const ConsoleMenuItem& item, bool fromTray, const TSettings& settings) {

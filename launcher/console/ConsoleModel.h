@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/Language.h"
+
 namespace kvx {
 
 class Platform;
@@ -33,7 +35,8 @@ ConsoleGeometry ComputeConsoleGeometry(const TSettingsShow& show, int screenWidt
 // Timer intervals 0 or more, where 0 means off.
 int ClampedInterval(int milliseconds);
 
-struct ScreenRect {
+// A rectangle by its four edges, as the system gives the work area.
+struct ScreenEdges {
   int left = 0;
   int top = 0;
   int right = 0;
@@ -48,7 +51,7 @@ struct ScreenPoint {
 // Where a window of this size moved to `wanted` lands in move mode: pulled within 6 pixels onto
 // the work area's edges, then onto the screen's, each test using the position the one before
 // left.
-ScreenPoint SnapToEdges(ScreenPoint wanted, int width, int height, const ScreenRect& workArea,
+ScreenPoint SnapToEdges(ScreenPoint wanted, int width, int height, const ScreenEdges& workArea,
                         int screenWidth, int screenHeight);
 
 // The EasyType mode after "On\Off EasyType": off becomes the standard mode, any other mode off.
@@ -87,6 +90,9 @@ struct ConsoleMenuItem {
 };
 
 std::span<const ConsoleMenuItem> ConsoleMenuItems();
+
+// The console's interface texts: its title, then each menu item's caption, in menu order.
+std::span<const TextTarget> ConsoleTextTargets();
 
 // Whether an item shows in the menu opened from the tray icon or from the input field. "Undo"
 // shows only while undo is in use.

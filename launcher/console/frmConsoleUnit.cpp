@@ -17,8 +17,8 @@
 #include "core/SystemAliases.h"
 #include "core/WindowsVersion.h"
 #include "dialogs/frmAboutUnit.h"
+#include "platform/Platform.h"
 #include "platform/win32/LayeredWindow.h"
-#include "platform/win32/Win32Platform.h"
 #include "settings/Language.h"
 
 namespace kvx {
@@ -47,7 +47,7 @@ bool KeyDown(int key) {
 
 }  // namespace
 
-TfrmKVXConsole::TfrmKVXConsole(Win32Platform& platform, CoreContext& core, PluginHost& plugins,
+TfrmKVXConsole::TfrmKVXConsole(Platform& platform, CoreContext& core, PluginHost& plugins,
                                DataPaths paths)
     : platform_(platform),
       core_(core),
@@ -70,8 +70,6 @@ TfrmKVXConsole::TfrmKVXConsole(Win32Platform& platform, CoreContext& core, Plugi
 TfrmKVXConsole::~TfrmKVXConsole() {
   about_.reset();
   if (font_) DeleteObject(font_);
-  if (backBrush_) DeleteObject(backBrush_);
-  if (borderBrush_) DeleteObject(borderBrush_);
   if (trayPicture_) DestroyIcon(trayPicture_);
 }
 
@@ -84,8 +82,6 @@ bool TfrmKVXConsole::Create(HINSTANCE instance, UINT openMessageId) {
   instance_ = instance;
   CreateEdit(ES_LEFT);
   trayPicture_ = LoadTrayPicture(instance);
-  platform_.SetOwnerWindow(hwnd_);
-  platform_.SetMessageSink([this](const std::string& text) { ShowMessage(text); });
   created_ = true;
   return true;
 }
@@ -234,10 +230,8 @@ void TfrmKVXConsole::PlaceConsole() {
 
 void TfrmKVXConsole::ApplyColors() {
   const TSettingsColor& colors = core_.settings.ActiveColors();
-  if (backBrush_) DeleteObject(backBrush_);
-  if (borderBrush_) DeleteObject(borderBrush_);
-  backBrush_ = CreateSolidBrush(SettingsColor(colors.BackColor));
-  borderBrush_ = CreateSolidBrush(SettingsColor(colors.BorderColor));
+  backBrush_.SetColor(SettingsColor(colors.BackColor));
+  borderBrush_.SetColor(SettingsColor(colors.BorderColor));
   InvalidateRect(hwnd_, nullptr, TRUE);
   InvalidateRect(edit_, nullptr, TRUE);
   ApplyPopups();
@@ -901,12 +895,12 @@ LRESULT TfrmKVXConsole::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       const TSettingsColor& colors = core_.settings.ActiveColors();
       SetTextColor(reinterpret_cast<HDC>(wp), SettingsColor(colors.FontColor));
       SetBkColor(reinterpret_cast<HDC>(wp), SettingsColor(colors.BackColor));
-      return reinterpret_cast<LRESULT>(backBrush_);
+      return reinterpret_cast<LRESULT>(backBrush_.get());
     }
     case WM_ERASEBKGND: {
       RECT r;
       GetClientRect(hwnd_, &r);
-      FillRect(reinterpret_cast<HDC>(wp), &r, borderBrush_);
+      FillRect(reinterpret_cast<HDC>(wp), &r, borderBrush_.get());
       return 1;
     }
     case WM_NCHITTEST:

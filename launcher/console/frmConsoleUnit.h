@@ -15,19 +15,20 @@
 #include "easytype/TypingModel.h"
 #include "easytype/frmHintUnit.h"
 #include "easytype/frmTypeDownDropUnit.h"
+#include "platform/win32/SolidBrush.h"
 #include "platform/win32/Win32Window.h"
 #include "plugins/Plugins.h"
 
 namespace kvx {
 
-class Win32Platform;
+class Platform;
 class TfrmAbout;
 
 inline constexpr int kHotKeyId = 666;
 
 class TfrmKVXConsole final : public Win32Window, public DispatchHost, public PluginEffects {
  public:
-  TfrmKVXConsole(Win32Platform& platform, CoreContext& core, PluginHost& plugins, DataPaths paths);
+  TfrmKVXConsole(Platform& platform, CoreContext& core, PluginHost& plugins, DataPaths paths);
   ~TfrmKVXConsole() override;
 
   bool Create(HINSTANCE instance, UINT openMessageId);
@@ -120,7 +121,7 @@ class TfrmKVXConsole final : public Win32Window, public DispatchHost, public Plu
   // Colours, see-through and font of the dropdown and the hint, from the settings.
   void ApplyPopups();
 
-  Win32Platform& platform_;
+  Platform& platform_;
   CoreContext& core_;
   PluginHost& plugins_;
   DataPaths paths_;
@@ -130,8 +131,8 @@ class TfrmKVXConsole final : public Win32Window, public DispatchHost, public Plu
   LONG_PTR editAlignment_ = -1;
   UINT openMessageId_ = 0;
   HFONT font_ = nullptr;
-  HBRUSH backBrush_ = nullptr;
-  HBRUSH borderBrush_ = nullptr;
+  SolidBrush backBrush_;
+  SolidBrush borderBrush_;
   HICON trayPicture_ = nullptr;
   bool trayShown_ = false;
   bool hotKeyRegistered_ = false;

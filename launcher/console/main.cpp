@@ -57,6 +57,8 @@ int Run(HINSTANCE instance) {
   PluginHost plugins(platform, core.programFolder);
   TfrmKVXConsole console(platform, core, plugins, paths);
   if (!console.Create(instance, openMessageId)) return 1;
+  platform.SetOwnerWindow(console.Handle());
+  platform.SetMessageSink([&console](const std::string& text) { console.ShowMessage(text); });
   plugins.SetEffects(&console);
   plugins.SetConsoleWindow(console.Handle());
 

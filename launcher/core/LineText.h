@@ -7,7 +7,17 @@
 
 namespace kvx {
 
-// Removes leading and trailing blanks and control characters (everything up to the blank).
+// Bytes up to 0x20 are blanks: the space and every control character.
+constexpr bool IsBlank(char c) {
+  return static_cast<unsigned char>(c) <= 0x20;
+}
+// ASCII letters only, for rules that must not depend on the locale; every other byte stays.
+constexpr char AsciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+std::string AsciiLower(std::string_view text);
+
+// Removes leading and trailing blanks.
 std::string_view TrimLine(std::string_view text);
 // The program word of a line: the quoted text when it begins with a quote, else up to the first
 // blank.
@@ -26,7 +36,5 @@ std::string FileNamePart(std::string_view path);
 std::string ExtensionPart(std::string_view path);
 // Every occurrence of `from` replaced by `to`, left to right, without searching inserted text.
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
-// ASCII lower case, for fixed scheme prefixes that must not depend on the locale.
-std::string AsciiLower(std::string_view text);
 
 }  // namespace kvx

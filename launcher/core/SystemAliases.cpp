@@ -16,17 +16,17 @@ std::string Unquoted(std::string text) {
 }  // namespace
 
 bool RebuildSystemAliases(Platform& platform, TSystemAlias& list) {
-  const auto subkeys = platform.RegistrySubkeys(RegRoot::LocalMachine, kAppPathsKey);
+  const auto subkeys = platform.RegSubkeys(RegRoot::LocalMachine, kAppPathsKey);
   if (!subkeys) return false;
   list.Clear();
   for (const std::string& name : *subkeys) {
     if (name.size() < 4 || platform.LowerCase(name.substr(name.size() - 4)) != ".exe") continue;
     const std::string key = std::string(kAppPathsKey) + "\\" + name;
-    const auto program = platform.RegistryString(RegRoot::LocalMachine, key, "");
+    const auto program = platform.RegReadString(RegRoot::LocalMachine, key, "");
     if (!program) continue;
     std::string path = Unquoted(*program);
     if (path.empty()) continue;
-    const auto folder = platform.RegistryString(RegRoot::LocalMachine, key, "Path");
+    const auto folder = platform.RegReadString(RegRoot::LocalMachine, key, "Path");
     list.Add(name.substr(0, name.size() - 4), std::move(path), folder ? Unquoted(*folder) : "");
   }
   return true;

@@ -1,5 +1,6 @@
 #include "core/TextMatch.h"
 
+#include "core/LineText.h"
 #include "platform/Platform.h"
 
 namespace kvx {
@@ -7,10 +8,6 @@ namespace {
 
 constexpr bool IsAscii(char c) {
   return (static_cast<unsigned char>(c) & 0x80) == 0;
-}
-
-constexpr char AsciiLower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
 }
 
 }  // namespace

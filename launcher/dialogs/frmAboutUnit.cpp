@@ -1,5 +1,6 @@
 #include "dialogs/frmAboutUnit.h"
 
+#include "core/LineText.h"
 #include "settings/Language.h"
 
 namespace kvx {
@@ -8,16 +9,9 @@ namespace {
 constexpr int kWidth = 340;
 constexpr int kHeight = 220;
 
-std::string LowerAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
 std::string AboutText() {
-  return "program name: " + LowerAscii(kProgramName) +
-         "\r\nversion: " + LowerAscii(kProgramVersion) + "\r\n\r\nThe Korvex project\r\n" +
+  return "program name: " + AsciiLower(kProgramName) +
+         "\r\nversion: " + AsciiLower(kProgramVersion) + "\r\n\r\nThe Korvex project\r\n" +
          kHomePage;
 }
 

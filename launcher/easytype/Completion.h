@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/LineText.h"
 #include "core/TextMatch.h"
 
 namespace kvx {
@@ -46,10 +47,6 @@ class PrefixMatcher {
   std::size_t length() const { return n_; }
 
  private:
-  static constexpr char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-  }
-
   TextMatcher head_;
   std::size_t n_;
   bool caseSensitive_;

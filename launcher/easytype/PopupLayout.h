@@ -8,6 +8,7 @@ namespace kvx {
 
 class TSettings;
 
+// A window's place on the screen: its top-left corner and its size.
 struct ScreenRect {
   int left = 0;
   int top = 0;

@@ -30,19 +30,12 @@ ScreenRect WindowRectOf(HWND window) {
   return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
-void ReplaceBrush(HBRUSH& brush, int color) {
-  if (brush) DeleteObject(brush);
-  brush = CreateSolidBrush(SettingsColor(color));
-}
-
 }  // namespace
 
 TfrmHint::TfrmHint(CoreContext& core) : core_(core) {}
 
 TfrmHint::~TfrmHint() {
   Destroy();
-  if (backBrush_) DeleteObject(backBrush_);
-  if (borderBrush_) DeleteObject(borderBrush_);
 }
 
 bool TfrmHint::Create(HWND owner) {
@@ -68,8 +61,8 @@ void TfrmHint::Hide() {
 void TfrmHint::ApplyLook() {
   const TSettings& s = core_.settings;
   const TSettingsColor& colors = s.ActiveColors();
-  ReplaceBrush(backBrush_, colors.HintColor);
-  ReplaceBrush(borderBrush_, colors.HintBorderColor);
+  backBrush_.SetColor(SettingsColor(colors.HintColor));
+  borderBrush_.SetColor(SettingsColor(colors.HintBorderColor));
   SetLayering(hwnd_, s.Hint.Transparent, s.Hint.DestroyForm, SettingsColor(colors.HintColor));
   InvalidateRect(hwnd_, nullptr, TRUE);
   InvalidateRect(lblHint_, nullptr, TRUE);
@@ -131,8 +124,8 @@ LRESULT TfrmHint::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       const HDC dc = reinterpret_cast<HDC>(wp);
       RECT r;
       GetClientRect(hwnd_, &r);
-      FillRect(dc, &r, borderBrush_);
-      FillRect(dc, &lblBack_, backBrush_);
+      FillRect(dc, &r, borderBrush_.get());
+      FillRect(dc, &lblBack_, backBrush_.get());
       return 1;
     }
     case WM_CTLCOLORSTATIC: {
@@ -140,7 +133,7 @@ LRESULT TfrmHint::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       const HDC dc = reinterpret_cast<HDC>(wp);
       SetTextColor(dc, SettingsColor(colors.HintTextColor));
       SetBkColor(dc, SettingsColor(colors.HintColor));
-      return reinterpret_cast<LRESULT>(backBrush_);
+      return reinterpret_cast<LRESULT>(backBrush_.get());
     }
     default:
       break;

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "platform/win32/SolidBrush.h"
 #include "platform/win32/Win32Window.h"
 
 #include <string>
@@ -33,8 +34,8 @@ class TfrmHint final : public Win32Window {
   CoreContext& core_;
   HWND lblHint_ = nullptr;
   RECT lblBack_{};  // the coloured area inside the frame; the window paints it
-  HBRUSH backBrush_ = nullptr;
-  HBRUSH borderBrush_ = nullptr;
+  SolidBrush backBrush_;
+  SolidBrush borderBrush_;
   std::string line_;  // the line the hint was last shown for
 };
 

@@ -22,11 +22,6 @@ bool ExactlyCtrl() {
   return KeyDown(VK_CONTROL) && !KeyDown(VK_SHIFT) && !KeyDown(VK_MENU);
 }
 
-void ReplaceBrush(HBRUSH& brush, int color) {
-  if (brush) DeleteObject(brush);
-  brush = CreateSolidBrush(SettingsColor(color));
-}
-
 }  // namespace
 
 TfrmTypeDropDown::TfrmTypeDropDown(TypingModel& typing, const TSettings& settings, TfrmHint& hint,
@@ -38,8 +33,6 @@ TfrmTypeDropDown::TfrmTypeDropDown(TypingModel& typing, const TSettings& setting
 
 TfrmTypeDropDown::~TfrmTypeDropDown() {
   Destroy();
-  if (backBrush_) DeleteObject(backBrush_);
-  if (borderBrush_) DeleteObject(borderBrush_);
   if (font_) DeleteObject(font_);
 }
 
@@ -101,8 +94,8 @@ void TfrmTypeDropDown::FillAndShow(const std::string& line, std::size_t caret, H
 
 void TfrmTypeDropDown::ApplyLook() {
   const TSettingsColor& colors = settings_.ActiveColors();
-  ReplaceBrush(backBrush_, colors.DropDownColor);
-  ReplaceBrush(borderBrush_, colors.DropDownBorderColor);
+  backBrush_.SetColor(SettingsColor(colors.DropDownColor));
+  borderBrush_.SetColor(SettingsColor(colors.DropDownBorderColor));
   SetLayering(hwnd_, settings_.DropDown.Transparent, settings_.DropDown.DestroyForm,
               SettingsColor(colors.DropDownColor));
 
@@ -201,13 +194,13 @@ LRESULT TfrmTypeDropDown::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       const HDC dc = reinterpret_cast<HDC>(wp);
       SetTextColor(dc, SettingsColor(colors.DropDownTextColor));
       SetBkColor(dc, SettingsColor(colors.DropDownColor));
-      return reinterpret_cast<LRESULT>(backBrush_);
+      return reinterpret_cast<LRESULT>(backBrush_.get());
     }
     case WM_ERASEBKGND: {
       // The window's own colour shows as the frame around the list.
       RECT r;
       GetClientRect(hwnd_, &r);
-      FillRect(reinterpret_cast<HDC>(wp), &r, borderBrush_);
+      FillRect(reinterpret_cast<HDC>(wp), &r, borderBrush_.get());
       return 1;
     }
     default:

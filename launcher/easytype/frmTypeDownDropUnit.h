@@ -8,6 +8,7 @@
 #include <string>
 
 #include "easytype/DropDownModel.h"
+#include "platform/win32/SolidBrush.h"
 #include "platform/win32/Win32Window.h"
 
 namespace kvx {
@@ -51,8 +52,8 @@ class TfrmTypeDropDown final : public Win32Window {
   HWND edit_ = nullptr;
   HWND lstDropDown_ = nullptr;
   WNDPROC listDefault_ = nullptr;
-  HBRUSH backBrush_ = nullptr;
-  HBRUSH borderBrush_ = nullptr;
+  SolidBrush backBrush_;
+  SolidBrush borderBrush_;
   HFONT font_ = nullptr;
 };
 

@@ -64,44 +64,52 @@ class Platform {
   // step, so a crash never leaves a half-written file. On failure `error` gets the reason.
   virtual bool WriteWholeFile(const std::string& path, std::string_view data,
                               std::string& error) = 0;
+  // Creates one folder level; false when it cannot be created.
+  virtual bool CreateFolder(const std::string& path) = 0;
+  // The absolute form of a path, against the current folder.
+  virtual std::string FullPath(const std::string& path) = 0;
+  virtual std::string CurrentFolder() = 0;
+  virtual bool SetCurrentFolder(const std::string& folder) = 0;
+  // The entries of a folder (c:\x\ or c:\x), all attributes included, in the order the file
+  // system gives them, "." and ".." left out. A missing or unreadable folder lists nothing.
+  virtual std::vector<FolderEntry> ListFolder(const std::string& folder) = 0;
+  // Whether a drive ("c:") exists and has a medium. Never raises a system prompt and never waits
+  // for a medium to be inserted.
+  virtual bool IsDriveReady(const std::string& drive) = 0;
 
   // Text by the user's locale. Lower-casing keeps the length, byte for byte.
   virtual std::string LowerCase(std::string_view text) = 0;
   // <0, 0, >0 like strcmp, without regard to letter case, by the locale's collation.
   virtual int CompareTextNoCase(std::string_view a, std::string_view b) = 0;
 
-  // Registry. Paths are below the root, without a leading "\\". A failed open fails the call and
-  // has no other effect.
-  virtual bool RegKeyExists(RegRoot root, const std::string& path) = 0;
-  virtual bool RegValueExists(RegRoot root, const std::string& path, const std::string& name) = 0;
-  virtual std::optional<std::uint32_t> RegReadDword(RegRoot root, const std::string& path,
+  // Registry. `key` is a path below the root, without a leading "\\"; `name` names a value, ""
+  // the key's default value. A key that cannot be opened fails the call and has no other effect.
+  virtual bool RegKeyExists(RegRoot root, const std::string& key) = 0;
+  virtual bool RegValueExists(RegRoot root, const std::string& key, const std::string& name) = 0;
+  // The names of the key's subkeys in the registry's order.
+  virtual std::optional<std::vector<std::string>> RegSubkeys(RegRoot root,
+                                                             const std::string& key) = 0;
+  virtual std::optional<std::uint32_t> RegReadDword(RegRoot root, const std::string& key,
                                                     const std::string& name) = 0;
+  // A string value; REG_EXPAND_SZ comes back expanded. Nothing when the value is missing or not a
+  // string.
+  virtual std::optional<std::string> RegReadString(RegRoot root, const std::string& key,
+                                                   const std::string& name) = 0;
   // Writes into an existing key, or creates the key (and its parents) first when `create`.
-  // An empty name is the key's default value.
-  virtual bool RegWriteString(RegRoot root, const std::string& path, const std::string& name,
+  virtual bool RegWriteString(RegRoot root, const std::string& key, const std::string& name,
                               const std::string& value, bool create) = 0;
-  virtual bool RegWriteDword(RegRoot root, const std::string& path, const std::string& name,
+  virtual bool RegWriteDword(RegRoot root, const std::string& key, const std::string& name,
                              std::uint32_t value, bool create) = 0;
-  virtual bool RegRemoveValue(RegRoot root, const std::string& path, const std::string& name) = 0;
-  virtual bool RegRemoveTree(RegRoot root, const std::string& path) = 0;
-  // Whether the user may create a key at `path`: creates it, parents included, then deletes every
-  // key the probe itself created, so nothing is left behind and nothing older is touched.
-  virtual bool RegProbeWritable(RegRoot root, const std::string& path) = 0;
+  virtual bool RegRemoveValue(RegRoot root, const std::string& key, const std::string& name) = 0;
+  virtual bool RegRemoveTree(RegRoot root, const std::string& key) = 0;
+  // Whether the user may create `key`: creates it, parents included, then deletes every key the
+  // probe itself created, so nothing is left behind and nothing older is touched.
+  virtual bool RegProbeWritable(RegRoot root, const std::string& key) = 0;
 
+  // Processes and the environment.
   // The full path of the running program file.
   virtual std::string ProgramPath() = 0;
-  // Creates one folder level; false when it cannot be created.
-  virtual bool CreateFolder(const std::string& path) = 0;
-  // The absolute form of a path, against the current folder.
-  virtual std::string FullPath(const std::string& path) = 0;
-
-  // System.
   virtual std::optional<OsVersion> GetOsVersion() = 0;
-  // A message for the user: the console routes it to a balloon or a message box.
-  virtual void ShowMessage(const std::string& text) = 0;
-
-  // --- Launching, processes, environment, registry and sound (command core) ---
-
   // Starts a program with CreateProcess: no application name, the command line as given,
   // `priorityClass` as the creation flags, `folder` as its current folder (none when empty) and a
   // start-up record asking for `showCode`. Both handles are closed at once; nothing waits.
@@ -112,29 +120,17 @@ class Platform {
   virtual std::intptr_t ShellOpen(const std::string& file, const std::string& parameters,
                                   const std::string& folder, const std::string& verb,
                                   int showCode) = 0;
-  // The process environment as name/value pairs, in the order the system lists them.
-  virtual std::vector<std::pair<std::string, std::string>> EnvironmentBlock() = 0;
-  // The value of one variable; empty when it is not defined.
-  virtual std::string EnvironmentVariable(const std::string& name) = 0;
-  virtual std::string CurrentFolder() = 0;
-  virtual bool SetCurrentFolder(const std::string& folder) = 0;
   // Every running process; empty when no snapshot can be taken.
   virtual std::vector<ProcessEntry> ProcessSnapshot() = 0;
   virtual std::uint32_t OwnProcessId() = 0;
   // Ends the process with exit code 0; never our own process. False when it cannot be opened
   // or terminated.
   virtual bool TerminateProcessById(std::uint32_t id) = 0;
-  // Names of a key's subkeys in the registry's order; nothing when the key cannot be opened for
-  // reading.
-  virtual std::optional<std::vector<std::string>> RegistrySubkeys(RegRoot root,
-                                                                  const std::string& key) = 0;
-  // A string value ("" names the default value); REG_EXPAND_SZ comes back expanded. Nothing when
-  // the key cannot be opened, or the value is missing or not a string.
-  virtual std::optional<std::string> RegistryString(RegRoot root, const std::string& key,
-                                                    const std::string& value) = 0;
-  // Plays a wave file asynchronously, replacing one still playing; false when it cannot be
-  // played (no sound device, not a wave file). Never falls back to a default sound.
-  virtual bool PlayWaveFile(const std::string& path) = 0;
+  // The process environment as name/value pairs, in the order the system lists them.
+  virtual std::vector<std::pair<std::string, std::string>> EnvironmentBlock() = 0;
+  // The value of one variable; empty when it is not defined.
+  virtual std::string EnvironmentVariable(const std::string& name) = 0;
+
   // Dynamic libraries (plug-ins).
   // Loads the library at an absolute path; its own dependencies come from its folder and the
   // system folders, never from the current folder or PATH. Null on failure.
@@ -142,13 +138,13 @@ class Platform {
   // The address of an export by name, null when the library has none by that name.
   virtual ExportAddress FindExport(LibraryHandle library, const char* name) = 0;
   virtual void FreeLibraryHandle(LibraryHandle library) = 0;
-  // Folder listing and drive checks (EasyType's folder completion).
-  // The entries of a folder (c:\x\ or c:\x), all attributes included, in the order the
-  // file system gives them, "." and ".." left out. A missing or unreadable folder lists nothing.
-  virtual std::vector<FolderEntry> ListFolder(const std::string& folder) = 0;
-  // Whether a drive ("c:") exists and has a medium. Never raises a system prompt and never waits
-  // for a medium to be inserted.
-  virtual bool IsDriveReady(const std::string& drive) = 0;
+
+  // The user.
+  // A message for the user: the console routes it to a balloon or a message box.
+  virtual void ShowMessage(const std::string& text) = 0;
+  // Plays a wave file asynchronously, replacing one still playing; false when it cannot be
+  // played (no sound device, not a wave file). Never falls back to a default sound.
+  virtual bool PlayWaveFile(const std::string& path) = 0;
 };
 
 }  // namespace kvx

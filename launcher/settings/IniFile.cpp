@@ -2,23 +2,10 @@
 
 #include <cstdint>
 
+#include "core/LineText.h"
+
 namespace kvx {
 namespace {
-
-// Blanks are every byte up to the space, as the class library's Trim drops them.
-bool IsBlank(char c) {
-  return static_cast<unsigned char>(c) <= ' ';
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-char AsciiLower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
-}
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -102,17 +89,18 @@ std::optional<int> ParseIniInteger(std::string_view s) {
 void IniFile::Parse(std::string_view text) {
   sections_.clear();
   Section* current = nullptr;
+  // Lines, section names, keys and values lose their blanks at both ends.
   for (const auto& raw : SplitLines(text)) {
-    const std::string_view line = Trim(raw);
+    const std::string_view line = TrimLine(raw);
     if (line.empty() || line[0] == ';') continue;
     if (line.front() == '[' && line.back() == ']') {
-      current = &SectionFor(Trim(line.substr(1, line.size() - 2)));
+      current = &SectionFor(TrimLine(line.substr(1, line.size() - 2)));
       continue;
     }
     const auto eq = line.find('=');
     if (current == nullptr || eq == std::string_view::npos) continue;
     current->entries.push_back(
-        {std::string(Trim(line.substr(0, eq))), std::string(Trim(line.substr(eq + 1)))});
+        {std::string(TrimLine(line.substr(0, eq))), std::string(TrimLine(line.substr(eq + 1)))});
   }
 }
 

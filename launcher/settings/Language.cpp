@@ -252,29 +252,6 @@ constexpr std::array kSettingsDialog = {
     Text("chkSaveHistoryPlugin", "savehistoryplugin"),
 };
 
-// The console's menu is also the tray icon's menu.
-constexpr std::array kConsole = {
-    Text("frmKVXConsole", "systemtrayhint"),
-    Text("mnuShowConsole", "consoleshow"),
-    Text("mnuHideConsole", "consolehide"),
-    Text("mnuCut", "consolecut"),
-    Text("mnuCopy", "consolecopy"),
-    Text("mnuPaste", "consolepaste"),
-    Text("mnuClear", "consoleclear"),
-    Text("mnuSelectAll", "consoleselectall"),
-    Text("mnuUndo", "consoleundo"),
-    Text("mnuNewAlias", "consolenewalias"),
-    Text("mnuDelString", "consoledeletestring"),
-    Text("mnuOpenFolder", "consoleopenfolder"),
-    Text("mnuReread", "consolerereadconfig"),
-    Text("mnuToggleET", "consoleonoffet"),
-    Text("mnuSettings", "consolesettings"),
-    Text("mnuEditor", "consoleconfigeditor"),
-    Text("mnuHelp", "consolehelp"),
-    Text("mnuAbout", "consoleaboutprogram"),
-    Text("mnuExit", "consoleexit"),
-};
-
 }  // namespace
 
 LanguageLine SplitLanguageLine(std::string_view line) {
@@ -364,9 +341,6 @@ std::span<const TextTarget> AboutBoxTextTargets() {
 }
 std::span<const TextTarget> SettingsDialogTextTargets() {
   return kSettingsDialog;
-}
-std::span<const TextTarget> ConsoleTextTargets() {
-  return kConsole;
 }
 
 LanguageList ListLanguages(Platform& platform, const std::string& programFolder,

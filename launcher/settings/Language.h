@@ -71,10 +71,9 @@ std::vector<Caption> Captions(const TSettingsLanguage& language,
                               std::span<const TextTarget> targets);
 
 // The targets of each window, in the order the texts are applied. The window itself is named by
-// its form name (its title).
+// its form name (its title). The console's come with its menu (console/ConsoleModel.h).
 std::span<const TextTarget> AboutBoxTextTargets();
 std::span<const TextTarget> SettingsDialogTextTargets();
-std::span<const TextTarget> ConsoleTextTargets();
 
 // The languages the settings dialog offers: every "Lang\*.lng" beside the program without its
 // extension, names beginning with "." left out, in the order the folder lists them. `selected`

@@ -77,11 +77,11 @@ TEST(ConsoleGeometry, HandEditedValuesAreBroughtIntoRange) {
 
 TEST(ConsoleSnapping, PullsOntoWorkAreaThenScreenEdges) {
   // A 1280x1024 screen whose taskbar takes the bottom 30 pixels; the window is 200x20.
-  const ScreenRect work{0, 0, 1280, 994};
+  const ScreenEdges work{0, 0, 1280, 994};
   struct Case {
     const char* what;
     ScreenPoint wanted, expected;
-    ScreenRect area;
+    ScreenEdges area;
   };
   const Case cases[] = {
       {"5 below the top snaps", {400, 5}, {400, 0}, work},

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "console/ConsoleModel.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
 #include "support/FakePlatform.h"

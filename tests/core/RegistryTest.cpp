@@ -76,12 +76,12 @@ TEST_F(RegistryTest, WritesAutostartAsFarAsTheRightsAllow) {
   reg.AutostartRights = 1;
   reg.Autostart = 1;
   WriteRegistry(p, reg);
-  EXPECT_EQ(*p.RegistryString(RegRoot::LocalMachine, kRunKey, kRunValue), quoted);
+  EXPECT_EQ(*p.RegReadString(RegRoot::LocalMachine, kRunKey, kRunValue), quoted);
   EXPECT_FALSE(p.RegValueExists(RegRoot::CurrentUser, kRunKey, kRunValue));
   // An existing value is left as it is.
   SetRun(RegRoot::LocalMachine, "\"elsewhere.exe\"");
   WriteRegistry(p, reg);
-  EXPECT_EQ(*p.RegistryString(RegRoot::LocalMachine, kRunKey, kRunValue), "\"elsewhere.exe\"");
+  EXPECT_EQ(*p.RegReadString(RegRoot::LocalMachine, kRunKey, kRunValue), "\"elsewhere.exe\"");
   // Rights 2 with an all-users autostart: the machine value stays, the user value goes.
   SetRun(RegRoot::CurrentUser);
   reg.AutostartRights = 2;
@@ -107,9 +107,9 @@ TEST_F(RegistryTest, WritesShellMenuAndMultiUsers) {
   reg.ShellMenu = true;
   p.RegWriteString(RegRoot::ClassesRoot, kFolderCommand, "", "kept", true);
   WriteRegistry(p, reg);
-  EXPECT_EQ(*p.RegistryString(RegRoot::ClassesRoot, kMenuCommand, ""),
+  EXPECT_EQ(*p.RegReadString(RegRoot::ClassesRoot, kMenuCommand, ""),
             "\"C:\\Program Files\\Korvex\\korvex.exe\" \"--add=%1\"");
-  EXPECT_EQ(*p.RegistryString(RegRoot::ClassesRoot, kFolderCommand, ""), "kept");
+  EXPECT_EQ(*p.RegReadString(RegRoot::ClassesRoot, kFolderCommand, ""), "kept");
   reg.ShellMenu = false;
   WriteRegistry(p, reg);
   EXPECT_FALSE(p.HasRegKey(RegRoot::ClassesRoot, kFileMenuKey));

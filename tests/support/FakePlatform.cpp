@@ -260,8 +260,8 @@ FakePlatform::Key& FakePlatform::PutKey(RegRoot root, std::string_view key) {
   return registry[path];
 }
 
-std::optional<std::vector<std::string>> FakePlatform::RegistrySubkeys(RegRoot root,
-                                                                      const std::string& key) {
+std::optional<std::vector<std::string>> FakePlatform::RegSubkeys(RegRoot root,
+                                                                 const std::string& key) {
   const std::string path = RegistryPath(root, key);
   if (unopenableKeys.count(path)) return std::nullopt;
   auto it = registry.find(path);
@@ -269,8 +269,8 @@ std::optional<std::vector<std::string>> FakePlatform::RegistrySubkeys(RegRoot ro
   return it->second.subkeys;
 }
 
-std::optional<std::string> FakePlatform::RegistryString(RegRoot root, const std::string& key,
-                                                        const std::string& value) {
+std::optional<std::string> FakePlatform::RegReadString(RegRoot root, const std::string& key,
+                                                       const std::string& value) {
   const std::string path = RegistryPath(root, key);
   if (unopenableKeys.count(path)) return std::nullopt;
   auto it = registry.find(path);

@@ -132,10 +132,9 @@ class FakePlatform : public Platform {
   std::vector<ProcessEntry> ProcessSnapshot() override { return processes; }
   std::uint32_t OwnProcessId() override { return ownId; }
   bool TerminateProcessById(std::uint32_t id) override;
-  std::optional<std::vector<std::string>> RegistrySubkeys(RegRoot root,
-                                                          const std::string& key) override;
-  std::optional<std::string> RegistryString(RegRoot root, const std::string& key,
-                                            const std::string& value) override;
+  std::optional<std::vector<std::string>> RegSubkeys(RegRoot root, const std::string& key) override;
+  std::optional<std::string> RegReadString(RegRoot root, const std::string& key,
+                                           const std::string& value) override;
   bool PlayWaveFile(const std::string& path) override;
 
  private:

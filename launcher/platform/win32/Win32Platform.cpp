@@ -190,19 +190,20 @@ int Win32Platform::CompareTextNoCase(std::string_view a, std::string_view b) {
   return r == 0 ? 0 : r - CSTR_EQUAL;
 }
 
-bool Win32Platform::RegKeyExists(RegRoot root, const std::string& path) {
-  return OpenKey(root, path, KEY_READ) != nullptr;
+bool Win32Platform::RegKeyExists(RegRoot root, const std::string& keyPath) {
+  return OpenKey(root, keyPath, KEY_READ) != nullptr;
 }
 
-bool Win32Platform::RegValueExists(RegRoot root, const std::string& path, const std::string& name) {
-  const UniqueKey key = OpenKey(root, path, KEY_READ);
+bool Win32Platform::RegValueExists(RegRoot root, const std::string& keyPath,
+                                   const std::string& name) {
+  const UniqueKey key = OpenKey(root, keyPath, KEY_READ);
   return key && RegQueryValueExA(key.get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) ==
                     ERROR_SUCCESS;
 }
 
-std::optional<std::uint32_t> Win32Platform::RegReadDword(RegRoot root, const std::string& path,
+std::optional<std::uint32_t> Win32Platform::RegReadDword(RegRoot root, const std::string& keyPath,
                                                          const std::string& name) {
-  const UniqueKey key = OpenKey(root, path, KEY_READ);
+  const UniqueKey key = OpenKey(root, keyPath, KEY_READ);
   if (!key) return std::nullopt;
   DWORD type = 0, value = 0, size = sizeof(value);
   if (RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value),
@@ -213,51 +214,52 @@ std::optional<std::uint32_t> Win32Platform::RegReadDword(RegRoot root, const std
   return value;
 }
 
-bool Win32Platform::RegWriteString(RegRoot root, const std::string& path, const std::string& name,
-                                   const std::string& value, bool create) {
-  const UniqueKey key = KeyForWrite(root, path, create);
+bool Win32Platform::RegWriteString(RegRoot root, const std::string& keyPath,
+                                   const std::string& name, const std::string& value, bool create) {
+  const UniqueKey key = KeyForWrite(root, keyPath, create);
   return key && RegSetValueExA(key.get(), name.empty() ? nullptr : name.c_str(), 0, REG_SZ,
                                reinterpret_cast<const BYTE*>(value.c_str()),
                                static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
 }
 
-bool Win32Platform::RegWriteDword(RegRoot root, const std::string& path, const std::string& name,
+bool Win32Platform::RegWriteDword(RegRoot root, const std::string& keyPath, const std::string& name,
                                   std::uint32_t value, bool create) {
-  const UniqueKey key = KeyForWrite(root, path, create);
+  const UniqueKey key = KeyForWrite(root, keyPath, create);
   const DWORD v = value;
   return key && RegSetValueExA(key.get(), name.c_str(), 0, REG_DWORD,
                                reinterpret_cast<const BYTE*>(&v), sizeof(v)) == ERROR_SUCCESS;
 }
 
-bool Win32Platform::RegRemoveValue(RegRoot root, const std::string& path, const std::string& name) {
-  const UniqueKey key = OpenKey(root, path, KEY_READ | KEY_WRITE);
+bool Win32Platform::RegRemoveValue(RegRoot root, const std::string& keyPath,
+                                   const std::string& name) {
+  const UniqueKey key = OpenKey(root, keyPath, KEY_READ | KEY_WRITE);
   return key && RegDeleteValueA(key.get(), name.c_str()) == ERROR_SUCCESS;
 }
 
-bool Win32Platform::RegRemoveTree(RegRoot root, const std::string& path) {
-  const auto sep = path.find_last_of('\\');
-  const std::string parentPath = sep == std::string::npos ? std::string() : path.substr(0, sep);
-  const std::string leaf = sep == std::string::npos ? path : path.substr(sep + 1);
+bool Win32Platform::RegRemoveTree(RegRoot root, const std::string& keyPath) {
+  const auto sep = keyPath.find_last_of('\\');
+  const std::string parentPath = sep == std::string::npos ? std::string() : keyPath.substr(0, sep);
+  const std::string leaf = sep == std::string::npos ? keyPath : keyPath.substr(sep + 1);
   const UniqueKey parent = OpenKey(root, parentPath, KEY_READ | KEY_WRITE | DELETE);
   if (!parent) return false;
   {
     // Empty the key first: RegDeleteKeyEx removes only keys without subkeys.
-    const UniqueKey key = OpenKey(root, path, KEY_READ | KEY_WRITE | DELETE);
+    const UniqueKey key = OpenKey(root, keyPath, KEY_READ | KEY_WRITE | DELETE);
     if (!key) return false;
     if (RegDeleteTreeA(key.get(), nullptr) != ERROR_SUCCESS) return false;
   }
   return RegDeleteKeyExA(parent.get(), leaf.c_str(), View(root), 0) == ERROR_SUCCESS;
 }
 
-bool Win32Platform::RegProbeWritable(RegRoot root, const std::string& path) {
+bool Win32Platform::RegProbeWritable(RegRoot root, const std::string& keyPath) {
   // Create level by level so we know which keys did not exist before; those, and only those,
   // are removed again, deepest first.
   std::vector<std::string> created;
   bool ok = true;
   std::size_t pos = 0;
   while (ok) {
-    const std::size_t sep = path.find('\\', pos);
-    const std::string level = path.substr(0, sep);
+    const std::size_t sep = keyPath.find('\\', pos);
+    const std::string level = keyPath.substr(0, sep);
     DWORD disposition = 0;
     ok = CreateKey(root, level, &disposition) != nullptr;
     if (ok && disposition == REG_CREATED_NEW_KEY) created.push_back(level);
@@ -339,12 +341,6 @@ ExportAddress Win32Platform::FindExport(LibraryHandle library, const char* name)
 void Win32Platform::FreeLibraryHandle(LibraryHandle library) {
   if (library) FreeLibrary(static_cast<HMODULE>(library));
 }
-
-}  // namespace kvx
-
-// --- Launching, processes, environment, registry and sound (command core) ---
-
-namespace kvx {
 
 bool Win32Platform::StartProcess(const std::string& commandLine, const std::string& folder,
                                  std::uint16_t showCode, std::uint32_t priorityClass) {
@@ -448,8 +444,8 @@ bool Win32Platform::TerminateProcessById(std::uint32_t id) {
   return TerminateProcess(process, 0) != 0;
 }
 
-std::optional<std::vector<std::string>> Win32Platform::RegistrySubkeys(RegRoot root,
-                                                                       const std::string& key) {
+std::optional<std::vector<std::string>> Win32Platform::RegSubkeys(RegRoot root,
+                                                                  const std::string& key) {
   UniqueKey k = OpenKey(root, key, KEY_READ);
   if (!k) return std::nullopt;
   std::vector<std::string> names;
@@ -464,17 +460,17 @@ std::optional<std::vector<std::string>> Win32Platform::RegistrySubkeys(RegRoot r
   return names;
 }
 
-std::optional<std::string> Win32Platform::RegistryString(RegRoot root, const std::string& key,
-                                                         const std::string& value) {
+std::optional<std::string> Win32Platform::RegReadString(RegRoot root, const std::string& key,
+                                                        const std::string& name) {
   UniqueKey k = OpenKey(root, key, KEY_READ);
   if (!k) return std::nullopt;
   DWORD type = 0, size = 0;
-  if (RegQueryValueExA(k.get(), value.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+  if (RegQueryValueExA(k.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
       (type != REG_SZ && type != REG_EXPAND_SZ) || size > 64 * 1024) {
     return std::nullopt;
   }
   std::string data(size, '\0');
-  if (size > 0 && RegQueryValueExA(k.get(), value.c_str(), nullptr, &type,
+  if (size > 0 && RegQueryValueExA(k.get(), name.c_str(), nullptr, &type,
                                    reinterpret_cast<BYTE*>(data.data()), &size) != ERROR_SUCCESS) {
     return std::nullopt;
   }

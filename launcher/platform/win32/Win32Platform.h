@@ -16,58 +16,55 @@ class Win32Platform final : public Platform {
   bool DirectoryExists(const std::string& path) override;
   ReadResult ReadWholeFile(const std::string& path) override;
   bool WriteWholeFile(const std::string& path, std::string_view data, std::string& error) override;
+  bool CreateFolder(const std::string& path) override;
+  std::string FullPath(const std::string& path) override;
+  std::string CurrentFolder() override;
+  bool SetCurrentFolder(const std::string& folder) override;
+  std::vector<FolderEntry> ListFolder(const std::string& folder) override;
+  bool IsDriveReady(const std::string& drive) override;
 
   std::string LowerCase(std::string_view text) override;
   int CompareTextNoCase(std::string_view a, std::string_view b) override;
 
-  bool RegKeyExists(RegRoot root, const std::string& path) override;
-  bool RegValueExists(RegRoot root, const std::string& path, const std::string& name) override;
-  std::optional<std::uint32_t> RegReadDword(RegRoot root, const std::string& path,
+  bool RegKeyExists(RegRoot root, const std::string& key) override;
+  bool RegValueExists(RegRoot root, const std::string& key, const std::string& name) override;
+  std::optional<std::vector<std::string>> RegSubkeys(RegRoot root, const std::string& key) override;
+  std::optional<std::uint32_t> RegReadDword(RegRoot root, const std::string& key,
                                             const std::string& name) override;
-  bool RegWriteString(RegRoot root, const std::string& path, const std::string& name,
+  std::optional<std::string> RegReadString(RegRoot root, const std::string& key,
+                                           const std::string& name) override;
+  bool RegWriteString(RegRoot root, const std::string& key, const std::string& name,
                       const std::string& value, bool create) override;
-  bool RegWriteDword(RegRoot root, const std::string& path, const std::string& name,
+  bool RegWriteDword(RegRoot root, const std::string& key, const std::string& name,
                      std::uint32_t value, bool create) override;
-  bool RegRemoveValue(RegRoot root, const std::string& path, const std::string& name) override;
-  bool RegRemoveTree(RegRoot root, const std::string& path) override;
-  bool RegProbeWritable(RegRoot root, const std::string& path) override;
+  bool RegRemoveValue(RegRoot root, const std::string& key, const std::string& name) override;
+  bool RegRemoveTree(RegRoot root, const std::string& key) override;
+  bool RegProbeWritable(RegRoot root, const std::string& key) override;
 
   std::string ProgramPath() override;
-  bool CreateFolder(const std::string& path) override;
-  std::string FullPath(const std::string& path) override;
-
   std::optional<OsVersion> GetOsVersion() override;
-  void ShowMessage(const std::string& text) override;
-
-  // --- Launching, processes, environment, registry and sound (command core) ---
   bool StartProcess(const std::string& commandLine, const std::string& folder,
                     std::uint16_t showCode, std::uint32_t priorityClass) override;
   std::intptr_t ShellOpen(const std::string& file, const std::string& parameters,
                           const std::string& folder, const std::string& verb,
                           int showCode) override;
-  std::vector<std::pair<std::string, std::string>> EnvironmentBlock() override;
-  std::string EnvironmentVariable(const std::string& name) override;
-  std::string CurrentFolder() override;
-  bool SetCurrentFolder(const std::string& folder) override;
   std::vector<ProcessEntry> ProcessSnapshot() override;
   std::uint32_t OwnProcessId() override;
   bool TerminateProcessById(std::uint32_t id) override;
-  std::optional<std::vector<std::string>> RegistrySubkeys(RegRoot root,
-                                                          const std::string& key) override;
-  std::optional<std::string> RegistryString(RegRoot root, const std::string& key,
-                                            const std::string& value) override;
-  bool PlayWaveFile(const std::string& path) override;
+  std::vector<std::pair<std::string, std::string>> EnvironmentBlock() override;
+  std::string EnvironmentVariable(const std::string& name) override;
 
-  // The application's hidden window, owner of the shell's dialogs; none until the console
-  // exists.
-  void SetOwnerWindow(void* window) { owner_ = window; }
   LibraryHandle LoadLibraryAt(const std::string& absolutePath) override;
   ExportAddress FindExport(LibraryHandle library, const char* name) override;
   void FreeLibraryHandle(LibraryHandle library) override;
-  std::vector<FolderEntry> ListFolder(const std::string& folder) override;
-  bool IsDriveReady(const std::string& drive) override;
 
-  // The console routes messages to its balloon tips; until then they go to a message box.
+  void ShowMessage(const std::string& text) override;
+  bool PlayWaveFile(const std::string& path) override;
+
+  // Wired by start-up once the console exists: the owner window of the shell's dialogs, and
+  // where messages go (the console's balloon tips). Until then there is no owner, and messages
+  // go to a message box.
+  void SetOwnerWindow(void* window) { owner_ = window; }
   void SetMessageSink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }
 
  private:
