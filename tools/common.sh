@@ -7,7 +7,7 @@ KORVEX_PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
-  wine wine64 xvfb x11-utils imagemagick
+  wine wine64 xvfb x11-utils imagemagick openbox xdotool
 )
 
 korvex_install_packages() {
@@ -34,18 +34,47 @@ korvex_build() {  # preset...
 # wine64 lives outside PATH on Debian.
 KORVEX_WINE64=$(command -v wine64 || echo /usr/lib/wine/wine64)
 
-# Start an X server of our own for Wine's windows; sets DISPLAY and KORVEX_XVFB_PID.
+# Start an X server of our own for Wine's windows, with a window manager on it: without one Wine
+# waits for every show and hide of a window, and a pressed hotkey never reaches it. Sets DISPLAY,
+# KORVEX_XVFB_PID and KORVEX_WM_PID; korvex_stop_xvfb ends both.
 korvex_start_xvfb() {
   local n=90
   while [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ]; do n=$((n + 1)); done
   Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
   KORVEX_XVFB_PID=$!
   export DISPLAY=":$n"
-  for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X${n}" ] && return 0
+  korvex_wait_for "Xvfb on $DISPLAY" test -e "/tmp/.X11-unix/X${n}" || return 1
+  korvex_start_window_manager
+}
+
+# openbox on $DISPLAY, waited for until it has announced itself on the root window.
+korvex_start_window_manager() {
+  openbox >/dev/null 2>&1 &
+  KORVEX_WM_PID=$!
+  korvex_wait_for "openbox on $DISPLAY" korvex_window_manager_up
+}
+
+korvex_window_manager_up() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
+}
+
+korvex_stop_xvfb() {
+  [ -n "${KORVEX_WM_PID:-}" ] && kill "$KORVEX_WM_PID" 2>/dev/null
+  [ -n "${KORVEX_XVFB_PID:-}" ] && kill "$KORVEX_XVFB_PID" 2>/dev/null
+  KORVEX_WM_PID="" KORVEX_XVFB_PID=""
+  return 0
+}
+
+# Runs the command every 0.1 s until it succeeds; gives up after 30 s, which only a broken
+# machine reaches.
+korvex_wait_for() {  # what command...
+  local what=$1
+  shift
+  for _ in $(seq 300); do
+    "$@" && return 0
     sleep 0.1
   done
-  echo "Xvfb did not start" >&2
+  echo "$what did not come up" >&2
   return 1
 }
 

@@ -29,8 +29,7 @@ done
 echo "== win64 tests under Wine"
 cleanup() {
   korvex_stop_wine
-  [ -n "${KORVEX_XVFB_PID:-}" ] && kill "$KORVEX_XVFB_PID" 2>/dev/null
-  return 0
+  korvex_stop_xvfb
 }
 trap cleanup EXIT
 korvex_start_xvfb

@@ -4,27 +4,6 @@
 #include "win32/TestProgramFolder.h"
 
 namespace kvx::test {
-namespace {
-
-struct FindConsole {
-  DWORD pid;
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK VisitWindow(HWND hwnd, LPARAM lp) {
-  auto* f = reinterpret_cast<FindConsole*>(lp);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  char cls[64];
-  if (pid == f->pid && GetClassNameA(hwnd, cls, sizeof(cls)) &&
-      std::string(cls) == "TfrmKVXConsole") {
-    f->found = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-}  // namespace
 
 void App::SetUp() {
   ASSERT_TRUE(
@@ -52,21 +31,17 @@ Running& App::Start(const std::string& args, bool waitForConsole) {
   std::string line = "\"" + (dir / "korvex.exe") + "\" " + args;
   STARTUPINFOA si{};
   si.cb = sizeof(si);
-  Running r;
-  EXPECT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                             dir.path().c_str(), &si, &r.pi));
-  started.push_back(r);
-  Running& back = started.back();
-  for (int i = 0; waitForConsole && i < 300 && !back.console; ++i) {
-    FindConsole f{back.pi.dwProcessId};
-    EnumWindows(VisitWindow, reinterpret_cast<LPARAM>(&f));
-    back.console = f.found;
-    if (!back.console) Sleep(50);
-  }
+  Running& r = started.emplace_back();
+  // Suspended until it is in its job, so that every program it starts is counted.
+  EXPECT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                             nullptr, dir.path().c_str(), &si, &r.pi));
+  r.programs = std::make_unique<StartedPrograms>(r.pi.hProcess);
+  ResumeThread(r.pi.hThread);
   if (waitForConsole) {
-    EXPECT_NE(back.console, nullptr) << "no console for " << args;
+    r.console = WaitForProcessWindow(r.pi.dwProcessId, "TfrmKVXConsole", 15000);
+    EXPECT_NE(r.console, nullptr) << "no console for " << args;
   }
-  return back;
+  return r;
 }
 
 void App::Close(Running& r) {
@@ -91,14 +66,24 @@ bool App::Responds(HWND hwnd) {
   return SendMessageTimeoutA(hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result) != 0;
 }
 
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
+  for (int waited = 0; waited < timeoutMs; waited += 20) {
+    if (condition()) return true;
+    Sleep(20);
+  }
+  return condition();
+}
+
 HWND EditOf(HWND console) {
   return FindWindowExA(console, nullptr, "Edit", nullptr);
 }
 
 std::string EditContent(HWND console) {
-  char text[256] = {};
-  SendMessageA(EditOf(console), WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text));
-  return text;
+  return TextOf(EditOf(console));
+}
+
+void SetLine(HWND console, const std::string& text) {
+  SendMessageA(EditOf(console), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 void Type(HWND console, const std::string& text) {
@@ -111,11 +96,7 @@ void Key(HWND console, WPARAM key) {
 }
 
 bool WaitVisible(HWND hwnd, bool visible) {
-  for (int i = 0; i < 100; ++i) {
-    if ((IsWindowVisible(hwnd) != 0) == visible) return true;
-    Sleep(50);
-  }
-  return false;
+  return WaitFor([&] { return (IsWindowVisible(hwnd) != 0) == visible; }, 5000);
 }
 
 void SendLine(HWND console, const std::string& bytes) {
@@ -155,6 +136,12 @@ HWND FindProcessWindow(DWORD processId, const char* className) {
   return find.found;
 }
 
+HWND WaitForProcessWindow(DWORD processId, const char* className, int timeoutMs) {
+  HWND found = nullptr;
+  WaitFor([&] { return (found = FindProcessWindow(processId, className)) != nullptr; }, timeoutMs);
+  return found;
+}
+
 HWND FocusOf(HWND window) {
   GUITHREADINFO info{};
   info.cbSize = sizeof(info);
@@ -167,6 +154,49 @@ HWND ActiveOf(HWND window) {
   info.cbSize = sizeof(info);
   return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) ? info.hwndActive
                                                                             : nullptr;
+}
+
+std::string TextOf(HWND window) {
+  // WM_GETTEXT, not GetWindowText: that would read another process's caption store, not an
+  // edit control's buffer.
+  char text[2048] = {};
+  SendMessageA(window, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+std::string TakeMessageBox(DWORD processId, int timeoutMs) {
+  const HWND box = WaitForProcessWindow(processId, "#32770", timeoutMs);
+  if (!box) return {};
+  // Found while the box may still be filling itself in.
+  std::string text;
+  WaitFor([&] {
+    for (HWND child = FindWindowExA(box, nullptr, "Static", nullptr); child;
+         child = FindWindowExA(box, child, "Static", nullptr)) {
+      if (GetDlgCtrlID(child) == 0xFFFF) text = TextOf(child);
+    }
+    return !text.empty() && IsWindowVisible(box);
+  });
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  WaitFor([&] { return !IsWindow(box); });
+  return text;
+}
+
+std::string HintText(HWND hint) {
+  return TextOf(FindWindowExA(hint, nullptr, "Static", nullptr));
+}
+
+std::string HintFor(const Running& r, const std::string& line) {
+  SetLine(r.console, line);
+  auto ctrlDown = [&] {
+    HeldKeys ctrl(r.console, {VK_CONTROL});
+    Key(r.console, VK_DOWN);
+  };
+  ctrlDown();
+  const HWND hint = FindProcessWindow(r.pi.dwProcessId, "TfrmHint");
+  if (!hint || !IsWindowVisible(hint)) return {};
+  std::string text = HintText(hint);
+  ctrlDown();
+  return text;
 }
 
 HeldKeys::HeldKeys(HWND window, std::initializer_list<int> keys)

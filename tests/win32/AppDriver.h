@@ -8,10 +8,13 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "win32/StartedPrograms.h"
 #include "win32/TempFolder.h"
 
 namespace kvx::test {
@@ -19,6 +22,8 @@ namespace kvx::test {
 struct Running {
   PROCESS_INFORMATION pi{};
   HWND console = nullptr;
+  // Every program the launcher has started since it was started.
+  std::unique_ptr<StartedPrograms> programs;
 };
 
 // Copies korvex.exe into a fresh folder with a settings file that keeps the console hidden at
@@ -42,21 +47,40 @@ class App : public ::testing::Test {
   static bool Responds(HWND hwnd);
 };
 
+// Asks until the condition holds; false only after `timeoutMs`, which only a broken program
+// reaches.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
+
 HWND EditOf(HWND console);
 // The input field's text, read across processes.
 std::string EditContent(HWND console);
+void SetLine(HWND console, const std::string& text);
 // Characters and keys as the input field receives them from the keyboard.
 void Type(HWND console, const std::string& text);
 void Key(HWND console, WPARAM key);
 bool WaitVisible(HWND hwnd, bool visible);
-// A line sent by WM_COPYDATA, as another program would.
+// A line sent by WM_COPYDATA, as another program would. It runs once the message that brought it
+// has been answered.
 void SendLine(HWND console, const std::string& bytes);
 
 // A top-level window of the process with the class, or nullptr.
 HWND FindProcessWindow(DWORD processId, const char* className);
+// The same, waited for.
+HWND WaitForProcessWindow(DWORD processId, const char* className, int timeoutMs = 5000);
 // The window with the keyboard focus and the active window of the window's thread.
 HWND FocusOf(HWND window);
 HWND ActiveOf(HWND window);
+std::string TextOf(HWND window);
+
+// The text of a message box of the process, which is then closed with OK; empty when none came
+// within `timeoutMs`.
+std::string TakeMessageBox(DWORD processId, int timeoutMs = 5000);
+
+// What the hint says for a line, as Ctrl+Down shows it (empty when the line names no alias);
+// the hint is taken down again. It reads the aliases the program holds at that moment.
+std::string HintFor(const Running& r, const std::string& line);
+// The hint's text.
+std::string HintText(HWND hint);
 
 // Keys held down as the window's thread sees them (GetKeyState) while this lives: posted and sent
 // key messages carry no key state of their own.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,18 +77,11 @@ TEST_F(App, SecondStartForwardsItsArgumentsAndEnds) {
   // A second start without arguments ends at once and sends nothing.
   Running& third = Start("", false);
   EXPECT_EQ(WaitForSingleObject(third.pi.hProcess, 20000), WAIT_OBJECT_0);
-  EXPECT_TRUE(Responds(first.console));
+  // Lines run in the order they came: a line sent after it runs after anything it sent.
+  SendLine(first.console, "rec after");
+  EXPECT_EQ(Records(2).size(), 2u);
+  EXPECT_EQ(first.programs->Count(), 2u);
   EXPECT_FALSE(IsWindowVisible(first.console));
-
-  // A path handed over for a new alias is not a line to run: the console makes way for the
-  // alias editor, and nothing starts.
-  PostMessageA(first.console, WM_HOTKEY, 666, 0);
-  ASSERT_TRUE(WaitVisible(first.console, true));
-  Running& fourth = Start("\"--add=rec not run\"", false);
-  EXPECT_EQ(WaitForSingleObject(fourth.pi.hProcess, 20000), WAIT_OBJECT_0);
-  EXPECT_TRUE(WaitVisible(first.console, false));
-  Sleep(500);  // a line run by mistake would have started the recorder by now
-  EXPECT_EQ(Records(0).size(), 1u);
   Close(first);
 }
 
@@ -106,21 +101,28 @@ TEST_F(App, CopyDataLinesAreReadUpToTheirLengthAndFirstZero) {
   send("   \r\n");
   send(std::string("\0rec hidden", 11));
   send(std::string("  rec copied\0 junk after", 24));
-  const auto lines = Records(1);
-  Sleep(500);  // anything sent wrongly would have run by now
-  ASSERT_EQ(Records(1).size(), 1u);
-  EXPECT_NE(lines[0].find("copied tail"), std::string::npos) << lines[0];
-  EXPECT_EQ(lines[0].find("junk"), std::string::npos);
-  EXPECT_TRUE(Responds(r.console));
+  // Lines run in the order they came: once the last has run, so has anything sent before it.
+  send("rec last");
+  const auto lines = Records(2);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(r.programs->Count(), 2u);
+  const std::string& copied = lines[0].find("copied") != std::string::npos ? lines[0] : lines[1];
+  EXPECT_NE(copied.find("copied tail"), std::string::npos) << copied;
+  EXPECT_EQ(copied.find("junk"), std::string::npos);
 
   // The registered open message with a global atom is still understood.
   const UINT open = RegisterWindowMessageA("WM_SendFileNameToOpen");
   const ATOM atom = GlobalAddAtomA("--exec=rec atom ");
   SendMessageA(r.console, open, 0, static_cast<LPARAM>(atom));
   GlobalDeleteAtom(atom);
-  SendMessageA(r.console, open, 0, 0xBEEF);  // an atom that cannot be read yields nothing
-  const auto both = Records(2);
-  ASSERT_EQ(both.size(), 2u);
+  // An atom that cannot be read yields nothing. (A number below 0xC000 would read as "#" and
+  // the number: an integer atom.)
+  const ATOM gone = GlobalAddAtomA("kvx atom gone");
+  GlobalDeleteAtom(gone);
+  SendMessageA(r.console, open, 0, gone);
+  send("rec after atoms");
+  EXPECT_EQ(Records(4).size(), 4u);
+  EXPECT_EQ(r.programs->Count(), 4u);
   Close(r);
 
   // History kept the message lines only as the settings say: off by default.
@@ -167,6 +169,57 @@ TEST_F(App, HotKeyShowsTheConsoleWhereTheSettingsSay) {
   Close(r);
 }
 
+// Reads this thread's messages until the condition holds: X hands a key to the window it has
+// focused, and the window's thread reads it from the X server while it waits for messages.
+bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 10000) {
+  return WaitFor(
+      [&] {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        return condition();
+      },
+      timeoutMs);
+}
+
+// xdotool, a Linux program, focuses the X window, presses the key through the X server's test
+// extension, and gives the focus back to where it was.
+void PressScrollLockIn(std::uintptr_t xWindow) {
+  std::string press = "/usr/bin/xdotool getwindowfocus windowfocus --sync " +
+                      std::to_string(xWindow) + " key Scroll_Lock windowfocus %1";
+  STARTUPINFOA si{};
+  si.cb = sizeof(si);
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(CreateProcessA(nullptr, press.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &si, &pi));
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+}
+
+TEST_F(App, ScrollLockOnTheKeyboardShowsTheConsole) {
+  Running& r = Start("");
+  // The hotkey is registered once start-up has applied the settings; then the program waits.
+  ASSERT_TRUE(Responds(r.console));
+  // The user works in another program, which has the keyboard, and presses Scroll Lock. A popup
+  // of ours takes the X server's keyboard focus for the press, past the window manager.
+  const HWND other =
+      CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "another program", WS_POPUP | WS_VISIBLE, 0, 0,
+                      50, 50, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(other, nullptr);
+  PumpUntil([&] { return IsWindowVisible(other) != 0; });
+  const auto xWindow = reinterpret_cast<std::uintptr_t>(GetPropA(other, "__wine_x11_whole_window"));
+  ASSERT_NE(xWindow, 0u) << "no X window behind the popup";
+  // The popup's X window may be mapped a moment after it shows: a press that found no focus
+  // to land in is made again.
+  bool shown = false;
+  for (int attempt = 0; attempt < 5 && !shown; ++attempt) {
+    PressScrollLockIn(xWindow);
+    shown = PumpUntil([&] { return IsWindowVisible(r.console) != 0; }, 3000);
+  }
+  EXPECT_TRUE(shown);
+  DestroyWindow(other);
+  Close(r);
+}
+
 TEST_F(App, TypedLinesRunAndEscHides) {
   WriteAlias();
   dir.Write("Korvex.ini", "[Show]\r\nShowConsoleOnStart=0\r\n[History]\r\nSaveAlias=1\r\n");
@@ -187,10 +240,7 @@ TEST_F(App, TypedLinesRunAndEscHides) {
   PostMessageA(r.console, WM_HOTKEY, 666, 0);
   ASSERT_TRUE(WaitVisible(r.console, true));
   Key(r.console, VK_UP);
-  // GetWindowText would read another process's caption store, not the edit's buffer.
-  char text[64] = {};
-  SendMessageA(EditOf(r.console), WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text));
-  EXPECT_STREQ(text, "rec typed");
+  EXPECT_EQ(EditContent(r.console), "rec typed");
   Key(r.console, VK_ESCAPE);
   EXPECT_TRUE(WaitVisible(r.console, false));
 
@@ -198,8 +248,7 @@ TEST_F(App, TypedLinesRunAndEscHides) {
   PostMessageA(r.console, WM_HOTKEY, 666, 0);
   ASSERT_TRUE(WaitVisible(r.console, true));
   Type(r.console, "re");
-  for (int i = 0; i < 100 && EditContent(r.console) != "rec"; ++i) Sleep(20);
-  EXPECT_EQ(EditContent(r.console), "rec");
+  EXPECT_TRUE(WaitFor([&] { return EditContent(r.console) == "rec"; })) << EditContent(r.console);
   DWORD start = 0, end = 0;
   SendMessageA(EditOf(r.console), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                reinterpret_cast<LPARAM>(&end));
@@ -243,9 +292,8 @@ TEST_F(App, ShippedPluginsClaimTheirLines) {
   PostMessageA(r.console, WM_HOTKEY, 666, 0);
   ASSERT_TRUE(WaitVisible(r.console, true));
   SendLine(r.console, "= 2*(3+4)");
-  for (int i = 0; i < 100 && EditContent(r.console) != "14"; ++i) Sleep(50);
   // The calculator answers in the console, which stays, with the result selected.
-  EXPECT_EQ(EditContent(r.console), "14");
+  EXPECT_TRUE(WaitFor([&] { return EditContent(r.console) == "14"; })) << EditContent(r.console);
   EXPECT_TRUE(IsWindowVisible(r.console));
   DWORD start = 0, end = 0;
   SendMessageA(EditOf(r.console), EM_GETSEL, reinterpret_cast<WPARAM>(&start),

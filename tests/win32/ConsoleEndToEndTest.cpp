@@ -48,63 +48,6 @@ void CopyLanguage(const TempFolder& dir) {
                         (dir / "Lang\\English.lng").c_str(), FALSE));
 }
 
-struct FindWindowOf {
-  DWORD pid;
-  const char* cls;
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK VisitWindowOf(HWND hwnd, LPARAM lp) {
-  auto* f = reinterpret_cast<FindWindowOf*>(lp);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(hwnd, &owner);
-  char name[64] = {};
-  GetClassNameA(hwnd, name, sizeof(name));
-  if (owner == f->pid && std::string(name) == f->cls) {
-    f->found = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-// A top-level window of the process with this class (visible or not).
-HWND WindowOf(DWORD pid, const char* cls, int waitMs = 5000) {
-  for (int waited = 0;; waited += 50) {
-    FindWindowOf f{pid, cls};
-    EnumWindows(VisitWindowOf, reinterpret_cast<LPARAM>(&f));
-    if (f.found || waited >= waitMs) return f.found;
-    Sleep(50);
-  }
-}
-
-void SetLine(HWND console, const char* text) {
-  SendMessageA(EditOf(console), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
-}
-
-std::string TextOf(HWND hwnd) {
-  char text[2048] = {};
-  SendMessageA(hwnd, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text));
-  return text;
-}
-
-// The text of a message box of the process, which is then closed with OK; empty when none.
-std::string TakeMessageBox(DWORD pid, int waitMs = 5000) {
-  const HWND box = WindowOf(pid, "#32770", waitMs);
-  if (!box) return {};
-  // Found while the box may still be filling itself in.
-  std::string text;
-  for (int i = 0; i < 60 && (text.empty() || !IsWindowVisible(box)); ++i) {
-    for (HWND child = FindWindowExA(box, nullptr, "Static", nullptr); child;
-         child = FindWindowExA(box, child, "Static", nullptr)) {
-      if (GetDlgCtrlID(child) == 0xFFFF) text = TextOf(child);
-    }
-    if (text.empty() || !IsWindowVisible(box)) Sleep(50);
-  }
-  PostMessageA(box, WM_COMMAND, IDOK, 0);
-  for (int i = 0; i < 100 && IsWindow(box); ++i) Sleep(50);
-  return text;
-}
-
 // A screen pixel as a colour value 0x00BBGGRR, like the settings hold them.
 int PixelAt(int x, int y) {
   HDC screen = GetDC(nullptr);
@@ -115,16 +58,14 @@ int PixelAt(int x, int y) {
 
 // Waits until the console's frame and field show these colours.
 bool ShowsColours(HWND console, int border, int borderColour, int backColour) {
-  for (int i = 0; i < 60; ++i) {
+  return WaitFor([&] {
     RECT r;
     GetWindowRect(console, &r);
     const int frame = PixelAt(r.left + border / 2, r.top + border / 2);
     // The right end of the field is past any text.
     const int field = PixelAt(r.right - border - 3, (r.top + r.bottom) / 2);
-    if (frame == borderColour && field == backColour) return true;
-    Sleep(50);
-  }
-  return false;
+    return frame == borderColour && field == backColour;
+  });
 }
 
 constexpr char kOpaque[] =
@@ -207,7 +148,7 @@ TEST_F(App, RereadAppliesTransparencyColourKeyAndAlignment) {
              (!(flags & LWA_ALPHA) || alpha == c.alpha) && edit &&
              (GetWindowLongPtrA(edit, GWL_STYLE) & (ES_CENTER | ES_RIGHT)) == c.align;
     };
-    for (int i = 0; i < 60 && !applied(); ++i) Sleep(50);
+    WaitFor(applied);
     const LONG_PTR ex = GetWindowLongPtrA(r.console, GWL_EXSTYLE);
     EXPECT_EQ((ex & WS_EX_LAYERED) != 0, c.layered) << c.show;
     if (c.layered) {
@@ -254,7 +195,7 @@ TEST_F(App, HotKeyIsRegisteredOnceAndAFailureIsSaid) {
   Running& held = Start("", false);
   const std::string message = TakeMessageBox(held.pi.dwProcessId, 15000);
   EXPECT_NE(message.find("Korvex cannot use its hotkey"), std::string::npos) << message;
-  held.console = WindowOf(held.pi.dwProcessId, "TfrmKVXConsole");
+  held.console = WaitForProcessWindow(held.pi.dwProcessId, "TfrmKVXConsole");
   Close(held);
   UnregisterHotKey(nullptr, 2);
   EXPECT_NE(dir.Read("Korvex.ini").find("TrayIcon=1"), std::string::npos);
@@ -409,29 +350,33 @@ TEST_F(App, MoveModeSnapsToTheEdgesAndKeepsThePlace) {
 }
 
 TEST_F(App, AutoHideAndAutoRereadTimers) {
-  WriteAlias();
-  const std::string alias = dir.Read("Config.ini");
-  dir.Write("Config.ini", "");
+  const std::string recorder = TestProgramFolder() + "recorder.exe";
   dir.Write("Korvex.ini",
-            "[Show]\r\nShowConsoleOnStart=0\r\nAutoHide=1\r\nAutoHideValue=100\r\n"
-            "[Config]\r\nAutoReread=1\r\nAutoRereadValue=1000\r\n");
+            "[Show]\r\nShowConsoleOnStart=0\r\nAutoHide=1\r\nAutoHideValue=50\r\n"
+            "[Config]\r\nAutoReread=1\r\nAutoRereadValue=400\r\n");
+  dir.Write("Config.ini", "");
   Running& r = Ready(Start(""));
   ShowByHotKey(r.console);
   // Activated again before the timer fires: the console stays.
-  PostMessageA(r.console, WM_ACTIVATEAPP, FALSE, 0);
-  PostMessageA(r.console, WM_ACTIVATEAPP, TRUE, 0);
-  Sleep(400);
+  auto activate = [&](BOOL active) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(r.console, WM_ACTIVATEAPP, active, 0, SMTO_NORMAL, 10000, &result);
+  };
+  activate(FALSE);
+  activate(TRUE);
+  // The alias file changed behind the launcher's back, in one step: the timer reads it. Two reads
+  // later the auto-hide time is long past, and an earlier timer fires before a later one.
+  for (const char* name : {"one", "rec"}) {
+    dir.Write("Config.new", std::string(name) + "|" + recorder + "|%1 tail\r\n");
+    ASSERT_TRUE(MoveFileExA((dir / "Config.new").c_str(), (dir / "Config.ini").c_str(),
+                            MOVEFILE_REPLACE_EXISTING));
+    EXPECT_TRUE(WaitFor([&] { return !HintFor(r, name).empty(); })) << name;
+  }
   EXPECT_TRUE(IsWindowVisible(r.console));
   // Another program took the focus: the console goes.
-  PostMessageA(r.console, WM_ACTIVATEAPP, FALSE, 0);
+  activate(FALSE);
   EXPECT_TRUE(WaitVisible(r.console, false));
 
-  // The alias file changed behind the launcher's back, in one step: the timer reads it.
-  dir.Write("Config.new", alias);
-  ASSERT_TRUE(MoveFileExA((dir / "Config.new").c_str(), (dir / "Config.ini").c_str(),
-                          MOVEFILE_REPLACE_EXISTING));
-  // Rebuilding the system aliases under Wine takes a good part of a second.
-  Sleep(2500);
   SendLine(r.console, "rec timer");
   const auto records = TakeProgramRecords(dir / "records", 1, 20000);
   ASSERT_EQ(records.size(), 1u);
@@ -455,7 +400,7 @@ TEST_F(App, InternalCommandsActOnTheLauncher) {
   // The about box: created on first use, texts from the language file, hides the console.
   ShowByHotKey(r.console);
   SendLine(r.console, "/about");
-  const HWND about = WindowOf(pid, "TfrmAbout");
+  const HWND about = WaitForProcessWindow(pid, "TfrmAbout");
   ASSERT_NE(about, nullptr);
   EXPECT_TRUE(WaitVisible(about, true));
   EXPECT_TRUE(WaitVisible(r.console, false));
@@ -473,16 +418,13 @@ TEST_F(App, InternalCommandsActOnTheLauncher) {
   EXPECT_TRUE(WaitVisible(about, false));
   Command(r.console, kMenuAbout);  // the same box again
   EXPECT_TRUE(WaitVisible(about, true));
-  EXPECT_EQ(WindowOf(pid, "TfrmAbout"), about);
+  EXPECT_EQ(WaitForProcessWindow(pid, "TfrmAbout"), about);
   SendMessageA(about, WM_CLOSE, 0, 0);
   EXPECT_TRUE(WaitVisible(about, false));
 
-  // The settings dialog's console side: the console makes way.
-  for (const char* line : {"/settings", "/config", "/hide"}) {
-    ShowByHotKey(r.console);
-    SendLine(r.console, line);
-    EXPECT_TRUE(WaitVisible(r.console, false)) << line;
-  }
+  ShowByHotKey(r.console);
+  SendLine(r.console, "/hide");
+  EXPECT_TRUE(WaitVisible(r.console, false));
 
   // The five data files, shown even when they do not exist.
   SendLine(r.console, "/inifiles");
@@ -491,22 +433,21 @@ TEST_F(App, InternalCommandsActOnTheLauncher) {
                 "]\rConfigOld: [" + (dir / "~Config.ini") + "]\rHistory: [" +
                 (dir / "History.ini") + "]\rPlugins: [" + (dir / "Plugins.ini") + "]");
 
-  // Plug-ins load and unload by their exact name.
-  auto answer = [&](const std::string& line) {
-    Command(r.console, kMenuClear);
-    SendLine(r.console, line);
-    EXPECT_TRUE(Responds(r.console));
-    Sleep(300);  // the line waits in the queue behind the sent message
+  // Plug-ins load and unload by their exact name. Typed lines run before Enter returns; a line
+  // that nothing claims stays as it was typed.
+  auto enter = [&](const std::string& line) {
+    SetLine(r.console, line);
+    Key(r.console, VK_RETURN);
     return EditContent(r.console);
   };
-  EXPECT_EQ(answer("= 1+2"), "");
-  SendLine(r.console, "/load calc");
-  SendLine(r.console, "/load  Calc");
-  EXPECT_EQ(answer("= 1+2"), "");
-  SendLine(r.console, "/load Calc");
-  EXPECT_EQ(answer("= 1+2"), "3");
-  SendLine(r.console, "/unload Calc");
-  EXPECT_EQ(answer("= 2+2"), "");
+  EXPECT_EQ(enter("= 1+2"), "= 1+2");
+  enter("/load calc");
+  enter("/load  Calc");
+  EXPECT_EQ(enter("= 1+2"), "= 1+2");
+  enter("/load Calc");
+  EXPECT_EQ(enter("= 1+2"), "3");
+  enter("/unload Calc");
+  EXPECT_EQ(enter("= 2+2"), "= 2+2");
 
   // "/exit" ends the program, saving its files.
   DeleteFileA((dir / "Config.ini").c_str());

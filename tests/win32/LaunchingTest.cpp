@@ -14,6 +14,7 @@
 #include "settings/IniFile.h"
 #include "support/RecordingHost.h"
 #include "win32/ProgramRecords.h"
+#include "win32/StartedPrograms.h"
 #include "win32/TempFolder.h"
 #include "win32/TestProgramFolder.h"
 
@@ -21,6 +22,7 @@ namespace kvx {
 namespace {
 
 using Record = test::ProgramRecord;
+using test::StartedPrograms;
 using test::TestProgramFolder;
 
 std::string Lower(std::string s) {
@@ -144,14 +146,10 @@ TEST_F(Launching, MalformedStateStartsNothingAndRestoresTheFolder) {
   CreateDirectoryA((dir / "work").c_str(), nullptr);
   const std::string rec = Copy("rec.exe");
   core.aliases.lines = {"r|" + rec + "||" + (dir / "work") + "|big", "r|" + rec};
+  const std::size_t before = StartedPrograms::OfThisProcess().Count();
   EXPECT_TRUE(Dispatch(core, host, "r"));
   EXPECT_EQ(messages, (std::vector<std::string>{"'big' is not a valid integer value"}));
-  Sleep(500);
-  EXPECT_TRUE(dir.List().size() >= 1);
-  WIN32_FIND_DATAA data;
-  HANDLE find = FindFirstFileA((records_ + "\\*.rec").c_str(), &data);
-  EXPECT_EQ(find, INVALID_HANDLE_VALUE) << "something started";
-  if (find != INVALID_HANDLE_VALUE) FindClose(find);
+  EXPECT_EQ(StartedPrograms::OfThisProcess().Count(), before) << "something started";
   EXPECT_EQ(Lower(platform.CurrentFolder()), Lower(NoTrailingSlash(dir.path())));
 }
 

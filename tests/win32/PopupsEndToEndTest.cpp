@@ -19,14 +19,6 @@ constexpr int kWidth = 400;
 constexpr int kHeight = 21;  // with a 1-pixel frame: lines of 19 pixels
 constexpr int kLineHeight = 19;
 
-bool WaitFor(const std::function<bool()>& condition) {
-  for (int i = 0; i < 100; ++i) {
-    if (condition()) return true;
-    Sleep(20);
-  }
-  return condition();
-}
-
 RECT RectOf(HWND window) {
   RECT r{};
   GetWindowRect(window, &r);
@@ -56,13 +48,6 @@ std::vector<std::string> ListItems(HWND list) {
     items.push_back(text);
   }
   return items;
-}
-
-std::string LabelText(HWND hint) {
-  char text[512] = {};
-  SendMessageA(FindWindowExA(hint, nullptr, "Static", nullptr), WM_GETTEXT, sizeof(text),
-               reinterpret_cast<LPARAM>(text));
-  return text;
 }
 
 COLORREF ScreenPixel(int x, int y) {
@@ -256,9 +241,9 @@ TEST_F(Popups, HintShowsTheAliasTargetWithoutTakingTheFocus) {
   HWND hint = nullptr;
   ASSERT_TRUE(WaitFor([&] {
     hint = Hint(r);
-    return hint && IsWindowVisible(hint) && LabelText(hint).find(" x tail") != std::string::npos;
+    return hint && IsWindowVisible(hint) && HintText(hint).find(" x tail") != std::string::npos;
   }));
-  EXPECT_EQ(LabelText(hint), "Alias: '" + Recorder() + " x tail'\r\nrecords its line");
+  EXPECT_EQ(HintText(hint), "Alias: '" + Recorder() + " x tail'\r\nrecords its line");
   // Directly above the console, from its left edge, no wider than it.
   const RECT h = RectOf(hint);
   EXPECT_EQ(h.left, kLeft);
@@ -288,8 +273,8 @@ TEST_F(Popups, HintShowsTheAliasTargetWithoutTakingTheFocus) {
   // "Reread configs" tells of the alias as the file now has it.
   dir.Write("Config.ini", "rec|" + Recorder() + "|%1 tail||||||now reread\r\n");
   PostMessageA(r.console, WM_COMMAND, kMenuReread, 0);
-  EXPECT_TRUE(WaitFor([&] { return LabelText(hint).ends_with("\r\nnow reread"); }))
-      << LabelText(hint);
+  EXPECT_TRUE(WaitFor([&] { return HintText(hint).ends_with("\r\nnow reread"); }))
+      << HintText(hint);
 
   // A key that leaves the line empty hides it (Ctrl+W clears the line).
   {
@@ -324,9 +309,9 @@ TEST_F(Popups, HintShowsTheAliasTargetWithoutTakingTheFocus) {
 TEST_F(Popups, HintGoesBelowAConsoleAtTheTopAndFollowsTypingOnlyWhenAsked) {
   Running& r =
       StartWithConsoleAt(0, "[Hint]\r\nShowHint=0\r\nTransparent=200\r\nDestroyForm=1\r\n");
-  Type(r.console, "rec x");
-  ASSERT_TRUE(WaitFor([&] { return EditContent(r.console) == "rec x"; }));
-  Sleep(100);  // a completion pass that would show it has run by now
+  // The completion pass that fills in "rec" would have shown it.
+  Type(r.console, "re");
+  ASSERT_TRUE(WaitFor([&] { return EditContent(r.console) == "rec"; }));
   const HWND before = Hint(r);
   EXPECT_TRUE(before == nullptr || !IsWindowVisible(before));
 
