@@ -214,12 +214,19 @@ void RemoveTrayIcon(HWND console) {
   Shell_NotifyIconA(NIM_DELETE, &data);
 }
 
-LockedFile::LockedFile(const std::string& path) : file_(INVALID_HANDLE_VALUE) {
+LockedFile::LockedFile(const std::string& path, const std::string& appended)
+    : file_(INVALID_HANDLE_VALUE) {
   // The program may be reading the file at this moment: then the lock waits for it.
   EXPECT_TRUE(WaitFor([&] {
-    file_ = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    file_ = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                        nullptr);
     return file_ != INVALID_HANDLE_VALUE;
   })) << path;
+  if (file_ == INVALID_HANDLE_VALUE || appended.empty()) return;
+  SetFilePointer(file_, 0, nullptr, FILE_END);
+  DWORD written = 0;
+  EXPECT_TRUE(
+      WriteFile(file_, appended.data(), static_cast<DWORD>(appended.size()), &written, nullptr));
 }
 
 void LockedFile::Release() {

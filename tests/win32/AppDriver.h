@@ -95,10 +95,11 @@ bool TrayIconShown(HWND console);
 void RemoveTrayIcon(HWND console);
 
 // A file that another program holds open without sharing while this lives: it exists, and
-// cannot be read or written.
+// cannot be read or written. `appended` is written to its end first, through the same handle, so
+// the program sees a changed file it cannot read (an unchanged one it need not read again).
 class LockedFile {
  public:
-  explicit LockedFile(const std::string& path);
+  explicit LockedFile(const std::string& path, const std::string& appended = "");
   ~LockedFile() { Release(); }
   LockedFile(const LockedFile&) = delete;
   LockedFile& operator=(const LockedFile&) = delete;

@@ -395,7 +395,7 @@ TEST_F(App, AutoRereadSaysOnceThatTheAliasFileCannotBeRead) {
   const DWORD pid = r.pi.dwProcessId;
   const std::string recorder = TestProgramFolder() + "recorder.exe";
   {
-    LockedFile config(dir / "Config.ini");
+    LockedFile config(dir / "Config.ini", "kvxlocked|" + recorder + "\r\n");
     EXPECT_NE(TakeMessageBox(pid, 10000).find(dir / "Config.ini"), std::string::npos);
     // Every reread also takes the system's named programs again: once two added one after the
     // other are known, rereads have failed since the message, and none said it again.
@@ -405,11 +405,13 @@ TEST_F(App, AutoRereadSaysOnceThatTheAliasFileCannotBeRead) {
     }
     EXPECT_EQ(FindProcessWindow(pid, "#32770"), nullptr);
   }
-  // Read again, then locked again: that is news again.
+  // Read again (the line added under the lock is there), then changed and locked again: that is
+  // news again.
   dir.Write("Config.ini", dir.Read("Config.ini") + "kvxback|" + recorder + "\r\n");
   EXPECT_TRUE(WaitFor([&] { return StartsAProgram(r, "kvxback"); }, 30000));
+  EXPECT_TRUE(StartsAProgram(r, "kvxlocked"));
   {
-    LockedFile config(dir / "Config.ini");
+    LockedFile config(dir / "Config.ini", "kvxagain|" + recorder + "\r\n");
     EXPECT_NE(TakeMessageBox(pid, 10000).find(dir / "Config.ini"), std::string::npos);
   }
   Close(r);
