@@ -26,12 +26,30 @@ using bench::AliasLine;
 using bench::Data;
 using bench::HistoryLine;
 
-// The pass the 1 ms timer runs after a character: rebuild, filter, choose, put.
+// The pass the 1 ms timer runs after a character: rebuild from every source, filter, choose, put.
 void CompletionPass(benchmark::State& state, bool common) {
   Data d(state.range(0), common);
   TypingModel model(d.platform, d.settings, d.Sources());
   const LineState typed{"ka", 2, 0};
-  for (auto _ : state) benchmark::DoNotOptimize(model.OnTimer(typed, false));
+  for (auto _ : state) {
+    model.SourcesChanged();
+    benchmark::DoNotOptimize(model.OnTimer(typed, false));
+  }
+  state.counters["matching"] = static_cast<double>(model.candidateCount());
+}
+
+// The pass after one more character: "k" typed and completed (not timed), then "ka".
+void CompletionPassOneMore(benchmark::State& state, bool common) {
+  Data d(state.range(0), common);
+  TypingModel model(d.platform, d.settings, d.Sources());
+  const LineState before{"k", 1, 0}, typed{"ka", 2, 0};
+  for (auto _ : state) {
+    state.PauseTiming();
+    model.SourcesChanged();
+    model.OnTimer(before, false);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(model.OnTimer(typed, false));
+  }
   state.counters["matching"] = static_cast<double>(model.candidateCount());
 }
 
@@ -65,6 +83,12 @@ void BM_CompletionPassBudget(benchmark::State& state) {
 void BM_CompletionPassAllMatchBudget(benchmark::State& state) {
   CompletionPass(state, true);
 }
+void BM_CompletionPassOneMoreBudget(benchmark::State& state) {
+  CompletionPassOneMore(state, false);
+}
+void BM_CompletionPassOneMoreAllMatchBudget(benchmark::State& state) {
+  CompletionPassOneMore(state, true);
+}
 void BM_PrefixScanBaseline(benchmark::State& state) {
   PrefixScanBaseline(state, false);
 }
@@ -76,6 +100,8 @@ void BM_PrefixScanBaselineAllMatch(benchmark::State& state) {
       benchmark::kMicrosecond)
 BENCHMARK(BM_CompletionPassBudget)->KVX_CANDIDATE_COUNTS;
 BENCHMARK(BM_CompletionPassAllMatchBudget)->KVX_CANDIDATE_COUNTS;
+BENCHMARK(BM_CompletionPassOneMoreBudget)->KVX_CANDIDATE_COUNTS;
+BENCHMARK(BM_CompletionPassOneMoreAllMatchBudget)->KVX_CANDIDATE_COUNTS;
 BENCHMARK(BM_PrefixScanBaseline)->KVX_CANDIDATE_COUNTS;
 BENCHMARK(BM_PrefixScanBaselineAllMatch)->KVX_CANDIDATE_COUNTS;
 

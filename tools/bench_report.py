@@ -60,6 +60,12 @@ def table(native, wine):
     row(rows, "native", "completion pass, 100k all matching",
         n("BM_CompletionPassAllMatchBudget/100000"), "ms", "prefix scan",
         n("BM_PrefixScanBaselineAllMatch/100000"), 3, (1, "ms"))
+    row(rows, "native", "completion pass after one more character, 100k candidates",
+        n("BM_CompletionPassOneMoreBudget/100000"), "ms", "prefix scan",
+        n("BM_PrefixScanBaseline/100000"), 3, (1, "ms"))
+    row(rows, "native", "completion pass after one more character, 100k all matching",
+        n("BM_CompletionPassOneMoreAllMatchBudget/100000"), "ms", "prefix scan",
+        n("BM_PrefixScanBaselineAllMatch/100000"), 3, (1, "ms"))
     row(rows, "native", "alias file load, 100k lines", n("BM_AliasFileLoad/100000"), "ms",
         "one read", n("BM_ReadBaseline/100000"), 3)
     row(rows, "native", "alias file save, 100k lines", n("BM_AliasFileSave/100000"), "ms",
@@ -127,6 +133,8 @@ def svg(native, path):
         ("completion pass", series(native, "BM_CompletionPassBudget"), "#1f77b4"),
         ("completion pass, all matching", series(native, "BM_CompletionPassAllMatchBudget"),
          "#d62728"),
+        ("one more character, all matching",
+         series(native, "BM_CompletionPassOneMoreAllMatchBudget"), "#9467bd"),
         ("prefix scan baseline", series(native, "BM_PrefixScanBaseline"), "#7f7f7f"),
         ("prefix scan baseline, all matching", series(native, "BM_PrefixScanBaselineAllMatch"),
          "#bcbd22"),

@@ -174,6 +174,8 @@ bool TfrmKVXConsole::ApplyTyping(const TypingReaction& reaction) {
 }
 
 void TfrmKVXConsole::ApplySettings() {
+  // The dialog and the rereads come here after they replaced the lists completion reads.
+  typing_.SourcesChanged();
   const TSettings& s = core_.settings;
   // The console is shown by ShowConsole only: it is created without WS_VISIBLE.
   switch (s.Show.Priority) {
@@ -457,6 +459,7 @@ void TfrmKVXConsole::Reread() {
   core_.aliases.Load(platform_, core_.aliasPath);
   core_.history.Load(platform_, core_.historyPath);
   core_.settings.SystemAliases.RebuildOnFirstUse(platform_);
+  typing_.SourcesChanged();
   // A hint on show was composed from the lists as they were before.
   hint_.ApplySettings(hwnd_);
 }
@@ -751,6 +754,7 @@ void TfrmKVXConsole::OnTimer(UINT_PTR id) {
     case kAutoRereadTimer:
       core_.aliases.Load(platform_, core_.aliasPath);
       core_.settings.SystemAliases.RebuildOnFirstUse(platform_);
+      typing_.SourcesChanged();
       break;
     default:
       break;

@@ -10,16 +10,28 @@ CandidateList::CandidateList(const std::vector<std::string>& texts) {
   for (const std::string& t : texts) AddText(t);
 }
 
-std::optional<std::string_view> CandidateList::At(std::size_t i) const {
-  const Ref& r = refs_[i];
-  if (!r.source) return std::string_view(own_.data() + r.index, r.length);
+bool CandidateList::StillThere(const Ref& r) const {
   // The line must still be the one that was added: same place, same text buffer, same length.
   // Anything else (a reload, a move, an erase) and the old text may be freed, or the buffer may
   // hold another line's text now.
-  if (r.index >= r.source->size()) return std::nullopt;
+  if (r.index >= r.source->size()) return false;
   const std::string& line = (*r.source)[r.index];
-  if (line.data() != r.data || line.size() != r.lineSize) return std::nullopt;
+  return line.data() == r.data && line.size() == r.lineSize;
+}
+
+std::optional<std::string_view> CandidateList::At(std::size_t i) const {
+  const Ref& r = refs_[i];
+  if (!r.source) return std::string_view(own_.data() + r.index, r.length);
+  if (!StillThere(r)) return std::nullopt;
   return std::string_view(r.data, r.length);
+}
+
+std::optional<std::string_view> CandidateList::Head(std::size_t i, std::size_t n) const {
+  const Ref& r = refs_[i];
+  const std::size_t length = std::min<std::size_t>(n, r.length);
+  if (!r.source) return std::string_view(own_.data() + r.index, length);
+  if (!StillThere(r)) return std::nullopt;
+  return std::string_view(length <= sizeof r.start ? r.start : r.data, length);
 }
 
 std::vector<std::string> CandidateList::Texts() const {
@@ -41,8 +53,12 @@ void CandidateList::Truncate(std::size_t count) {
 }
 
 void CandidateList::AddText(std::string_view text) {
-  refs_.push_back({nullptr, nullptr, static_cast<std::uint32_t>(own_.size()),
-                   static_cast<std::uint32_t>(text.size()), 0});
+  refs_.push_back({nullptr,
+                   nullptr,
+                   static_cast<std::uint32_t>(own_.size()),
+                   static_cast<std::uint32_t>(text.size()),
+                   0,
+                   {}});
   own_.append(text);
 }
 
@@ -53,8 +69,12 @@ void CandidateList::Pin() {
   for (std::size_t i = 0; i < refs_.size(); ++i) {
     const std::optional<std::string_view> text = At(i);
     if (!text) continue;
-    refs.push_back({nullptr, nullptr, static_cast<std::uint32_t>(own.size()),
-                    static_cast<std::uint32_t>(text->size()), 0});
+    refs.push_back({nullptr,
+                    nullptr,
+                    static_cast<std::uint32_t>(own.size()),
+                    static_cast<std::uint32_t>(text->size()),
+                    0,
+                    {}});
     own.append(*text);
   }
   refs_ = std::move(refs);

@@ -6,6 +6,7 @@
 // so nothing ever reads a text that is no longer there.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -35,9 +36,18 @@ class CandidateList {
   // The first `length` characters of source[index], referred to.
   void AddLine(const std::vector<std::string>& source, std::size_t index, std::size_t length) {
     const std::string& line = source[index];
-    refs_.push_back({&source, line.data(), static_cast<std::uint32_t>(index),
-                     static_cast<std::uint32_t>(length), static_cast<std::uint32_t>(line.size())});
+    Ref& r = refs_.emplace_back(Ref{&source,
+                                    line.data(),
+                                    static_cast<std::uint32_t>(index),
+                                    static_cast<std::uint32_t>(length),
+                                    static_cast<std::uint32_t>(line.size()),
+                                    {}});
+    line.copy(r.start, std::min(length, sizeof r.start));
   }
+  // The first min(n, its length) characters of candidate i, or nothing when its source line has
+  // changed since it was added. Short heads are read from the list itself: a walk over many
+  // candidates for a short head does not visit each line's text.
+  std::optional<std::string_view> Head(std::size_t i, std::size_t n) const;
   // Copies every text still referred to into the list, so the sources may change under it.
   void Pin();
   // A text that lives nowhere else, copied into the list.
@@ -62,7 +72,9 @@ class CandidateList {
     std::uint32_t index;                     // position in the source, or offset in `own_`
     std::uint32_t length;
     std::uint32_t lineSize;  // the source line's whole length when added
+    char start[4];           // the text's first characters (a source line's only)
   };
+  bool StillThere(const Ref& r) const;
 
   std::vector<Ref> refs_;
   std::string own_;

@@ -62,6 +62,7 @@ struct TextOut {
     target.emplace_back(source[index], 0, length);
   }
   void AddText(std::string_view text) { target.emplace_back(text); }
+  std::size_t size() const { return target.size(); }
 };
 
 template <class Sink>
@@ -99,10 +100,11 @@ bool PrefixMatch(Platform& platform, std::string_view candidate, std::string_vie
 
 namespace {
 
-template <class Out>
-void Build(Out& out, std::string_view line, std::size_t caret, const CompletionSources& sources,
-           const TSettingsType& type, Platform& platform, const PrefixMatcher* filter) {
-  CandidateSink<Out> sink(out, filter, type.DeleteDuplicates);
+// The sources that refer to lines come first (internal commands, aliases, system aliases) and
+// last (history); the texts between them are made for the line at hand.
+template <class Sink>
+void AddFront(Sink& sink, const CompletionSources& sources, const TSettingsType& type,
+              const PrefixMatcher* filter) {
   if (type.Internal && sources.internalCommands) {
     const std::vector<std::string>& names = *sources.internalCommands;
     for (std::size_t i = 0; i < names.size(); ++i) sink.Line(names, i, names[i]);
@@ -130,6 +132,11 @@ void Build(Out& out, std::string_view line, std::size_t caret, const CompletionS
     const std::vector<std::string>& names = sources.systemAliases->Names();
     for (std::size_t i = 0; i < names.size(); ++i) sink.Line(names, i, names[i]);
   }
+}
+
+template <class Sink>
+void AddMiddle(Sink& sink, std::string_view line, std::size_t caret,
+               const CompletionSources& sources, const TSettingsType& type, Platform& platform) {
   if (type.Plugins && sources.pluginStrings) {
     std::vector<std::string> strings;
     sources.pluginStrings(line, strings);
@@ -137,6 +144,10 @@ void Build(Out& out, std::string_view line, std::size_t caret, const CompletionS
   }
   if (type.Path) AddFolderEntries(sink, line, caret, platform);
   for (std::string_view prefix : {"www.", "http://", "http://www."}) sink.Text(prefix);
+}
+
+template <class Sink>
+void AddHistory(Sink& sink, const CompletionSources& sources, const TSettingsType& type) {
   if (type.History && sources.history) {
     const std::vector<std::string>& history = *sources.history;
     for (std::size_t i = history.size(); i-- > 0;) {
@@ -146,12 +157,46 @@ void Build(Out& out, std::string_view line, std::size_t caret, const CompletionS
   }
 }
 
+template <class Out>
+void Build(Out& out, std::string_view line, std::size_t caret, const CompletionSources& sources,
+           const TSettingsType& type, Platform& platform, const PrefixMatcher* filter,
+           CandidateGroups* groups = nullptr) {
+  CandidateSink<Out> sink(out, filter, type.DeleteDuplicates);
+  AddFront(sink, sources, type, filter);
+  if (groups) groups->frontEnd = out.size();
+  AddMiddle(sink, line, caret, sources, type, platform);
+  if (groups) groups->middleEnd = out.size();
+  AddHistory(sink, sources, type);
+}
+
+// Keeps candidates [from, to) of `previous` that still match, in order.
+void KeepMatching(CandidateList& target, const CandidateList& previous, std::size_t from,
+                  std::size_t to, const PrefixMatcher& filter) {
+  for (std::size_t i = from; i < to; ++i) {
+    const std::optional<std::string_view> head = previous.Head(i, filter.length());
+    if (head && filter.Matches(*head)) target.AddFrom(previous, i);
+  }
+}
+
 }  // namespace
 
 void BuildCandidates(CandidateList& target, std::string_view line, std::size_t caret,
                      const CompletionSources& sources, const TSettingsType& type,
-                     Platform& platform, const PrefixMatcher* filter) {
-  Build(target, line, caret, sources, type, platform, filter);
+                     Platform& platform, const PrefixMatcher* filter, CandidateGroups* groups) {
+  Build(target, line, caret, sources, type, platform, filter, groups);
+}
+
+void NarrowCandidates(CandidateList& target, const CandidateList& previous, CandidateGroups& groups,
+                      std::string_view line, std::size_t caret, const CompletionSources& sources,
+                      const TSettingsType& type, Platform& platform, const PrefixMatcher& filter) {
+  target.Clear();
+  CandidateSink<CandidateList> sink(target, &filter, false);
+  KeepMatching(target, previous, 0, groups.frontEnd, filter);
+  const std::size_t frontEnd = target.size();
+  AddMiddle(sink, line, caret, sources, type, platform);
+  const std::size_t middleEnd = target.size();
+  KeepMatching(target, previous, groups.middleEnd, previous.size(), filter);
+  groups = {frontEnd, middleEnd};
 }
 
 void BuildCandidates(std::vector<std::string>& target, std::string_view line, std::size_t caret,

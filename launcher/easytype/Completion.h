@@ -59,6 +59,13 @@ class PrefixMatcher {
 bool PrefixMatch(Platform& platform, std::string_view candidate, std::string_view line,
                  std::size_t n, bool caseSensitive);
 
+// Where a list's candidates from lines of the big sources end and begin again: before
+// `frontEnd` the internal commands, aliases and system aliases, from `middleEnd` the history.
+struct CandidateGroups {
+  std::size_t frontEnd = 0;
+  std::size_t middleEnd = 0;
+};
+
 // Appends the candidates for the line to `target`, in priority order: internal commands,
 // aliases, system aliases, plug-in strings, folder entries for the drive path before the caret,
 // the web prefixes, history newest first. Only the folder source looks at the caret (a character
@@ -67,7 +74,17 @@ bool PrefixMatch(Platform& platform, std::string_view candidate, std::string_vie
 // The candidates refer to the sources' lines: the sources must outlive the list.
 void BuildCandidates(CandidateList& target, std::string_view line, std::size_t caret,
                      const CompletionSources& sources, const TSettingsType& type,
-                     Platform& platform, const PrefixMatcher* filter = nullptr);
+                     Platform& platform, const PrefixMatcher* filter = nullptr,
+                     CandidateGroups* groups = nullptr);
+// The candidates for a head that begins with the head `previous` was built for, with the same
+// sources and settings and without Type/DeleteDuplicates: the lines of `previous` that still
+// match, and the texts made for the line (plug-in strings, folder entries, web prefixes) made
+// again. Lines never match a longer head that their start did not match, so the result is what
+// BuildCandidates gives, without walking the sources again. `groups` is `previous`'s on entry
+// and `target`'s on return.
+void NarrowCandidates(CandidateList& target, const CandidateList& previous, CandidateGroups& groups,
+                      std::string_view line, std::size_t caret, const CompletionSources& sources,
+                      const TSettingsType& type, Platform& platform, const PrefixMatcher& filter);
 // The same, as copies of the texts.
 void BuildCandidates(std::vector<std::string>& target, std::string_view line, std::size_t caret,
                      const CompletionSources& sources, const TSettingsType& type,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/Aliases.h"
+#include "core/SystemAliases.h"
 #include "platform/Platform.h"
 #include "settings/Settings.h"
 
@@ -152,9 +154,9 @@ TypingReaction TypingModel::Complete(const LineState& line, std::size_t c, std::
     // Tab cycles through what the last pass found; only the filter runs again. A line changed
     // or reloaded since that pass has left the list.
     list_.KeepIf([&](std::string_view cand) { return matcher.Matches(cand); });
+    basis_.valid = false;
   } else {
-    list_.Clear();
-    BuildCandidates(list_, L, c, sources_, settings_.Type, platform_, &matcher);
+    Rebuild(L, c, matcher);
   }
 
   const std::size_t n = list_.size();
@@ -187,6 +189,60 @@ TypingReaction TypingModel::Complete(const LineState& line, std::size_t c, std::
   }
   lastCompletion_ = take != 0;
   return r;
+}
+
+namespace {
+
+#define KVX_SAME_FIELD(type, name, init) &&a.name == b.name
+bool SameType(const TSettingsType& a, const TSettingsType& b) {
+  return true KVX_SETTINGS_TYPE(KVX_SAME_FIELD);
+}
+#undef KVX_SAME_FIELD
+
+bool IsAsciiText(std::string_view text) {
+  for (char ch : text) {
+    if (static_cast<unsigned char>(ch) & 0x80) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<TypingModel::SourceStamp> TypingModel::Stamps() const {
+  const TSettingsType& type = settings_.Type;
+  std::vector<SourceStamp> stamps;
+  auto stamp = [&](bool on, const std::vector<std::string>* list) {
+    if (on && list) stamps.push_back({list, list->data(), list->size()});
+  };
+  stamp(type.Internal, sources_.internalCommands);
+  stamp(type.Alias, sources_.aliases ? &sources_.aliases->lines : nullptr);
+  stamp(type.SysAlias, sources_.systemAliases ? &sources_.systemAliases->Names() : nullptr);
+  stamp(type.History, sources_.history);
+  return stamps;
+}
+
+void TypingModel::Rebuild(const std::string& line, std::size_t caret,
+                          const PrefixMatcher& matcher) {
+  const TSettingsType& type = settings_.Type;
+  const std::string_view head = std::string_view(line).substr(0, std::min(caret, line.size()));
+  std::vector<SourceStamp> stamps = Stamps();
+  // A longer head keeps only lines that matched the shorter one, as long as matching a head
+  // cannot depend on what follows it: true of ASCII heads in every code page (the lower-casing
+  // of the locale is asked only about the candidate, byte by byte, then).
+  const bool narrow = basis_.valid && !type.DeleteDuplicates && SameType(type, basis_.type) &&
+                      head.size() >= basis_.head.size() && head.starts_with(basis_.head) &&
+                      IsAsciiText(head) && stamps == basis_.stamps;
+  if (narrow) {
+    NarrowCandidates(spare_, list_, basis_.groups, line, caret, sources_, type, platform_, matcher);
+    std::swap(list_, spare_);
+  } else {
+    list_.Clear();
+    BuildCandidates(list_, line, caret, sources_, type, platform_, &matcher, &basis_.groups);
+  }
+  basis_.valid = true;
+  basis_.head.assign(head);
+  basis_.type = type;
+  basis_.stamps = std::move(stamps);
 }
 
 TypingReaction TypingModel::Put(std::string text, std::size_t caret, std::size_t selLength) const {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "easytype/Completion.h"
+#include "settings/Settings.h"
 
 namespace kvx {
 
@@ -54,7 +55,13 @@ class TypingModel {
   TypingReaction OnChar(char ch, const LineState& before, bool shiftMode);
   // A line is about to run, and running it may move, reload or add the lines the last pass
   // referred to: the next line's first Tab still cycles through that pass's texts.
-  void KeepCandidates() { list_.Pin(); }
+  void KeepCandidates() {
+    list_.Pin();
+    basis_.valid = false;
+  }
+  // The sources may have been changed where the next pass cannot see it (the settings dialog, a
+  // reload): the next pass builds its candidates afresh.
+  void SourcesChanged() { basis_.valid = false; }
   // The 1 ms timer fired (the console has stopped it): complete the line the field now holds.
   TypingReaction OnTimer(const LineState& now, bool shiftMode);
   // Cut and Paste take one snapshot for a run of them, none when typing has not happened since.
@@ -84,11 +91,33 @@ class TypingModel {
   TypingReaction Put(std::string text, std::size_t caret, std::size_t selLength) const;
   // The backslash after a completion: true when the backslash is swallowed.
   bool BackslashRule(const LineState& before, TypingReaction& reaction) const;
+  // Puts the candidates for the head into `list_`: from the last pass's when the head extends
+  // its head and nothing it was built from has moved, otherwise from the sources.
+  void Rebuild(const std::string& line, std::size_t caret, const PrefixMatcher& matcher);
+
+  // A source list as a pass saw it: which vector, where its lines were, how many.
+  struct SourceStamp {
+    const void* list = nullptr;
+    const void* data = nullptr;
+    std::size_t size = 0;
+    friend bool operator==(const SourceStamp&, const SourceStamp&) = default;
+  };
+  // What the last pass's candidates were built for.
+  struct PassBasis {
+    bool valid = false;
+    std::string head;
+    TSettingsType type;
+    std::vector<SourceStamp> stamps;
+    CandidateGroups groups;
+  };
+  std::vector<SourceStamp> Stamps() const;
 
   Platform& platform_;
   const TSettings& settings_;
   CompletionSources sources_;
-  CandidateList list_;  // candidates 1 .. n; the placeholder is not stored
+  CandidateList list_;   // candidates 1 .. n; the placeholder is not stored
+  CandidateList spare_;  // the next narrowed list, kept for its storage
+  PassBasis basis_;
   std::size_t current_ = 0;
   std::string prefix_;
   bool lastCompletion_ = false;

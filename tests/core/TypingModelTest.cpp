@@ -297,6 +297,63 @@ TEST_F(TypingTest, TabAfterAReloadOffersOnlyLinesStillThere) {
   }
 }
 
+TEST_F(TypingTest, APassAfterOneMoreCharacterFindsWhatARebuildFinds) {
+  // The second pass may narrow the first one's candidates; whatever happened in between, it
+  // must find exactly what a model that never saw the first line finds.
+  struct Case {
+    const char* name;
+    const char* first;
+    const char* second;
+    std::function<void(TypingModel&, TSettings&)> between;
+  };
+  const Case cases[] = {
+      {"one more character", "k", "ka", nullptr},
+      {"two more", "k", "kab", nullptr},
+      {"same head", "ka", "ka", nullptr},
+      {"another head", "ka", "kb", nullptr},
+      {"shorter head", "kab", "ka", nullptr},
+      {"history grew", "k", "ka",
+       [this](TypingModel&, TSettings&) { history.push_back("kaz new"); }},
+      {"aliases reloaded", "k", "ka",
+       [this](TypingModel&, TSettings&) {
+         aliases.lines = {"kay|x", "kab|y"};
+       }},
+      {"an alias renamed in place", "k", "ka",
+       [this](TypingModel& m, TSettings&) {
+         aliases.lines[3] = "kaw|w";
+         m.SourcesChanged();
+       }},
+      {"case turned on", "k", "ka", [](TypingModel&, TSettings& s) { s.Type.Case = true; }},
+      {"space turned on", "k", "ka", [](TypingModel&, TSettings& s) { s.Type.Space = true; }},
+      {"duplicates dropped", "k", "ka",
+       [](TypingModel&, TSettings& s) { s.Type.DeleteDuplicates = true; }},
+      {"a line ran", "k", "ka",
+       [this](TypingModel& m, TSettings&) {
+         m.KeepCandidates();
+         history.push_back("kaq");
+       }},
+      {"non-ASCII head", "k", "k\xe9", nullptr},
+  };
+  for (const Case& c : cases) {
+    aliases.lines = {"kab|x", "kAc|y", "ka|z", "kbw|w", "k\xe9t|v"};
+    history = {"kab run", "kb", "KAB", "k\xc9T"};
+    TSettings local = settings;
+    CompletionSources sources = Sources();
+    // Plug-in strings follow the whole line: they are made again for every pass.
+    sources.pluginStrings = [](std::string_view line, std::vector<std::string>& out) {
+      out.push_back(std::string(line) + "!");
+    };
+    TypingModel model(platform, local, sources);
+    const std::string first = c.first, second = c.second;
+    model.OnTimer({first, first.size(), 0}, false);
+    if (c.between) c.between(model, local);
+    model.OnTimer({second, second.size(), 0}, false);
+    TypingModel fresh(platform, local, sources);
+    fresh.OnTimer({second, second.size(), 0}, false);
+    EXPECT_EQ(model.candidates(), fresh.candidates()) << c.name;
+  }
+}
+
 TEST_F(TypingTest, DropDownItems) {
   history = {"a", "b", "ca-history"};
   TSettings local = settings;
