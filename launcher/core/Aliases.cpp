@@ -130,10 +130,12 @@ bool AliasList::Load(Platform& platform, const std::string& path) {
   ReadResult file = platform.ReadWholeFile(path);
   const bool news = unread_.Note(file.status);
   switch (file.status) {
-    case ReadStatus::Ok:
-      lines = SplitLines(file.data);
-      file_.Remember(platform, path, lines);
+    case ReadStatus::Ok: {
+      std::uint64_t fingerprint = 0;
+      lines = SplitLinesFingerprinted(file.data, fingerprint);
+      file_.Remember(platform, path, fingerprint);
       return true;
+    }
     case ReadStatus::Missing: {
       std::string reason;
       if (platform.WriteWholeFile(path, JoinLines(lines), reason)) {
@@ -158,8 +160,10 @@ bool AliasList::Save(Platform& platform, const TSettings& settings, const std::s
     });
   }
   std::string reason;
-  if (platform.WriteWholeFile(path, JoinLines(lines), reason)) {
-    file_.Remember(platform, path, lines);
+  std::uint64_t fingerprint = 0;
+  const std::string text = JoinLinesFingerprinted(lines, fingerprint);
+  if (platform.WriteWholeFile(path, text, reason)) {
+    file_.Remember(platform, path, fingerprint);
     return true;
   }
   file_.Forget();

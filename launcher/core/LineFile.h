@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -14,6 +15,12 @@ namespace kvx {
 
 // A 64-bit fingerprint of the lines, their order and their breaks included.
 std::uint64_t LinesFingerprint(const std::vector<std::string>& lines);
+// The lines of a file's text, as SplitLines gives them, and their fingerprint, taken while each
+// line is at hand.
+std::vector<std::string> SplitLinesFingerprinted(std::string_view text, std::uint64_t& fingerprint);
+// The lines joined as JoinLines joins them, and their fingerprint, taken while each is at hand.
+std::string JoinLinesFingerprinted(const std::vector<std::string>& lines,
+                                   std::uint64_t& fingerprint);
 
 class LineFileState {
  public:
@@ -22,6 +29,7 @@ class LineFileState {
                  const std::vector<std::string>& lines) const;
   // After a read or a write that left `lines` and the file in agreement.
   void Remember(Platform& platform, const std::string& path, const std::vector<std::string>& lines);
+  void Remember(Platform& platform, const std::string& path, std::uint64_t fingerprint);
   void Forget() { stamp_.reset(); }
 
  private:

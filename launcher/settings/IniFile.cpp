@@ -30,35 +30,12 @@ std::vector<std::string> SplitLines(std::string_view text) {
   std::vector<std::string> lines;
   // Counted first, so the list is allocated once; a file of bare CRs just grows it as it goes.
   lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  while (p < end) {
-    const auto lf =
-        static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-    const char* const stop = lf ? lf : end;
-    // A CR ends a line too, alone or before the LF.
-    if (const auto cr =
-            static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(stop - p)))) {
-      lines.emplace_back(p, cr);
-      p = (cr + 1 < end && cr[1] == '\n') ? cr + 2 : cr + 1;
-    } else {
-      lines.emplace_back(p, stop);
-      p = lf ? lf + 1 : end;
-    }
-  }
+  ForEachLine(text, [&](std::string_view line) { lines.emplace_back(line); });
   return lines;
 }
 
 std::string JoinLines(const std::vector<std::string>& lines) {
-  std::size_t size = 0;
-  for (const auto& l : lines) size += l.size() + 2;
-  std::string out;
-  out.reserve(size);
-  for (const auto& l : lines) {
-    out += l;
-    out += "\r\n";
-  }
-  return out;
+  return JoinLines(lines, [](const std::string&) {});
 }
 
 std::optional<int> ParseIniInteger(std::string_view s) {

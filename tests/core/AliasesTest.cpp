@@ -225,4 +225,27 @@ TEST_F(AliasListTest, ReloadReadsOnlyWhatChanged) {
 }
 
 }  // namespace
+
+TEST_F(AliasListTest, WhatWasJustReadOrWrittenIsNotReadAgain) {
+  // Whatever its line breaks and line lengths, a file just loaded or saved agrees with the list.
+  const char* const texts[] = {
+      "",
+      "a|1",
+      "a|1\n\nb|2\n",
+      "a|1\rb|2\r\n\r",
+      "calendar|outlook.exe|/c ipm.appointment\r\nexactly8\r\n1234567\r\n123456789",
+  };
+  for (const char* text : texts) {
+    platform.PutFile(kPath, text);
+    ASSERT_TRUE(list.Load(platform, kPath)) << text;
+    std::size_t reads = platform.reads;
+    ASSERT_TRUE(list.Load(platform, kPath)) << text;
+    EXPECT_EQ(platform.reads, reads) << text;
+    ASSERT_TRUE(list.Save(platform, settings, kPath)) << text;
+    reads = platform.reads;
+    ASSERT_TRUE(list.Load(platform, kPath)) << text;
+    EXPECT_EQ(platform.reads, reads) << text;
+  }
+}
+
 }  // namespace kvx
