@@ -59,7 +59,7 @@ int Run(HINSTANCE instance) {
   if (!console.Create(instance, openMessageId)) return 1;
   platform.SetOwnerWindow(console.Handle());
   platform.SetMessageSink([&console](const std::string& text) { console.ShowMessage(text); });
-  plugins.SetEffects(&console);
+  plugins.SetEffects(&console.PluginSide());
   plugins.SetConsoleWindow(console.Handle());
 
   std::string error;
