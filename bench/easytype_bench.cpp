@@ -1,74 +1,20 @@
-// Costs of what runs on nearly every keystroke: the EasyType completion pass (candidate build,
-// filter and choice), the hint text, and the dropdown fill. Half the candidates are aliases, half
+// Costs of what runs on nearly every keystroke besides the completion pass (budget_bench.cpp):
+// Tab, the hint text, and the dropdown fill in each mode. Half the candidates are aliases, half
 // history entries.
 #include <benchmark/benchmark.h>
 
-#include <random>
-
+#include "BenchData.h"
 #include "core/Aliases.h"
 #include "easytype/HintText.h"
 #include "easytype/TypingModel.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
-#include "support/CompletionData.h"
 
 namespace {
 
 using namespace kvx;
 
-std::string Word(std::mt19937& rng, int minLength, int maxLength) {
-  std::uniform_int_distribution<int> len(minLength, maxLength), letter('a', 'z');
-  std::string w(static_cast<std::size_t>(len(rng)), 'a');
-  for (char& c : w) c = static_cast<char>(letter(rng));
-  return w;
-}
-
-struct Data : test::CompletionData {
-  // `common` puts every candidate under one head ("ka"), the worst case for the filter.
-  Data(std::int64_t candidates, bool common) {
-    std::mt19937 rng(7);
-    const std::string lead = common ? "ka" : "";
-    for (std::int64_t i = 0; i < candidates / 2; ++i) {
-      aliases.lines.push_back(lead + Word(rng, 3, 10) + "|c:\\Program Files\\" + Word(rng, 4, 12) +
-                              "\\app.exe|%1|c:\\work|3||1||" + Word(rng, 5, 20));
-      history.push_back(lead + Word(rng, 3, 10) + " c:\\docs\\" + Word(rng, 4, 12) + ".txt");
-    }
-  }
-};
-
-// The pass the 1 ms timer runs after a character: rebuild, filter, choose, put.
-void CompletionPass(benchmark::State& state, bool common) {
-  Data d(state.range(0), common);
-  TypingModel model(d.platform, d.settings, d.Sources());
-  const LineState typed{"ka", 2, 0};
-  std::size_t kept = 0;
-  for (auto _ : state) {
-    TypingReaction r = model.OnTimer(typed, false);
-    kept = model.candidates().size() - 1;
-    benchmark::DoNotOptimize(r);
-  }
-  state.counters["matching"] = static_cast<double>(kept);
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
-void BM_CompletionPass(benchmark::State& state) {
-  CompletionPass(state, false);
-}
-void BM_CompletionPassAllMatch(benchmark::State& state) {
-  CompletionPass(state, true);
-}
-BENCHMARK(BM_CompletionPass)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(20000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CompletionPassAllMatch)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(20000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMicrosecond);
+using bench::Data;
 
 // Tab in EasyType mode only filters and steps through the last pass's list.
 void BM_TabCycle(benchmark::State& state) {
@@ -113,7 +59,7 @@ void DropDownFill(benchmark::State& state, int mode, const std::string& line) {
   model.OnTimer(LineState{"ka", 2, 0}, false);
   d.settings.Type.EasyType = mode;
   for (auto _ : state) {
-    std::vector<std::string> items = model.DropDownItems(line, line.size());
+    CandidateList items = model.DropDownItems(line, line.size());
     benchmark::DoNotOptimize(items);
   }
 }

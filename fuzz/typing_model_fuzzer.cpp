@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       field.state = s;
     }
     if (!Valid(field.state)) std::abort();
-    for (const auto& item : model.DropDownItems(field.state.text, field.state.caret)) {
+    for (const auto& item : model.DropDownItems(field.state.text, field.state.caret).Texts()) {
       if (item.empty() && !field.state.text.empty() && field.state.caret > 0) std::abort();
     }
   }

@@ -108,16 +108,15 @@ void ConsoleCommands::Reread() {
     core_.platform.ShowMessage(error);
   }
   view_.ApplySettings();
-  core_.aliases.Load(core_.platform, core_.aliasPath);
+  ReloadAliases();
   core_.history.Load(core_.platform, core_.historyPath);
-  RebuildSystemAliases(core_.platform, core_.settings.SystemAliases);
   // A shown hint was composed from the lists as they were before.
   view_.RefreshHint();
 }
 
 void ConsoleCommands::ReloadAliases() {
   core_.aliases.Load(core_.platform, core_.aliasPath);
-  RebuildSystemAliases(core_.platform, core_.settings.SystemAliases);
+  core_.settings.SystemAliases.RebuildOnFirstUse(core_.platform);
 }
 
 void ConsoleCommands::OnShown() {

@@ -66,7 +66,8 @@ int Run(HINSTANCE instance) {
   if (!core.settings.Load(platform, error) && !error.empty()) console.ShowMessage(error);
   core.aliases.Load(platform, core.aliasPath);
   core.history.Load(platform, core.historyPath);
-  RebuildSystemAliases(platform, core.settings.SystemAliases);
+  // Read from the registry when first looked at: typing, a dispatch or a hint.
+  core.settings.SystemAliases.RebuildOnFirstUse(platform);
   plugins.ReadList(paths.plugins);
   plugins.LoadAtStart();
 

@@ -122,15 +122,24 @@ bool NameMatch(Platform& platform, std::string_view typed, std::string_view alia
 }
 
 bool AliasList::Load(Platform& platform, const std::string& path) {
+  // The console rereads on every show: an unchanged file costs one stamp query, not a read.
+  if (file_.Unchanged(platform, path, lines)) {
+    unread_.Note(ReadStatus::Ok);  // the lines in memory are the file's
+    return true;
+  }
   ReadResult file = platform.ReadWholeFile(path);
-  const bool news = file_.Note(file.status);
+  const bool news = unread_.Note(file.status);
   switch (file.status) {
     case ReadStatus::Ok:
       lines = SplitLines(file.data);
+      file_.Remember(platform, path, lines);
       return true;
     case ReadStatus::Missing: {
       std::string reason;
-      if (platform.WriteWholeFile(path, JoinLines(lines), reason)) return true;
+      if (platform.WriteWholeFile(path, JoinLines(lines), reason)) {
+        file_.Remember(platform, path, lines);
+        return true;
+      }
       platform.ShowMessage("Cannot create the alias file \"" + path + "\": " + reason);
       return false;
     }
@@ -142,14 +151,18 @@ bool AliasList::Load(Platform& platform, const std::string& path) {
 }
 
 bool AliasList::Save(Platform& platform, const TSettings& settings, const std::string& path) {
-  if (file_.Pending() && !Load(platform, path)) return false;
+  if (unread_.Pending() && !Load(platform, path)) return false;
   if (settings.Config.AutoSort) {
     std::stable_sort(lines.begin(), lines.end(), [&](const std::string& a, const std::string& b) {
       return platform.CompareTextNoCase(a, b) < 0;
     });
   }
   std::string reason;
-  if (platform.WriteWholeFile(path, JoinLines(lines), reason)) return true;
+  if (platform.WriteWholeFile(path, JoinLines(lines), reason)) {
+    file_.Remember(platform, path, lines);
+    return true;
+  }
+  file_.Forget();
   platform.ShowMessage("Cannot write the alias file \"" + path + "\": " + reason);
   return false;
 }
@@ -168,7 +181,7 @@ bool AliasList::MoveToTop(Platform& platform, const TSettings& settings, const s
 
 bool AliasList::RemoveAliases(Platform& platform, const TSettings& settings,
                               const std::string& path, std::string_view name) {
-  if (file_.Pending() && !Load(platform, path)) return false;
+  if (unread_.Pending() && !Load(platform, path)) return false;
   std::erase_if(
       lines, [&](const std::string& line) { return ReadField(AliasField::alias, line) == name; });
   return Save(platform, settings, path);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/LineFile.h"
 #include "core/UnreadFile.h"
 
 namespace kvx {
@@ -54,7 +55,8 @@ class AliasList {
 
   // Replaces the list with the file's lines; a missing file is created from the list in memory.
   // A file that cannot be read or written keeps the list as it was and shows the reason, a read
-  // failure once until the file reads again.
+  // failure once until the file reads again. A file that has not changed since the list last came
+  // from it or went to it is not read again.
   bool Load(Platform& platform, const std::string& path);
   // Sorts first when Config/AutoSort is on, then replaces the file with every line. A file whose
   // last read failed is read first, and is not written when it still cannot be read.
@@ -68,7 +70,8 @@ class AliasList {
                      std::string_view name);
 
  private:
-  UnreadFile file_;
+  UnreadFile unread_;
+  LineFileState file_;
 };
 
 }  // namespace kvx

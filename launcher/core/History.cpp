@@ -56,8 +56,14 @@ void HistoryList::Add(Platform& platform, const TSettings& settings, const std::
   const int max = settings.History.MaxHistory;
   if (max > 0 && entries.size() >= static_cast<std::size_t>(max)) entries.erase(entries.begin());
   entries.push_back(std::move(entry));
-  if (Save(platform, path)) Load(platform, path);
+  SaveAndReload(platform, path);
   ResetCursor();
+}
+
+void HistoryList::SaveAndReload(Platform& platform, const std::string& path) {
+  // The entries hold no line breaks (Add turns them into blanks, a load splits at them), so the
+  // file just written reads back as exactly these entries.
+  if (Save(platform, path)) ResetCursor();
 }
 
 std::optional<std::string> HistoryList::Older(bool shiftMode) {
@@ -89,7 +95,7 @@ std::optional<std::string> HistoryList::RemoveEntries(Platform& platform, const 
     if (entries[static_cast<std::size_t>(i)] == text) lastRemoved = i;
   }
   std::erase(entries, text);
-  if (Save(platform, path)) Load(platform, path);
+  SaveAndReload(platform, path);
   if (entries.empty()) {
     ResetCursor();
     return std::string();
@@ -103,7 +109,7 @@ std::optional<std::string> HistoryList::RemoveEntries(Platform& platform, const 
 void HistoryList::Clear(Platform& platform, const std::string& path) {
   ReadIfUnread(platform, path);
   entries.clear();
-  if (Save(platform, path)) Load(platform, path);
+  SaveAndReload(platform, path);
   ResetCursor();
 }
 

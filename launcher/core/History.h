@@ -54,6 +54,9 @@ class HistoryList {
  private:
   // Before a change: a file whose last read failed is read again, so the change lands on it.
   void ReadIfUnread(Platform& platform, const std::string& path);
+  // Saves, then loads what was saved: the entries in memory are what the load would read back,
+  // so they are kept instead of read.
+  void SaveAndReload(Platform& platform, const std::string& path);
 
   UnreadFile file_;
 };

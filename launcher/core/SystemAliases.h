@@ -12,12 +12,15 @@ class Platform;
 inline constexpr char kAppPathsKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths";
 
 // Three lists of equal length; position i of each describes the same entry, in registry order.
+// A rebuild may be asked for ahead of its use: the registry is read when the list is first looked
+// at, so start-up and the console's show do not wait for a list nothing may read.
 class TSystemAlias {
  public:
-  std::size_t Count() const { return names_.size(); }
-  const std::string& Name(std::size_t i) const { return names_[i]; }
-  const std::string& ProgramPath(std::size_t i) const { return paths_[i]; }
-  const std::string& StartFolder(std::size_t i) const { return folders_[i]; }
+  std::size_t Count() const { return Settled().names_.size(); }
+  const std::string& Name(std::size_t i) const { return Settled().names_[i]; }
+  const std::vector<std::string>& Names() const { return Settled().names_; }
+  const std::string& ProgramPath(std::size_t i) const { return Settled().paths_[i]; }
+  const std::string& StartFolder(std::size_t i) const { return Settled().folders_[i]; }
 
   void Clear() {
     names_.clear();
@@ -29,11 +32,20 @@ class TSystemAlias {
     paths_.push_back(std::move(path));
     folders_.push_back(std::move(folder));
   }
+  // The list is rebuilt from the registry the next time it is read.
+  void RebuildOnFirstUse(Platform& platform) { pending_ = &platform; }
+  bool RebuildPending() const { return pending_ != nullptr; }
+
+  friend bool RebuildSystemAliases(Platform& platform, TSystemAlias& list);
 
  private:
+  // Carries out a rebuild asked for, once; the lists change only as a rebuild changes them.
+  const TSystemAlias& Settled() const;
+
   std::vector<std::string> names_;
   std::vector<std::string> paths_;
   std::vector<std::string> folders_;
+  mutable Platform* pending_ = nullptr;
 };
 
 // Rebuilds the list from the App Paths key. A key that cannot be opened keeps the old list

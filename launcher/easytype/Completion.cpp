@@ -1,5 +1,6 @@
 #include "easytype/Completion.h"
 
+#include <deque>
 #include <unordered_set>
 
 #include "core/Aliases.h"
@@ -17,39 +18,54 @@ inline void Prefetch(const std::vector<std::string>& v, std::size_t i) {
   if (i < v.size()) __builtin_prefetch(v[i].data());
 }
 
-// Receives candidates in order, keeps those the filter accepts and drops repeats when asked.
+// Receives candidates in order, keeps those the filter accepts and drops repeats when asked, and
+// hands them on to `Out`: a line of a source list by its place, any other text by itself.
+template <class Out>
 class CandidateSink {
  public:
-  CandidateSink(std::vector<std::string>& target, std::size_t keep, const PrefixMatcher* filter,
-                bool unique)
-      : target_(target), next_(std::min(keep, target.size())), filter_(filter), unique_(unique) {}
-  ~CandidateSink() { target_.resize(next_); }
-  CandidateSink(const CandidateSink&) = delete;
-  CandidateSink& operator=(const CandidateSink&) = delete;
+  CandidateSink(Out& out, const PrefixMatcher* filter, bool unique)
+      : out_(out), filter_(filter), unique_(unique) {}
 
-  void Add(std::string_view candidate) {
-    if (filter_ && !filter_->Matches(candidate)) return;
-    // Equal candidates match alike, so dropping repeats among the matches alone gives the same
-    // list as dropping them before the filter.
-    if (unique_ && !seen_.insert(std::string(candidate)).second) return;
-    if (next_ < target_.size()) {
-      target_[next_].assign(candidate);
-    } else {
-      target_.emplace_back(candidate);
-    }
-    ++next_;
+  void Line(const std::vector<std::string>& source, std::size_t index, std::string_view text) {
+    if (!Wanted(text, false)) return;
+    out_.AddLine(source, index, text.size());
+  }
+  void Text(std::string_view text) {
+    if (!Wanted(text, true)) return;
+    out_.AddText(text);
   }
 
  private:
-  std::vector<std::string>& target_;
-  std::size_t next_;
+  bool Wanted(std::string_view text, bool passing) {
+    if (filter_ && !filter_->Matches(text)) return false;
+    if (!unique_) return true;
+    // Equal candidates match alike, so dropping repeats among the matches alone gives the same
+    // list as dropping them before the filter. Source lines stay put during a build; a passing
+    // text is kept here for as long as the set needs it.
+    if (seen_.contains(text)) return false;
+    if (passing) text = kept_.emplace_back(text);
+    seen_.insert(text);
+    return true;
+  }
+
+  Out& out_;
   const PrefixMatcher* filter_;
   bool unique_;
-  std::unordered_set<std::string> seen_;
+  std::unordered_set<std::string_view> seen_;
+  std::deque<std::string> kept_;
 };
 
-void AddFolderEntries(CandidateSink& sink, std::string_view line, std::size_t caret,
-                      Platform& platform) {
+// Copies for callers that want plain texts.
+struct TextOut {
+  std::vector<std::string>& target;
+  void AddLine(const std::vector<std::string>& source, std::size_t index, std::size_t length) {
+    target.emplace_back(source[index], 0, length);
+  }
+  void AddText(std::string_view text) { target.emplace_back(text); }
+};
+
+template <class Sink>
+void AddFolderEntries(Sink& sink, std::string_view line, std::size_t caret, Platform& platform) {
   const std::string_view head = line.substr(0, std::min(caret, line.size()));
   const std::size_t colon = head.rfind(":\\");
   // The drive letter must stand before ":\"; a head starting with ":\" names no drive.
@@ -64,7 +80,7 @@ void AddFolderEntries(CandidateSink& sink, std::string_view line, std::size_t ca
     candidate.assign(lead);
     candidate += folder;
     candidate += entry.name;
-    sink.Add(candidate);
+    sink.Text(candidate);
   }
 }
 
@@ -81,53 +97,68 @@ bool PrefixMatch(Platform& platform, std::string_view candidate, std::string_vie
   return PrefixMatcher(platform, line, n, caseSensitive).Matches(candidate);
 }
 
-void BuildCandidates(std::vector<std::string>& target, std::string_view line, std::size_t caret,
-                     const CompletionSources& sources, const TSettingsType& type,
-                     Platform& platform, const PrefixMatcher* filter) {
-  RebuildCandidates(target, target.size(), line, caret, sources, type, platform, filter);
-}
+namespace {
 
-void RebuildCandidates(std::vector<std::string>& list, std::size_t keep, std::string_view line,
-                       std::size_t caret, const CompletionSources& sources,
-                       const TSettingsType& type, Platform& platform, const PrefixMatcher* filter) {
-  CandidateSink sink(list, keep, filter, type.DeleteDuplicates);
+template <class Out>
+void Build(Out& out, std::string_view line, std::size_t caret, const CompletionSources& sources,
+           const TSettingsType& type, Platform& platform, const PrefixMatcher* filter) {
+  CandidateSink<Out> sink(out, filter, type.DeleteDuplicates);
   if (type.Internal && sources.internalCommands) {
-    for (const auto& name : *sources.internalCommands) sink.Add(name);
+    const std::vector<std::string>& names = *sources.internalCommands;
+    for (std::size_t i = 0; i < names.size(); ++i) sink.Line(names, i, names[i]);
   }
   if (type.Alias && sources.aliases) {
     std::string spaced;
     const std::vector<std::string>& lines = sources.aliases->lines;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       Prefetch(lines, i + kPrefetchAhead);
+      // A line that begins with a bar, or has none, has an empty name; any other begins with
+      // its name: either way its first byte rules it out before its bar is looked for (not so
+      // with the blank after the name, which an empty name leaves alone).
+      if (filter && !type.Space && !lines[i].empty() && filter->RulesOut(lines[i][0])) continue;
       const std::string_view name = ReadFieldView(AliasField::alias, lines[i]);
       if (type.Space) {
         spaced.assign(name);
         spaced += ' ';
-        sink.Add(spaced);
+        sink.Text(spaced);
       } else {
-        sink.Add(name);
+        sink.Line(lines, i, name);
       }
     }
   }
   if (type.SysAlias && sources.systemAliases) {
-    for (std::size_t i = 0; i < sources.systemAliases->Count(); ++i) {
-      sink.Add(sources.systemAliases->Name(i));
-    }
+    const std::vector<std::string>& names = sources.systemAliases->Names();
+    for (std::size_t i = 0; i < names.size(); ++i) sink.Line(names, i, names[i]);
   }
   if (type.Plugins && sources.pluginStrings) {
     std::vector<std::string> strings;
     sources.pluginStrings(line, strings);
-    for (const auto& s : strings) sink.Add(s);
+    for (const auto& s : strings) sink.Text(s);
   }
   if (type.Path) AddFolderEntries(sink, line, caret, platform);
-  for (std::string_view prefix : {"www.", "http://", "http://www."}) sink.Add(prefix);
+  for (std::string_view prefix : {"www.", "http://", "http://www."}) sink.Text(prefix);
   if (type.History && sources.history) {
     const std::vector<std::string>& history = *sources.history;
     for (std::size_t i = history.size(); i-- > 0;) {
       if (i >= kPrefetchAhead) Prefetch(history, i - kPrefetchAhead);
-      sink.Add(history[i]);
+      sink.Line(history, i, history[i]);
     }
   }
+}
+
+}  // namespace
+
+void BuildCandidates(CandidateList& target, std::string_view line, std::size_t caret,
+                     const CompletionSources& sources, const TSettingsType& type,
+                     Platform& platform, const PrefixMatcher* filter) {
+  Build(target, line, caret, sources, type, platform, filter);
+}
+
+void BuildCandidates(std::vector<std::string>& target, std::string_view line, std::size_t caret,
+                     const CompletionSources& sources, const TSettingsType& type,
+                     Platform& platform, const PrefixMatcher* filter) {
+  TextOut out{target};
+  Build(out, line, caret, sources, type, platform, filter);
 }
 
 }  // namespace kvx

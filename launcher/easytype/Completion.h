@@ -10,6 +10,7 @@
 
 #include "core/LineText.h"
 #include "core/TextMatch.h"
+#include "easytype/CandidateList.h"
 
 namespace kvx {
 
@@ -36,13 +37,16 @@ class PrefixMatcher {
  public:
   PrefixMatcher(Platform& platform, std::string_view line, std::size_t n, bool caseSensitive);
   bool Matches(std::string_view candidate) const {
-    // Most candidates differ from the head in their first byte: answer those here, cheaply.
-    const std::string& head = head_.text();
-    if (!head.empty() && !candidate.empty() && candidate[0] != head[0]) {
-      const char a = candidate[0], b = head[0];
-      if (caseSensitive_ || (!((a | b) & 0x80) && AsciiLower(a) != AsciiLower(b))) return false;
-    }
+    if (!candidate.empty() && RulesOut(candidate[0])) return false;
     return head_.Matches(candidate.substr(0, std::min(n_, candidate.size())));
+  }
+  // Whether no text beginning with `first` can match. Most candidates differ from the head in
+  // their first byte: they are answered here, before anything else of them is looked at.
+  bool RulesOut(char first) const {
+    const std::string& head = head_.text();
+    if (head.empty() || first == head[0]) return false;
+    return caseSensitive_ ||
+           (!((first | head[0]) & 0x80) && AsciiLower(first) != AsciiLower(head[0]));
   }
   std::size_t length() const { return n_; }
 
@@ -60,14 +64,13 @@ bool PrefixMatch(Platform& platform, std::string_view candidate, std::string_vie
 // the web prefixes, history newest first. Only the folder source looks at the caret (a character
 // count). With `filter`, only matching candidates are appended (what every caller keeps anyway).
 // Duplicates are removed among this call's candidates when Type/DeleteDuplicates says so.
+// The candidates refer to the sources' lines: the sources must outlive the list.
+void BuildCandidates(CandidateList& target, std::string_view line, std::size_t caret,
+                     const CompletionSources& sources, const TSettingsType& type,
+                     Platform& platform, const PrefixMatcher* filter = nullptr);
+// The same, as copies of the texts.
 void BuildCandidates(std::vector<std::string>& target, std::string_view line, std::size_t caret,
                      const CompletionSources& sources, const TSettingsType& type,
                      Platform& platform, const PrefixMatcher* filter = nullptr);
-// The same, replacing everything after the list's first `keep` entries; the texts' storage is
-// reused, so a pass on every keystroke allocates next to nothing once the list has grown.
-void RebuildCandidates(std::vector<std::string>& list, std::size_t keep, std::string_view line,
-                       std::size_t caret, const CompletionSources& sources,
-                       const TSettingsType& type, Platform& platform,
-                       const PrefixMatcher* filter = nullptr);
 
 }  // namespace kvx

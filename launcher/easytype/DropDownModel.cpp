@@ -11,7 +11,7 @@ constexpr char kCtrlEnter = '\n';
 
 }  // namespace
 
-bool DropDownModel::Fill(std::vector<std::string> items, std::size_t caret) {
+bool DropDownModel::Fill(CandidateList items, std::size_t caret) {
   items_ = std::move(items);
   prefixLength_ = caret;
   return !items_.empty();
@@ -20,8 +20,10 @@ bool DropDownModel::Fill(std::vector<std::string> items, std::size_t caret) {
 DropDownReaction DropDownModel::OnSelect(std::size_t index, bool showHint) const {
   DropDownReaction r;
   if (index >= items_.size()) return r;
-  const std::string& item = items_[index];
-  r.line = LineState{item, item.size(), 0};
+  // An item whose line went away since the fill (a reload) puts nothing into the line.
+  const std::optional<std::string_view> item = items_.At(index);
+  if (!item) return r;
+  r.line = LineState{std::string(*item), item->size(), 0};
   r.showHint = showHint;
   return r;
 }

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "easytype/CandidateList.h"
 #include "easytype/TypingModel.h"
 
 namespace kvx {
@@ -27,8 +27,8 @@ struct DropDownReaction {
 class DropDownModel {
  public:
   // Keeps the items and the caret they were built for; false when there is nothing to show.
-  bool Fill(std::vector<std::string> items, std::size_t caret);
-  const std::vector<std::string>& items() const { return items_; }
+  bool Fill(CandidateList items, std::size_t caret);
+  const CandidateList& items() const { return items_; }
   // The caret the list was last filled for: Enter and Esc give the line back with the caret
   // there and the rest selected.
   std::size_t prefixLength() const { return prefixLength_; }
@@ -42,7 +42,7 @@ class DropDownModel {
   bool ctrlHeld() const { return ctrlHeld_; }
 
  private:
-  std::vector<std::string> items_;
+  CandidateList items_;
   std::size_t prefixLength_ = 0;
   bool ctrlHeld_ = false;
 };

@@ -149,16 +149,15 @@ TypingReaction TypingModel::Complete(const LineState& line, std::size_t c, std::
   const std::string& L = line.text;
   const PrefixMatcher matcher(platform_, L, c, settings_.Type.Case);
   if (tab && Mode() == EasyTypeMode::EasyType) {
-    // Tab cycles through what the last pass found; only the filter runs again.
-    auto keep = std::remove_if(list_.begin() + 1, list_.end(),
-                               [&](const std::string& cand) { return !matcher.Matches(cand); });
-    list_.erase(keep, list_.end());
+    // Tab cycles through what the last pass found; only the filter runs again. A line changed
+    // or reloaded since that pass has left the list.
+    list_.KeepIf([&](std::string_view cand) { return matcher.Matches(cand); });
   } else {
-    list_[0].clear();
-    RebuildCandidates(list_, 1, L, c, sources_, settings_.Type, platform_, &matcher);
+    list_.Clear();
+    BuildCandidates(list_, L, c, sources_, settings_.Type, platform_, &matcher);
   }
 
-  const std::size_t n = list_.size() - 1;
+  const std::size_t n = list_.size();
   const bool bareHead = s == 0 && c == L.size();
   std::size_t take = 0;
   if (n > 0) {
@@ -177,8 +176,9 @@ TypingReaction TypingModel::Complete(const LineState& line, std::size_t c, std::
 
   TypingReaction r;
   if (take != 0) {
-    const std::string& cand = list_[take];
-    r = Put(cand, c, cand.size() > c ? cand.size() - c : 0);
+    std::string cand(list_.At(take - 1).value_or(std::string_view()));
+    const std::size_t tail = cand.size() > c ? cand.size() - c : 0;
+    r = Put(std::move(cand), c, tail);
     current_ = take;
   } else {
     // Back to the bare typed head: the completion tail goes.
@@ -214,17 +214,27 @@ std::optional<LineState> TypingModel::Undo() {
   return top;
 }
 
-std::vector<std::string> TypingModel::DropDownItems(std::string_view line, std::size_t caret) {
-  std::vector<std::string> items;
+std::vector<std::string> TypingModel::candidates() const {
+  std::vector<std::string> all{std::string()};
+  for (std::string& text : list_.Texts()) all.push_back(std::move(text));
+  return all;
+}
+
+CandidateList TypingModel::DropDownItems(std::string_view line, std::size_t caret) {
+  CandidateList items;
   if (line.empty()) {
-    if (sources_.history) items.assign(sources_.history->rbegin(), sources_.history->rend());
+    if (sources_.history) {
+      const std::vector<std::string>& history = *sources_.history;
+      for (std::size_t i = history.size(); i-- > 0;) items.AddLine(history, i, history[i].size());
+    }
     return items;
   }
   const PrefixMatcher matcher(platform_, line, caret, settings_.Type.Case);
   if (Mode() == EasyTypeMode::EasyType) {
     // The list the last pass left, untouched, so Tab afterwards continues the same cycle.
-    for (std::size_t i = 1; i < list_.size(); ++i) {
-      if (matcher.Matches(list_[i])) items.push_back(list_[i]);
+    for (std::size_t i = 0; i < list_.size(); ++i) {
+      const std::optional<std::string_view> cand = list_.At(i);
+      if (cand && matcher.Matches(*cand)) items.AddFrom(list_, i);
     }
   } else {
     BuildCandidates(items, line, caret, sources_, settings_.Type, platform_, &matcher);

@@ -60,11 +60,13 @@ class TypingModel {
   std::optional<LineState> Undo();
 
   // The dropdown's items for the line and the caret: history newest first on an empty line,
-  // otherwise the candidates that match the head before the caret.
-  std::vector<std::string> DropDownItems(std::string_view line, std::size_t caret);
+  // otherwise the candidates that match the head before the caret. They refer to the sources'
+  // lines, as the last pass's candidates do.
+  CandidateList DropDownItems(std::string_view line, std::size_t caret);
 
-  // Candidate 1 .. n of the last pass; entry 0 is the empty placeholder.
-  const std::vector<std::string>& candidates() const { return list_; }
+  // Candidate 1 .. n of the last pass, copied; entry 0 is the empty placeholder.
+  std::vector<std::string> candidates() const;
+  std::size_t candidateCount() const { return list_.size(); }
   std::size_t currentCandidate() const { return current_; }
   const std::string& rememberedPrefix() const { return prefix_; }
   bool lastCompletion() const { return lastCompletion_; }
@@ -83,7 +85,7 @@ class TypingModel {
   Platform& platform_;
   const TSettings& settings_;
   CompletionSources sources_;
-  std::vector<std::string> list_{std::string()};
+  CandidateList list_;  // candidates 1 .. n; the placeholder is not stored
   std::size_t current_ = 0;
   std::string prefix_;
   bool lastCompletion_ = false;

@@ -1,6 +1,7 @@
 #include "easytype/frmTypeDownDropUnit.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "easytype/PopupLayout.h"
 #include "easytype/TypingModel.h"
@@ -43,16 +44,23 @@ bool TfrmTypeDropDown::Create(HWND owner) {
                     instance)) {
     return false;
   }
-  lstDropDown_ = CreateWindowExA(
-      0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 0,
-      0, 10, 10, hwnd_, reinterpret_cast<HMENU>(kListId), instance, nullptr);
+  // Owner data: the list asks for each line as it draws it, so filling it costs the same for
+  // ten lines as for twenty thousand. Without strings of its own the list cannot search by the
+  // first letter; it asks us (WM_CHARTOITEM).
+  lstDropDown_ =
+      CreateWindowExA(0, "LISTBOX", "",
+                      WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT |
+                          LBS_NODATA | LBS_OWNERDRAWFIXED | LBS_WANTKEYBOARDINPUT,
+                      0, 0, 10, 10, hwnd_, reinterpret_cast<HMENU>(kListId), instance, nullptr);
   if (!lstDropDown_) {
     Destroy();
     return false;
   }
   SetWindowLongPtrA(lstDropDown_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  // A Unicode procedure: the lines are handed out as wide text to whoever asks (LB_GETTEXT),
+  // in this process or another, as a list with strings of its own would.
   listDefault_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(lstDropDown_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ListThunk)));
+      SetWindowLongPtrW(lstDropDown_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ListThunk)));
   return true;
 }
 
@@ -71,16 +79,7 @@ void TfrmTypeDropDown::FillAndShow(const std::string& line, std::size_t caret, H
   }
   if (!hwnd_ && !Create(console)) return;
 
-  const std::vector<std::string>& items = model_.items();
-  std::size_t bytes = 0;
-  for (const std::string& item : items) bytes += item.size() + 1;
-  SendMessageA(lstDropDown_, WM_SETREDRAW, FALSE, 0);
-  SendMessageA(lstDropDown_, LB_RESETCONTENT, 0, 0);
-  SendMessageA(lstDropDown_, LB_INITSTORAGE, items.size(), static_cast<LPARAM>(bytes));
-  for (const std::string& item : items) {
-    SendMessageA(lstDropDown_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
-  }
-  SendMessageA(lstDropDown_, WM_SETREDRAW, TRUE, 0);
+  SendMessageA(lstDropDown_, LB_SETCOUNT, model_.items().size(), 0);
 
   ApplyLook();
   Layout();
@@ -131,6 +130,57 @@ void TfrmTypeDropDown::ApplySettings() {
   if (Visible()) Layout();
 }
 
+std::size_t TfrmTypeDropDown::SelectedItem() const {
+  const LRESULT index = CallWindowProcW(listDefault_, lstDropDown_, LB_GETCURSEL, 0, 0);
+  return index >= 0 ? static_cast<std::size_t>(index) : model_.items().size();
+}
+
+std::wstring TfrmTypeDropDown::ItemText(std::size_t index) const {
+  if (index >= model_.items().size()) return {};
+  const std::string_view text = model_.items().At(index).value_or(std::string_view());
+  if (text.empty()) return {};
+  std::wstring wide(text.size(), L'\0');
+  const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                    wide.data(), static_cast<int>(wide.size()));
+  wide.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  return wide;
+}
+
+void TfrmTypeDropDown::DrawItem(const DRAWITEMSTRUCT& item) const {
+  if (item.itemID == static_cast<UINT>(-1)) return;
+  // As the list draws its own lines: the set's colours, the system's for the selected line.
+  const bool selected = (item.itemState & ODS_SELECTED) != 0;
+  const TSettingsColor& colors = settings_.ActiveColors();
+  const COLORREF back =
+      selected ? GetSysColor(COLOR_HIGHLIGHT) : SettingsColor(colors.DropDownColor);
+  const COLORREF fore =
+      selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : SettingsColor(colors.DropDownTextColor);
+  SetBkColor(item.hDC, back);
+  SetTextColor(item.hDC, fore);
+  const std::wstring text = ItemText(item.itemID);
+  ExtTextOutW(item.hDC, item.rcItem.left + 1, item.rcItem.top, ETO_OPAQUE, &item.rcItem,
+              text.c_str(), static_cast<UINT>(text.size()), nullptr);
+  if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &item.rcItem);
+}
+
+LRESULT TfrmTypeDropDown::NextItemStartingWith(wchar_t ch, LRESULT current) const {
+  // The list's own search by first letter, over the model's lines: the next line after the
+  // selection that begins with the letter, in any letter case, wrapping round.
+  const std::size_t count = model_.items().size();
+  const wchar_t wanted = static_cast<wchar_t>(reinterpret_cast<std::uintptr_t>(
+      CharLowerW(reinterpret_cast<LPWSTR>(static_cast<std::uintptr_t>(ch)))));
+  for (std::size_t step = 1; step <= count; ++step) {
+    const std::size_t i =
+        (static_cast<std::size_t>(std::max<LRESULT>(current, -1) + 1) + step - 1) % count;
+    const std::wstring text = ItemText(i);
+    if (text.empty()) continue;
+    const auto first = static_cast<wchar_t>(reinterpret_cast<std::uintptr_t>(
+        CharLowerW(reinterpret_cast<LPWSTR>(static_cast<std::uintptr_t>(text[0])))));
+    if (first == wanted) return static_cast<LRESULT>(i);
+  }
+  return -2;
+}
+
 std::string TfrmTypeDropDown::ConsoleLine() const {
   const int n = GetWindowTextLengthA(edit_);
   std::string text(static_cast<std::size_t>(n) + 1, '\0');
@@ -158,6 +208,29 @@ void TfrmTypeDropDown::Apply(const DropDownReaction& reaction) {
 
 LRESULT TfrmTypeDropDown::OnListMessage(HWND list, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
+    case LB_GETTEXTLEN:
+      if (wp >= model_.items().size()) return LB_ERR;
+      return static_cast<LRESULT>(ItemText(wp).size());
+    case LB_GETTEXT: {
+      if (wp >= model_.items().size() || !lp) return LB_ERR;
+      const std::wstring text = ItemText(wp);
+      std::copy(text.begin(), text.end(), reinterpret_cast<wchar_t*>(lp));
+      reinterpret_cast<wchar_t*>(lp)[text.size()] = L'\0';
+      return static_cast<LRESULT>(text.size());
+    }
+    // The list's own text is the selected line, as a reader of the screen finds it. Another
+    // process gets no line through LB_GETTEXT from a list without strings of its own: the
+    // system copies only an item's data across.
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(ItemText(SelectedItem()).size());
+    case WM_GETTEXT: {
+      if (wp == 0 || !lp) return 0;
+      std::wstring text = ItemText(SelectedItem());
+      text.resize(std::min<std::size_t>(text.size(), wp - 1));
+      std::copy(text.begin(), text.end(), reinterpret_cast<wchar_t*>(lp));
+      reinterpret_cast<wchar_t*>(lp)[text.size()] = L'\0';
+      return static_cast<LRESULT>(text.size());
+    }
     case WM_KEYDOWN:
       model_.OnKeyDown(ExactlyCtrl());
       break;
@@ -165,6 +238,7 @@ LRESULT TfrmTypeDropDown::OnListMessage(HWND list, UINT msg, WPARAM wp, LPARAM l
       model_.OnKeyUp(ExactlyCtrl());
       break;
     case WM_CHAR: {
+      if (wp >= 0x80) break;  // the keys that matter here are all ASCII
       const DropDownReaction r = model_.OnChar(static_cast<char>(wp), ConsoleLine());
       if (r.swallow) {
         Apply(r);
@@ -175,7 +249,7 @@ LRESULT TfrmTypeDropDown::OnListMessage(HWND list, UINT msg, WPARAM wp, LPARAM l
     default:
       break;
   }
-  return CallWindowProcA(listDefault_, list, msg, wp, lp);
+  return CallWindowProcW(listDefault_, list, msg, wp, lp);
 }
 
 LRESULT TfrmTypeDropDown::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
@@ -189,20 +263,28 @@ LRESULT TfrmTypeDropDown::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
       }
       break;
+    case WM_DRAWITEM:
+      if (wp == kListId) {
+        DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
+        return TRUE;
+      }
+      break;
+    case WM_CHARTOITEM:
+      if (reinterpret_cast<HWND>(lp) == lstDropDown_) {
+        return NextItemStartingWith(static_cast<wchar_t>(LOWORD(wp)),
+                                    static_cast<LRESULT>(HIWORD(wp)));
+      }
+      break;
+    case WM_VKEYTOITEM:
+      return -1;  // the list moves the selection itself
     case WM_CTLCOLORLISTBOX: {
       const TSettingsColor& colors = settings_.ActiveColors();
-      const HDC dc = reinterpret_cast<HDC>(wp);
-      SetTextColor(dc, SettingsColor(colors.DropDownTextColor));
-      SetBkColor(dc, SettingsColor(colors.DropDownColor));
-      return reinterpret_cast<LRESULT>(backBrush_.get());
+      return ControlColours(wp, SettingsColor(colors.DropDownTextColor),
+                            SettingsColor(colors.DropDownColor), backBrush_);
     }
-    case WM_ERASEBKGND: {
+    case WM_ERASEBKGND:
       // The window's own colour shows as the frame around the list.
-      RECT r;
-      GetClientRect(hwnd_, &r);
-      FillRect(reinterpret_cast<HDC>(wp), &r, borderBrush_.get());
-      return 1;
-    }
+      return FillFrame(hwnd_, wp, borderBrush_);
     default:
       break;
   }
@@ -212,7 +294,7 @@ LRESULT TfrmTypeDropDown::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
 LRESULT CALLBACK TfrmTypeDropDown::ListThunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
   auto* self = reinterpret_cast<TfrmTypeDropDown*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
   try {
-    if (!self) return DefWindowProcA(hwnd, msg, wp, lp);
+    if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
     return self->OnListMessage(hwnd, msg, wp, lp);
   } catch (...) {
     return 0;

@@ -38,6 +38,13 @@ class TfrmTypeDropDown final : public Win32Window {
   void Layout();
   void Apply(const DropDownReaction& reaction);
   std::string ConsoleLine() const;
+  // The selected line, or the count of lines when none is selected.
+  std::size_t SelectedItem() const;
+  // Line i as the user sees it, empty when there is none.
+  std::wstring ItemText(std::size_t index) const;
+  void DrawItem(const DRAWITEMSTRUCT& item) const;
+  // The answer to WM_CHARTOITEM: the line to select, or -2 when none begins with the letter.
+  LRESULT NextItemStartingWith(wchar_t ch, LRESULT current) const;
   static LRESULT CALLBACK ListThunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
   LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
   void OnDestroyed() override { lstDropDown_ = nullptr; }

@@ -24,6 +24,15 @@ struct FolderEntry {
   bool hidden = false;  // hidden or system
 };
 
+// What tells one state of a file from another without reading it: its size and the time it was
+// last written, in the system's own units.
+struct FileStamp {
+  std::uint64_t size = 0;
+  std::uint64_t writeTime = 0;
+
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
 struct ReadResult {
   ReadStatus status = ReadStatus::Missing;
   std::string data;   // the bytes, when Ok
@@ -60,6 +69,8 @@ class Platform {
   virtual bool FileExists(const std::string& path) = 0;
   virtual bool DirectoryExists(const std::string& path) = 0;
   virtual ReadResult ReadWholeFile(const std::string& path) = 0;
+  // The file's size and last write time; nothing when there is no such file.
+  virtual std::optional<FileStamp> StampOf(const std::string& path) = 0;
   // Writes through a temporary file in the same folder that then replaces the target in one
   // step, so a crash never leaves a half-written file. On failure `error` gets the reason.
   virtual bool WriteWholeFile(const std::string& path, std::string_view data,

@@ -1,6 +1,8 @@
 #include "IniFile.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "core/LineText.h"
 
@@ -26,20 +28,24 @@ bool SameNameNoCase(std::string_view a, std::string_view b) {
 
 std::vector<std::string> SplitLines(std::string_view text) {
   std::vector<std::string> lines;
-  std::size_t start = 0;
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-  while (i < n) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.emplace_back(text.substr(start, i - start));
-      i += (c == '\r' && i + 1 < n && text[i + 1] == '\n') ? 2 : 1;
-      start = i;
+  // Counted first, so the list is allocated once; a file of bare CRs just grows it as it goes.
+  lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end) {
+    const auto lf =
+        static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    const char* const stop = lf ? lf : end;
+    // A CR ends a line too, alone or before the LF.
+    if (const auto cr =
+            static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(stop - p)))) {
+      lines.emplace_back(p, cr);
+      p = (cr + 1 < end && cr[1] == '\n') ? cr + 2 : cr + 1;
     } else {
-      ++i;
+      lines.emplace_back(p, stop);
+      p = lf ? lf + 1 : end;
     }
   }
-  if (start < n) lines.emplace_back(text.substr(start));
   return lines;
 }
 

@@ -174,5 +174,55 @@ TEST_F(AliasListTest, ReadAndWriteErrorsKeepTheListAndNameTheFile) {
   EXPECT_EQ(platform.messages.size(), 2u);
 }
 
+TEST_F(AliasListTest, ReloadReadsOnlyWhatChanged) {
+  // Each step, then a reload: whether the file is read, and the lines after it.
+  struct Case {
+    const char* step;
+    bool read;
+    std::vector<std::string> lines;
+  };
+  platform.PutFile(kPath, "a|1\r\nb|2\r\n");
+  ASSERT_TRUE(list.Load(platform, kPath));
+  const std::vector<std::string> file = {"a|1", "b|2"};
+  auto act = [&](std::string_view step) {
+    if (step == "nothing") return;
+    if (step == "file edited") platform.PutFile(kPath, "c|3\r\n");
+    if (step == "file edited, same size") platform.PutFile(kPath, "c|3\r\nd|4\r\n");
+    if (step == "list edited") list.lines[0] = "z|9";
+    if (step == "list saved") {
+      list.lines.push_back("e|5");
+      list.Save(platform, settings, kPath);
+    }
+    if (step == "file deleted") platform.files.clear();
+    if (step == "save failed") {
+      list.lines = {"memory|only"};
+      platform.unwritable.insert(test::FakePlatform::Normalise(kPath));
+      list.Save(platform, settings, kPath);
+      platform.unwritable.clear();
+    }
+  };
+  const Case cases[] = {
+      {"nothing", false, file},
+      {"file edited", true, {"c|3"}},
+      {"file edited, same size", true, {"c|3", "d|4"}},
+      {"list edited", true, {"c|3", "d|4"}},  // the file is the truth again
+      {"list saved", false, {"c|3", "d|4", "e|5"}},
+      {"file deleted", true, {"c|3", "d|4", "e|5"}},  // looked for, then written back
+      {"save failed", true, {"c|3", "d|4", "e|5"}},
+      {"nothing", false, {"c|3", "d|4", "e|5"}},
+  };
+  for (const Case& c : cases) {
+    act(c.step);
+    const std::size_t reads = platform.reads;
+    ASSERT_TRUE(list.Load(platform, kPath)) << c.step;
+    EXPECT_EQ(platform.reads - reads, c.read ? 1u : 0u) << c.step;
+    EXPECT_EQ(list.lines, c.lines) << c.step;
+  }
+  // Another path is another file.
+  platform.PutFile("C:\\other.ini", "a|1\r\nb|2\r\n");
+  ASSERT_TRUE(list.Load(platform, "C:\\other.ini"));
+  EXPECT_EQ(list.lines, file);
+}
+
 }  // namespace
 }  // namespace kvx

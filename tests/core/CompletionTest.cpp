@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/Aliases.h"
 #include "core/SystemAliases.h"
 #include "settings/IniFile.h"
@@ -126,17 +128,66 @@ TEST_F(CompletionTest, FolderEntriesFromTheDrivePathBeforeTheCaret) {
 TEST_F(CompletionTest, FilterKeepsOnlyMatchesInTheSameOrder) {
   settings.Type.DeleteDuplicates = true;
   history = {"Calc", "calc", "c:\\Windows"};
-  for (const char* line : {"c", "C", "ca", "c:\\w", "/h", "", "zz"}) {
-    const std::size_t n = std::string_view(line).size();
-    Strings all = Build(line, n);
-    Strings expect;
-    for (const auto& cand : all) {
-      if (PrefixMatch(platform, cand, line, n, false)) expect.push_back(cand);
+  // Lines without a name, and the names with a blank after them, take part too.
+  aliases.lines.push_back("no bar at all");
+  for (const bool space : {false, true})
+    for (const char* line : {"c", "C", "ca", "c:\\w", "/h", "", "zz", " ", "n", "|"}) {
+      settings.Type.Space = space;
+      const std::size_t n = std::string_view(line).size();
+      Strings all = Build(line, n);
+      Strings expect;
+      for (const auto& cand : all) {
+        if (PrefixMatch(platform, cand, line, n, false)) expect.push_back(cand);
+      }
+      PrefixMatcher matcher(platform, line, n, false);
+      Strings filtered;
+      BuildCandidates(filtered, line, n, sources, settings.Type, platform, &matcher);
+      EXPECT_EQ(filtered, expect) << line << " space " << space;
+      // The list that refers to the lines holds the same texts.
+      CandidateList refs;
+      BuildCandidates(refs, line, n, sources, settings.Type, platform, &matcher);
+      EXPECT_EQ(refs.Texts(), expect) << line << " space " << space;
     }
-    PrefixMatcher matcher(platform, line, n, false);
-    Strings filtered;
-    BuildCandidates(filtered, line, n, sources, settings.Type, platform, &matcher);
-    EXPECT_EQ(filtered, expect) << line;
+}
+
+TEST(CandidateListTest, RefersToLinesAndNeverReadsOneThatChanged) {
+  // Long lines live on the heap, short ones inside the list's own storage: both kinds move.
+  Strings source = {"a long line that lives on the heap|x", "short",
+                    "another long line on the heap"};
+  CandidateList list;
+  list.AddLine(source, 0, 4);
+  list.AddLine(source, 1, 5);
+  list.AddText("own text");
+  list.AddLine(source, 2, source[2].size());
+  EXPECT_EQ(list.Texts(), (Strings{"a lo", "short", "own text", "another long line on the heap"}));
+
+  struct Case {
+    const char* change;
+    std::function<void(Strings&)> apply;
+    Strings after;
+  };
+  const std::string heap = "another long line on the heap";
+  const Case cases[] = {
+      {"nothing", [](Strings&) {}, {"a lo", "short", heap, "own text"}},
+      {"first erased", [](Strings& s) { s.erase(s.begin()); }, {"own text"}},
+      {"reloaded", [](Strings& s) { s = Strings(s); }, {"own text"}},
+      {"shortened", [](Strings& s) { s[2].resize(3); }, {"a lo", "short", "own text"}},
+      // Moved to new storage: a text on the heap moves with its line and stays readable.
+      {"grown", [](Strings& s) { s.resize(1000); }, {"a lo", heap, "own text"}},
+      {"cleared", [](Strings& s) { s.clear(); }, {"own text"}},
+  };
+  for (const Case& c : cases) {
+    Strings changed = source;
+    CandidateList refs;
+    for (std::size_t i = 0; i < changed.size(); ++i) {
+      refs.AddLine(changed, i, i == 0 ? 4 : changed[i].size());
+    }
+    refs.AddText("own text");
+    CandidateList copy;
+    for (std::size_t i = 0; i < refs.size(); ++i) copy.AddFrom(refs, i);
+    refs.Clear();  // the copy keeps its own texts
+    c.apply(changed);
+    EXPECT_EQ(copy.Texts(), c.after) << c.change;
   }
 }
 

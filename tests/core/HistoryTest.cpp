@@ -59,6 +59,29 @@ TEST_F(HistoryTest, LoadCreatesAMissingFileAndKeepsTheListOnErrors) {
   EXPECT_EQ(platform.messages.size(), 1u);
 }
 
+TEST_F(HistoryTest, WritesAreNotReadBackButALoadReads) {
+  h.entries = {"a", "b"};
+  ASSERT_TRUE(h.Save(platform, core.historyPath));
+  const std::size_t reads = platform.reads;
+  // What was just written is what reading it back would give: it is kept, not read again.
+  Add("c");
+  EXPECT_EQ(h.RemoveEntries(platform, core.historyPath, "a"), "b");
+  EXPECT_EQ(platform.reads, reads);
+  EXPECT_EQ(h.entries, (Lines{"b", "c"}));
+  EXPECT_EQ(HistoryFile(), "b\r\nc\r\n");
+  // A load always reads: a change by someone else, or one only in memory, gives way to the file.
+  platform.PutFile(core.historyPath, "x\r\n");
+  h.entries.push_back("memory only");
+  EXPECT_TRUE(h.Load(platform, core.historyPath));
+  EXPECT_EQ(h.entries, (Lines{"x"}));
+  EXPECT_EQ(platform.reads, reads + 1);
+  // A write that fails keeps the list and reads nothing.
+  platform.unwritable.insert(test::FakePlatform::Normalise(core.historyPath));
+  Add("y");
+  EXPECT_EQ(h.entries, (Lines{"x", "y"}));
+  EXPECT_EQ(platform.reads, reads + 1);
+}
+
 TEST_F(HistoryTest, OlderAndNewerWalkTheList) {
   h.entries = {"a", "b", "c"};
   h.ResetCursor();

@@ -86,6 +86,25 @@ TEST(IniFile, SectionAndKeyEditing) {
   EXPECT_EQ(ini.ToText(), "[A]\r\ny=2\r\n\r\n");
 }
 
+TEST(Lines, EveryKindOfBreakEndsOneLine) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"a", {"a"}},
+      {"a\r", {"a"}},
+      {"a\n", {"a"}},
+      {"\r\r\n", {"", ""}},
+      {"\n\r", {"", ""}},
+      {"a\n\rb", {"a", "", "b"}},
+      {"\r\n\r\nx", {"", "", "x"}},
+      {"long line without a break at its end, longer than a short text",
+       {"long line without a break at its end, longer than a short text"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines) << c.text;
+}
+
 TEST(Lines, SplitAtCrLfOrCrLfAndJoinWithCrLf) {
   EXPECT_EQ(SplitLines("a\rb\nc\r\nd"), (std::vector<std::string>{"a", "b", "c", "d"}));
   EXPECT_EQ(SplitLines("a\r\n"), (std::vector<std::string>{"a"}));

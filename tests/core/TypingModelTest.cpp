@@ -260,13 +260,50 @@ TEST_F(TypingTest, PutShowsTheHintForTheNewLine) {
   EXPECT_EQ(driver2.hint, "");
 }
 
+TEST_F(TypingTest, TabAfterAReloadOffersOnlyLinesStillThere) {
+  // The candidates refer to the alias lines. A reload between the pass and Tab replaces them:
+  // the cycle goes on over what is still there and never reads a line that has gone.
+  using Lines = std::vector<std::string>;
+  struct Case {
+    const char* change;
+    std::function<void(Lines&)> apply;
+    const char* afterTab;
+    Lines items;  // the dropdown's for the same head afterwards
+  };
+  const Case cases[] = {
+      {"none", [](Lines&) {}, "ca[lendar]", {"calc", "calendar"}},
+      {"reloaded",
+       [](Lines& l) {
+         l = {"calc|calc.exe", "cab|x"};
+       },
+       "ca|",
+       {"calc"}},
+      {"last removed", [](Lines& l) { l.pop_back(); }, "ca|", {"calc"}},
+      {"first removed", [](Lines& l) { l.erase(l.begin()); }, "ca|", {}},
+  };
+  for (const Case& c : cases) {
+    aliases.lines = {"calc|calc.exe", "calendar|outlook.exe|/c ipm.appointment"};
+    TSettings local = settings;
+    local.Type.History = false;
+    TypingModel model(platform, local, Sources());
+    test::SimulatedField field;
+    test::TypingDriver driver(model, field);
+    driver.Keys("ca");
+    ASSERT_EQ(test::FormatLine(field.state), "ca[lc]") << c.change;
+    c.apply(aliases.lines);
+    driver.Keys("<tab>");
+    EXPECT_EQ(test::FormatLine(field.state), c.afterTab) << c.change;
+    EXPECT_EQ(model.DropDownItems("ca", 2).Texts(), c.items) << c.change;
+  }
+}
+
 TEST_F(TypingTest, DropDownItems) {
   history = {"a", "b", "ca-history"};
   TSettings local = settings;
   local.Type.History = false;
   TypingModel model(platform, local, Sources());
   // Empty line: the whole history, newest first, whatever the switches.
-  EXPECT_EQ(model.DropDownItems("", 0), (std::vector<std::string>{"ca-history", "b", "a"}));
+  EXPECT_EQ(model.DropDownItems("", 0).Texts(), (std::vector<std::string>{"ca-history", "b", "a"}));
 
   // EasyType: a copy of the last pass's list, filtered by the head before the caret; the list
   // and the cycle stay as they were.
@@ -274,8 +311,8 @@ TEST_F(TypingTest, DropDownItems) {
   test::TypingDriver driver(model, field);
   driver.Keys("ca");
   const auto before = model.candidates();
-  EXPECT_EQ(model.DropDownItems("calc", 2), (std::vector<std::string>{"calc", "calendar"}));
-  EXPECT_EQ(model.DropDownItems("calc", 4), (std::vector<std::string>{"calc"}));
+  EXPECT_EQ(model.DropDownItems("calc", 2).Texts(), (std::vector<std::string>{"calc", "calendar"}));
+  EXPECT_EQ(model.DropDownItems("calc", 4).Texts(), (std::vector<std::string>{"calc"}));
   EXPECT_EQ(model.candidates(), before);
   driver.Keys("<tab>");
   EXPECT_EQ(test::FormatLine(field.state), "ca[lendar]");
@@ -283,9 +320,9 @@ TEST_F(TypingTest, DropDownItems) {
   // Other modes build afresh.
   local.Type.EasyType = 0;
   local.Type.History = true;
-  EXPECT_EQ(model.DropDownItems("Ca", 2),
+  EXPECT_EQ(model.DropDownItems("Ca", 2).Texts(),
             (std::vector<std::string>{"calc", "calendar", "ca-history"}));
-  EXPECT_TRUE(model.DropDownItems("zz", 2).empty());
+  EXPECT_TRUE(model.DropDownItems("zz", 2).Texts().empty());
 }
 
 }  // namespace

@@ -129,7 +129,9 @@ TEST(UnreadDataFiles, AreNotWrittenOverAndAreToldOnce) {
     EXPECT_EQ(written, kind.held(fresh));
     EXPECT_EQ(kind.held(f), written);
 
-    // Read once, then locked again: a new failure is news again, once.
+    // Read once, then changed by another program and locked again: a new failure is news again,
+    // once. (A file unchanged since the read is not read again at all.)
+    f.platform.PutFile(kind.path, std::string(kind.content) + "\r\n");
     EXPECT_FALSE(kind.load(f));
     EXPECT_FALSE(kind.load(f));
     EXPECT_THAT(f.platform.messages, SizeIs(2));

@@ -1,5 +1,7 @@
 #include "FakePlatform.h"
 
+#include <functional>
+
 namespace kvx::test {
 namespace {
 
@@ -38,10 +40,19 @@ bool FakePlatform::DirectoryExists(const std::string& path) {
 
 ReadResult FakePlatform::ReadWholeFile(const std::string& path) {
   const std::string key = Normalise(path);
+  ++reads;
   if (unreadable.count(key)) return {ReadStatus::Failed, {}, "Access denied"};
   auto it = files.find(key);
   if (it == files.end()) return {ReadStatus::Missing, {}, {}};
   return {ReadStatus::Ok, it->second, {}};
+}
+
+std::optional<FileStamp> FakePlatform::StampOf(const std::string& path) {
+  auto it = files.find(Normalise(path));
+  if (it == files.end()) return std::nullopt;
+  // The content's own hash stands for the write time: every change shows, however the test
+  // made it.
+  return FileStamp{it->second.size(), std::hash<std::string>{}(it->second)};
 }
 
 bool FakePlatform::WriteWholeFile(const std::string& path, std::string_view data,

@@ -19,6 +19,7 @@ class FakePlatform : public Platform {
   std::set<std::string> folders;
   std::set<std::string> unreadable;  // normalised paths whose reads fail
   std::set<std::string> unwritable;  // normalised paths whose writes fail
+  std::size_t reads = 0;             // whole-file reads, to tell a reread from none
   std::vector<std::string> messages;
   std::set<std::string> uncreatable;  // normalised folders that cannot be created
   // Libraries by normalised path, each a table of exports; the handle is the table's address.
@@ -97,6 +98,7 @@ class FakePlatform : public Platform {
   bool FileExists(const std::string& path) override;
   bool DirectoryExists(const std::string& path) override;
   ReadResult ReadWholeFile(const std::string& path) override;
+  std::optional<FileStamp> StampOf(const std::string& path) override;
   bool WriteWholeFile(const std::string& path, std::string_view data, std::string& error) override;
   std::string LowerCase(std::string_view text) override;
   int CompareTextNoCase(std::string_view a, std::string_view b) override;

@@ -125,34 +125,6 @@ void SendLine(HWND console, const std::string& bytes) {
                       5000, &result);
 }
 
-namespace {
-
-struct FindWindowOf {
-  DWORD pid;
-  const char* cls;
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK VisitProcessWindow(HWND hwnd, LPARAM lp) {
-  auto* f = reinterpret_cast<FindWindowOf*>(lp);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  char cls[64];
-  if (pid == f->pid && GetClassNameA(hwnd, cls, sizeof(cls)) && std::string(cls) == f->cls) {
-    f->found = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-}  // namespace
-
-HWND FindProcessWindow(DWORD processId, const char* className) {
-  FindWindowOf find{processId, className};
-  EnumWindows(VisitProcessWindow, reinterpret_cast<LPARAM>(&find));
-  return find.found;
-}
-
 HWND WaitForProcessWindow(DWORD processId, const char* className, int timeoutMs) {
   HWND found = nullptr;
   WaitFor([&] { return (found = FindProcessWindow(processId, className)) != nullptr; }, timeoutMs);
@@ -228,9 +200,17 @@ void RemoveTrayIcon(HWND console) {
 LockedFile::LockedFile(const std::string& path) : file_(INVALID_HANDLE_VALUE) {
   // The program may be reading the file at this moment: then the lock waits for it.
   EXPECT_TRUE(WaitFor([&] {
-    file_ = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    file_ = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                        nullptr);
     return file_ != INVALID_HANDLE_VALUE;
   })) << path;
+}
+
+void LockedFile::Append(const std::string& text) {
+  DWORD written = 0;
+  EXPECT_NE(SetFilePointer(file_, 0, nullptr, FILE_END), INVALID_SET_FILE_POINTER);
+  EXPECT_TRUE(WriteFile(file_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr));
+  EXPECT_EQ(written, text.size());
 }
 
 void LockedFile::Release() {

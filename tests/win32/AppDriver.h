@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "win32/ProcessWindows.h"
 #include "win32/StartedPrograms.h"
 #include "win32/TempFolder.h"
 
@@ -68,9 +69,7 @@ bool WaitVisible(HWND hwnd, bool visible);
 // has been answered.
 void SendLine(HWND console, const std::string& bytes);
 
-// A top-level window of the process with the class, or nullptr.
-HWND FindProcessWindow(DWORD processId, const char* className);
-// The same, waited for.
+// A top-level window of the process with the class (FindProcessWindow), waited for.
 HWND WaitForProcessWindow(DWORD processId, const char* className, int timeoutMs = 5000);
 // The window with the keyboard focus and the active window of the window's thread.
 HWND FocusOf(HWND window);
@@ -98,6 +97,9 @@ class LockedFile {
   LockedFile(const LockedFile&) = delete;
   LockedFile& operator=(const LockedFile&) = delete;
   void Release();
+  // Changes the file while no one else can read it: a reader that skips an unchanged file must
+  // try to read this one.
+  void Append(const std::string& text);
 
  private:
   HANDLE file_;

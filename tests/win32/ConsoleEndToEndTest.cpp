@@ -415,6 +415,7 @@ TEST_F(App, AutoRereadSaysOnceThatTheAliasFileCannotBeRead) {
   const std::string recorder = TestProgramFolder() + "recorder.exe";
   {
     LockedFile config(dir / "Config.ini");
+    config.Append("kvxlocked|x.exe\r\n");
     EXPECT_NE(TakeMessageBox(pid, 10000).find(dir / "Config.ini"), std::string::npos);
     // Every reread also takes the system's named programs again: once two added one after the
     // other are known, rereads have failed since the message, and none said it again.
@@ -429,6 +430,7 @@ TEST_F(App, AutoRereadSaysOnceThatTheAliasFileCannotBeRead) {
   EXPECT_TRUE(WaitFor([&] { return StartsAProgram(r, "kvxback"); }, 30000));
   {
     LockedFile config(dir / "Config.ini");
+    config.Append("kvxlocked|x.exe\r\n");
     EXPECT_NE(TakeMessageBox(pid, 10000).find(dir / "Config.ini"), std::string::npos);
   }
   Close(r);

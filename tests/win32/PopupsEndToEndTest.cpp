@@ -32,13 +32,20 @@ std::pair<DWORD, DWORD> Selection(HWND console) {
   return {start, end};
 }
 
-// Read as wide text: Wine hands the ANSI form of LB_GETTEXT across processes unconverted.
+// The lines as a reader of the screen finds them: the list draws them from the program's own
+// model and shows the selected one as its text. Each is selected in turn without a notification,
+// so the console's line stays as it is, and the selection is put back. Read as wide text: Wine
+// hands the ANSI form of text messages across processes unconverted.
 std::vector<std::string> ListItems(HWND list) {
   std::vector<std::string> items;
+  const LRESULT selected = SendMessageW(list, LB_GETCURSEL, 0, 0);
   const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
   for (LRESULT i = 0; i < count; ++i) {
-    std::wstring wide(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
-    const LRESULT n = SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(wide.data()));
+    SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+    std::wstring wide(static_cast<std::size_t>(SendMessageW(list, WM_GETTEXTLENGTH, 0, 0)) + 1,
+                      L'\0');
+    const LRESULT n =
+        SendMessageW(list, WM_GETTEXT, wide.size(), reinterpret_cast<LPARAM>(wide.data()));
     wide.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     std::string text(wide.size() * 2 + 1, '\0');
     const int bytes =
@@ -47,6 +54,7 @@ std::vector<std::string> ListItems(HWND list) {
     text.resize(bytes > 0 ? static_cast<std::size_t>(bytes) : 0);
     items.push_back(text);
   }
+  SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
   return items;
 }
 
@@ -152,6 +160,13 @@ TEST_F(Popups, DropDownPutsThePickedItemIntoTheLine) {
   SendMessageA(list, WM_KEYDOWN, VK_DOWN, 1);
   SendMessageA(list, WM_KEYDOWN, VK_UP, 1);
   EXPECT_EQ(EditContent(r.console), "calc");
+  // A letter moves to the next line that begins with it, in any letter case, wrapping round.
+  SendMessageA(list, WM_CHAR, 'C', 1);
+  EXPECT_EQ(EditContent(r.console), "calendar");
+  SendMessageA(list, WM_CHAR, 'c', 1);
+  EXPECT_EQ(EditContent(r.console), "calc");
+  SendMessageA(list, WM_CHAR, 'x', 1);
+  EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 0);
   SendMessageA(list, WM_CHAR, 27, 1);
   EXPECT_TRUE(WaitVisible(drop, false));
   EXPECT_EQ(EditContent(r.console), "calc");
@@ -180,7 +195,8 @@ TEST_F(Popups, DropDownPutsThePickedItemIntoTheLine) {
 }
 
 TEST_F(Popups, EnterEndsTheTabCycle) {
-  Running& r = StartWithConsoleAt(300);
+  // The aliases keep their places when one runs, so the last pass's list is still whole.
+  Running& r = StartWithConsoleAt(300, "[Config]\r\nMoveTop=0\r\n");
   Type(r.console, "ca");
   ASSERT_TRUE(WaitFor([&] { return EditContent(r.console) == "calc"; }));
   Type(r.console, "\t");

@@ -58,6 +58,42 @@ TEST(Win32Files, WriteWholeFileReplacesInOneStepAndLeavesNothingBehind) {
   EXPECT_EQ(dir.List().size(), 2u);
 }
 
+TEST(Win32Files, StampsTellWritesApartAndSameBytesAreNotWrittenAgain) {
+  test::TempFolder dir;
+  Win32Platform p;
+  std::string error;
+  const std::string path = dir / "f.ini";
+  EXPECT_EQ(p.StampOf(path), std::nullopt);
+  EXPECT_EQ(p.StampOf(dir.path()), std::nullopt);  // a folder is no file
+  ASSERT_TRUE(p.WriteWholeFile(path, "abc\r\n", error)) << error;
+  // An old time, so a write in the same tick of the clock still shows.
+  HANDLE h =
+      CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  FILETIME old{0x12345678, 0x01D00000};
+  ASSERT_TRUE(SetFileTime(h, nullptr, nullptr, &old));
+  CloseHandle(h);
+  const auto before = p.StampOf(path);
+  ASSERT_TRUE(before.has_value());
+  EXPECT_EQ(before->size, 5u);
+  EXPECT_EQ(before->writeTime,
+            (static_cast<std::uint64_t>(old.dwHighDateTime) << 32) | old.dwLowDateTime);
+
+  struct Case {
+    const char* bytes;
+    bool written;
+  };
+  const Case cases[] = {{"abc\r\n", false}, {"abd\r\n", true}, {"abd\r\n", false}, {"", true}};
+  auto last = before;
+  for (const Case& c : cases) {
+    ASSERT_TRUE(p.WriteWholeFile(path, c.bytes, error)) << error;
+    EXPECT_EQ(dir.Read("f.ini"), c.bytes);
+    const auto now = p.StampOf(path);
+    EXPECT_EQ(now != last, c.written) << c.bytes;
+    last = now;
+  }
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"f.ini"}));
+}
+
 TEST(Win32Text, LowerCaseAndCompareByTheLocale) {
   Win32Platform p;
   EXPECT_EQ(p.LowerCase("NotePad.EXE"), "notepad.exe");

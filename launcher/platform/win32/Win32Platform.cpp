@@ -138,15 +138,32 @@ ReadResult Win32Platform::ReadWholeFile(const std::string& path) {
   return result;
 }
 
+std::optional<FileStamp> Win32Platform::StampOf(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    return std::nullopt;
+  }
+  return FileStamp{(static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow,
+                   (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                       data.ftLastWriteTime.dwLowDateTime};
+}
+
 bool Win32Platform::WriteWholeFile(const std::string& path, std::string_view data,
                                    std::string& error) {
   // Replacing by rename would get past a read-only target (Wine allows it): refuse as a direct
   // write would.
-  const DWORD attr = GetFileAttributesA(path.c_str());
-  if (attr != INVALID_FILE_ATTRIBUTES &&
-      (attr & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
+  WIN32_FILE_ATTRIBUTE_DATA target;
+  const bool exists = GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &target) != 0;
+  if (exists && (target.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
     error = SystemErrorText(ERROR_ACCESS_DENIED);
     return false;
+  }
+  // A file that already holds exactly these bytes stays as it is: the flush below waits for the
+  // disk (tens of milliseconds each), and at exit most files are saved unchanged.
+  if (exists && target.nFileSizeHigh == 0 && target.nFileSizeLow == data.size()) {
+    const ReadResult current = ReadWholeFile(path);
+    if (current.status == ReadStatus::Ok && current.data == data) return true;
   }
   // The temporary file sits in the target's folder so the final move is a rename on one volume.
   const std::string temp = path + ".kvx~" + std::to_string(GetCurrentProcessId());

@@ -15,6 +15,7 @@ class Win32Platform final : public Platform {
   bool FileExists(const std::string& path) override;
   bool DirectoryExists(const std::string& path) override;
   ReadResult ReadWholeFile(const std::string& path) override;
+  std::optional<FileStamp> StampOf(const std::string& path) override;
   bool WriteWholeFile(const std::string& path, std::string_view data, std::string& error) override;
   bool CreateFolder(const std::string& path) override;
   std::string FullPath(const std::string& path) override;

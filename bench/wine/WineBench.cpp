@@ -1,0 +1,387 @@
+// Measures korvex.exe against the floor program under the same system (Wine here), as a user
+// meets it: start-up to the message loop and exit, peak memory, hotkey to a console that shows a
+// typed character, and Alt+Down to a shown list. Prints "name value" lines; tools/bench.sh
+// turns them into the table.
+//   korvex_wine_bench.exe <folder of korvex.exe> [rounds] [parts: startup,memory,hotkey,altdown]
+#include <windows.h>
+
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "win32/ProcessWindows.h"
+
+namespace {
+
+double Now() {
+  static const double frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return static_cast<double>(f.QuadPart);
+  }();
+  LARGE_INTEGER t;
+  QueryPerformanceCounter(&t);
+  return static_cast<double>(t.QuadPart) * 1000.0 / frequency;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return -1;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+void Report(const char* name, double value) {
+  std::printf("%s %.3f\n", name, value);
+  std::fflush(stdout);
+}
+
+bool WriteFile(const std::string& path, const std::string& data) {
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool ok = ::WriteFile(h, data.data(), static_cast<DWORD>(data.size()), &written, nullptr);
+  CloseHandle(h);
+  return ok && written == data.size();
+}
+
+std::string Word(std::mt19937& rng, int minLength, int maxLength) {
+  std::uniform_int_distribution<int> len(minLength, maxLength), letter('a', 'z');
+  std::string w(static_cast<std::size_t>(len(rng)), 'a');
+  for (char& c : w) c = static_cast<char>(letter(rng));
+  return w;
+}
+
+// The data a long-time user has: aliases with paths, parameters and comments, and a history of
+// lines run.
+std::string AliasFile(int count) {
+  std::mt19937 rng(7);
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    text += Word(rng, 3, 10) + "|c:\\Program Files\\" + Word(rng, 4, 12) +
+            "\\app.exe|%1|c:\\work|3||1||" + Word(rng, 5, 20) + "\r\n";
+  }
+  return text;
+}
+
+std::string HistoryFile(int count) {
+  std::mt19937 rng(11);
+  std::string text;
+  for (int i = 0; i < count; ++i)
+    text += Word(rng, 3, 10) + " c:\\docs\\" + Word(rng, 4, 12) + ".txt\r\n";
+  return text;
+}
+
+// A copy of the installed program (program, language files, plug-ins and their list) with its
+// own data files, as a user's folder holds them.
+class Install {
+ public:
+  Install(const std::string& bin, const std::string& name) {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    folder_ = std::string(temp) + "korvex-bench-" + name + "\\";
+    CreateDirectoryA(folder_.c_str(), nullptr);
+    CreateDirectoryA((folder_ + "Lang").c_str(), nullptr);
+    CreateDirectoryA((folder_ + "Plugins").c_str(), nullptr);
+    for (const char* file : {"korvex.exe", "korvex_floor.exe", "Plugins.ini"}) {
+      CopyFileA((bin + file).c_str(), (folder_ + file).c_str(), FALSE);
+    }
+    CopyFolder(bin + "Lang\\", folder_ + "Lang\\");
+    CopyFolder(bin + "Plugins\\", folder_ + "Plugins\\");
+  }
+  const std::string& folder() const { return folder_; }
+  void Data(const std::string& settings, int aliases, int history) const {
+    WriteFile(folder_ + "Korvex.ini", settings);
+    WriteFile(folder_ + "Config.ini", AliasFile(aliases));
+    WriteFile(folder_ + "History.ini", HistoryFile(history));
+  }
+  void NoPlugins() const { DeleteFileA((folder_ + "Plugins.ini").c_str()); }
+
+ private:
+  static void CopyFolder(const std::string& from, const std::string& to) {
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((from + "*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+      if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        CopyFileA((from + data.cFileName).c_str(), (to + data.cFileName).c_str(), FALSE);
+      }
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+  }
+
+  std::string folder_;
+};
+
+PROCESS_INFORMATION Start(const std::string& folder, const std::string& program,
+                          const std::string& args, DWORD flags = 0) {
+  std::string line = "\"" + folder + program + "\" " + args;
+  STARTUPINFOA si{};
+  si.cb = sizeof(si);
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, flags, nullptr, folder.c_str(),
+                      &si, &pi)) {
+    std::fprintf(stderr, "cannot start %s\n", line.c_str());
+  }
+  return pi;
+}
+
+void Release(PROCESS_INFORMATION& pi) {
+  if (pi.hThread) CloseHandle(pi.hThread);
+  if (pi.hProcess) CloseHandle(pi.hProcess);
+  pi = {};
+}
+
+// From the start of the process until it has ended, the program closing itself once its message
+// loop runs.
+double StartAndExit(const std::string& folder, const std::string& program,
+                    const std::string& args) {
+  const double t0 = Now();
+  PROCESS_INFORMATION pi = Start(folder, program, args);
+  if (!pi.hProcess) return -1;
+  WaitForSingleObject(pi.hProcess, 60000);
+  const double t1 = Now();
+  Release(pi);
+  return t1 - t0;
+}
+
+// Peak working set and peak pagefile usage in KiB. The counters go with the process, so they are
+// read every millisecond while it runs; being peaks, the last reading holds nearly all of it.
+struct Peak {
+  double workingSet = -1, pagefile = -1;
+};
+
+Peak PeakMemory(const std::string& folder, const std::string& program, const std::string& args) {
+  Peak peak;
+  PROCESS_INFORMATION pi = Start(folder, program, args);
+  if (!pi.hProcess) return peak;
+  do {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof(counters);
+    if (GetProcessMemoryInfo(pi.hProcess, &counters, sizeof(counters))) {
+      peak.workingSet =
+          std::max(peak.workingSet, static_cast<double>(counters.PeakWorkingSetSize) / 1024);
+      peak.pagefile =
+          std::max(peak.pagefile, static_cast<double>(counters.PeakPagefileUsage) / 1024);
+    }
+  } while (WaitForSingleObject(pi.hProcess, 1) == WAIT_TIMEOUT);
+  Release(pi);
+  return peak;
+}
+
+HWND ProcessWindow(DWORD pid, const char* cls) {
+  return kvx::test::FindProcessWindow(pid, cls);
+}
+
+// Waits with a bound that only a broken program reaches.
+bool WaitFor(const std::function<bool()>& condition, double boundMs = 20000) {
+  const double end = Now() + boundMs;
+  while (!condition()) {
+    if (Now() > end) return false;
+  }
+  return true;
+}
+
+// A program started and left running until the measurements on it are done.
+class Session {
+ public:
+  Session(const std::string& folder, const std::string& program, const char* windowClass) {
+    pi_ = Start(folder, program, "");
+    WaitForInputIdle(pi_.hProcess, 30000);
+    WaitFor([&] { return (window_ = ProcessWindow(pi_.dwProcessId, windowClass)) != nullptr; });
+    edit_ = FindWindowExA(window_, nullptr, "Edit", nullptr);
+    Settle();
+  }
+  ~Session() {
+    PostMessageA(window_, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(pi_.hProcess, 30000) != WAIT_OBJECT_0)
+      TerminateProcess(pi_.hProcess, 1);
+    Release(pi_);
+  }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  HWND window() const { return window_; }
+  HWND edit() const { return edit_; }
+  DWORD pid() const { return pi_.dwProcessId; }
+  // Lets the program finish what the last step started (timers, repaints) before the next one.
+  void Settle() const {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(window_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
+    Sleep(60);
+    SendMessageTimeoutA(window_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
+  }
+
+  // From the hotkey message until the console shows on the screen the character typed right
+  // after it. The screen is read, not the program: asking the program would wait for whatever it
+  // does after the character (the completion pass, the hint) and count that too.
+  double HotKeyToTypedCharacter() const {
+    const double t0 = Now();
+    PostMessageA(window_, WM_HOTKEY, 666, MAKELPARAM(0, VK_SCROLL));
+    PostMessageA(edit_, WM_CHAR, 'q', 1);
+    const bool ok = WaitFor([&] { return IsWindowVisible(window_) && EditShowsText(); });
+    const double t1 = Now();
+    PostMessageA(edit_, WM_KEYDOWN, VK_ESCAPE, 1);
+    WaitFor([&] { return !IsWindowVisible(window_); });
+    Settle();
+    return ok ? t1 - t0 : -1;
+  }
+
+  // Whether the input field shows text: a pixel of its left part, past where the caret of an
+  // empty line stands, that differs from the background at its right end.
+  bool EditShowsText() const {
+    RECT r;
+    GetWindowRect(edit_, &r);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    if (width < 16 || height < 4) return false;
+    const HDC screen = GetDC(nullptr);
+    const HDC memory = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    SelectObject(memory, old);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    const std::uint32_t background =
+        pixels[static_cast<std::size_t>(height / 2) * width + width - 3];
+    for (int y = 1; y < height - 1; ++y) {
+      for (int x = 4; x < std::min(width - 4, 40); ++x) {
+        if (pixels[static_cast<std::size_t>(y) * width + x] != background) return true;
+      }
+    }
+    return false;
+  }
+
+  // From Alt+Down in the console until the dropdown list shows; Esc in the list closes it again.
+  double AltDownToShownList() const {
+    const double t0 = Now();
+    PostMessageA(edit_, WM_SYSKEYDOWN, VK_DOWN, 1 | (1 << 29));
+    HWND drop = nullptr;
+    const bool ok = WaitFor([&] {
+      drop = ProcessWindow(pi_.dwProcessId, "TfrmTypeDropDown");
+      return drop && IsWindowVisible(drop);
+    });
+    const double t1 = Now();
+    if (drop) {
+      PostMessageA(GetWindow(drop, GW_CHILD), WM_CHAR, 27, 1);
+      WaitFor([&] { return !IsWindowVisible(drop); });
+    }
+    Settle();
+    return ok ? t1 - t0 : -1;
+  }
+
+  void ShowConsole() const {
+    PostMessageA(window_, WM_HOTKEY, 666, MAKELPARAM(0, VK_SCROLL));
+    WaitFor([&] { return IsWindowVisible(window_) != 0; });
+    Settle();
+  }
+
+ private:
+  PROCESS_INFORMATION pi_{};
+  HWND window_ = nullptr;
+  HWND edit_ = nullptr;
+};
+
+const char kQuietStart[] = "[Show]\r\nShowConsoleOnStart=0\r\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: korvex_wine_bench.exe <folder of korvex.exe> [rounds]\n");
+    return 2;
+  }
+  std::string bin = argv[1];
+  if (bin.back() != '\\') bin += '\\';
+  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
+  const std::string parts = argc > 3 ? argv[3] : "startup,memory,hotkey,altdown";
+  auto wanted = [&](const char* part) { return parts.find(part) != std::string::npos; };
+  constexpr int kData = 10000;
+
+  // Start-up and exit, interleaved so both see the same machine; then the per-phase variants:
+  // each differs from the full start by one part of the data.
+  {
+    Install full(bin, "full"), bare(bin, "bare"), aliases(bin, "aliases"), history(bin, "history"),
+        plugins(bin, "noplugins");
+    full.Data(kQuietStart, kData, kData);
+    bare.Data(kQuietStart, 0, 0);
+    aliases.Data(kQuietStart, kData, 0);
+    history.Data(kQuietStart, 0, kData);
+    plugins.Data(kQuietStart, kData, kData);
+    plugins.NoPlugins();
+    std::vector<double> floor, korvex, empty, onlyAliases, onlyHistory, noPlugins;
+    for (int i = 0; wanted("startup") && i < rounds; ++i) {
+      floor.push_back(StartAndExit(full.folder(), "korvex_floor.exe", "--close"));
+      korvex.push_back(StartAndExit(full.folder(), "korvex.exe", "--exec=/exit"));
+      empty.push_back(StartAndExit(bare.folder(), "korvex.exe", "--exec=/exit"));
+      onlyAliases.push_back(StartAndExit(aliases.folder(), "korvex.exe", "--exec=/exit"));
+      onlyHistory.push_back(StartAndExit(history.folder(), "korvex.exe", "--exec=/exit"));
+      noPlugins.push_back(StartAndExit(plugins.folder(), "korvex.exe", "--exec=/exit"));
+    }
+    if (wanted("startup")) {
+      Report("startup_floor_ms", Median(floor));
+      Report("startup_korvex_ms", Median(korvex));
+      Report("startup_korvex_nodata_ms", Median(empty));
+      Report("startup_korvex_aliasesonly_ms", Median(onlyAliases));
+      Report("startup_korvex_historyonly_ms", Median(onlyHistory));
+      Report("startup_korvex_noplugins_ms", Median(noPlugins));
+    }
+    if (wanted("memory")) {
+      const Peak floorPeak = PeakMemory(full.folder(), "korvex_floor.exe", "--close");
+      const Peak korvexPeak = PeakMemory(full.folder(), "korvex.exe", "--exec=/exit");
+      const Peak emptyPeak = PeakMemory(bare.folder(), "korvex.exe", "--exec=/exit");
+      Report("peak_ws_floor_kib", floorPeak.workingSet);
+      Report("peak_ws_korvex_kib", korvexPeak.workingSet);
+      Report("peak_ws_korvex_nodata_kib", emptyPeak.workingSet);
+      Report("peak_pf_floor_kib", floorPeak.pagefile);
+      Report("peak_pf_korvex_kib", korvexPeak.pagefile);
+      Report("peak_pf_korvex_nodata_kib", emptyPeak.pagefile);
+    }
+  }
+
+  // Hotkey to a usable console, the aliases reread on every show.
+  if (wanted("hotkey")) {
+    Install install(bin, "hotkey");
+    install.Data(std::string(kQuietStart) + "[Config]\r\nRereadHotKey=1\r\n", kData, kData);
+    std::vector<double> korvex, floor;
+    {
+      Session s(install.folder(), "korvex.exe", "TfrmKVXConsole");
+      for (int i = 0; i < rounds; ++i) korvex.push_back(s.HotKeyToTypedCharacter());
+    }
+    {
+      Session s(install.folder(), "korvex_floor.exe", "KorvexFloor");
+      for (int i = 0; i < rounds; ++i) floor.push_back(s.HotKeyToTypedCharacter());
+    }
+    Report("hotkey_floor_ms", Median(floor));
+    Report("hotkey_korvex_ms", Median(korvex));
+  }
+
+  // Alt+Down on an empty line lists the whole history.
+  // Eleven lines are one more than the list shows: its scroll bar comes in, as with 20,000.
+  for (int lines : {10, 11, 20000}) {
+    if (!wanted("altdown")) break;
+    Install install(bin, "dropdown" + std::to_string(lines));
+    install.Data(kQuietStart, kData, lines);
+    Session s(install.folder(), "korvex.exe", "TfrmKVXConsole");
+    s.ShowConsole();
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) times.push_back(s.AltDownToShownList());
+    Report(("altdown_history" + std::to_string(lines) + "_ms").c_str(), Median(times));
+  }
+  return 0;
+}

@@ -1,0 +1,69 @@
+// Completion candidates that refer to the lines they come from instead of copying them: a pass
+// over 100,000 aliases and history entries writes 100,000 small references, not 100,000 texts.
+// Texts made for the list itself (plug-in strings, folder entries, names followed by a blank)
+// are kept by the list. A source line that changed after it was added (a reload, a move, a
+// removal) reads as gone: its place, its text's address and its length must all be as they were,
+// so nothing ever reads a text that is no longer there.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kvx {
+
+class CandidateList {
+ public:
+  CandidateList() = default;
+  CandidateList(std::initializer_list<std::string_view> texts);
+  explicit CandidateList(const std::vector<std::string>& texts);
+
+  std::size_t size() const { return refs_.size(); }
+  bool empty() const { return refs_.empty(); }
+  // The text of candidate i, or nothing when its source line has changed since it was added.
+  std::optional<std::string_view> At(std::size_t i) const;
+  // Every text still there, in order.
+  std::vector<std::string> Texts() const;
+
+  // Empties the list; the storage stays for the next pass.
+  void Clear();
+  void Truncate(std::size_t count);
+  // The first `length` characters of source[index], referred to.
+  void AddLine(const std::vector<std::string>& source, std::size_t index, std::size_t length) {
+    const std::string& line = source[index];
+    refs_.push_back({&source, line.data(), static_cast<std::uint32_t>(index),
+                     static_cast<std::uint32_t>(length), static_cast<std::uint32_t>(line.size())});
+  }
+  // A text that lives nowhere else, copied into the list.
+  void AddText(std::string_view text);
+  // Candidate i of another list: the same line referred to, an own text copied.
+  void AddFrom(const CandidateList& other, std::size_t i);
+  // Keeps, in order, the candidates still there for which keep(text) holds.
+  template <class Keep>
+  void KeepIf(Keep keep) {
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < refs_.size(); ++i) {
+      const std::optional<std::string_view> text = At(i);
+      if (text && keep(*text)) refs_[next++] = refs_[i];
+    }
+    refs_.resize(next);
+  }
+
+ private:
+  struct Ref {
+    const std::vector<std::string>* source;  // null: the text is the list's own
+    const char* data;                        // the source line's text when added
+    std::uint32_t index;                     // position in the source, or offset in `own_`
+    std::uint32_t length;
+    std::uint32_t lineSize;  // the source line's whole length when added
+  };
+
+  std::vector<Ref> refs_;
+  std::string own_;
+};
+
+}  // namespace kvx

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Measures the performance budgets and prints one table: the native figures from the optimised
+# `bench` build, and korvex.exe against the floor programs under Wine (Xvfb with openbox, as
+# without a window manager Wine waits about 1.8 s on every show and hide). Writes the plot of the
+# completion pass and the dropdown fill against the number of candidates.
+#   tools/bench.sh [rounds]        (results in build/bench-results/)
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+cd "$KORVEX_ROOT"
+rounds=${1:-9}
+out=build/bench-results
+mkdir -p "$out"
+
+korvex_install_packages
+korvex_build bench win64
+
+build/bench/bin/korvex_bench \
+  --benchmark_filter='Budget|Baseline|DropDownItemsHistory|AliasFile|HistoryAdd|MemoryHeld' \
+  --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+  --benchmark_out="$out/native.json" --benchmark_out_format=json >"$out/native.txt"
+
+# The program as it ships: without debug sections. Wine's loader copies sections that are not
+# page-aligned into private memory, so the test build's 10 MB of debug information would count as
+# 10 MB of the program's memory.
+bin=build/win64/bench-bin
+rm -rf "$bin"
+mkdir -p "$bin"
+cp -r build/win64/bin/Lang build/win64/bin/Plugins build/win64/bin/Plugins.ini "$bin"/
+for exe in korvex.exe korvex_floor.exe korvex_wine_bench.exe; do
+  x86_64-w64-mingw32-strip --strip-debug -o "$bin/$exe" "build/win64/bin/$exe"
+done
+for dll in "$bin"/Plugins/*.dll; do x86_64-w64-mingw32-strip --strip-debug "$dll"; done
+
+cleanup() {
+  korvex_stop_wine
+  korvex_stop_xvfb
+}
+trap cleanup EXIT
+korvex_start_xvfb
+korvex_start_wine "$KORVEX_ROOT/build/win64/bench-wineprefix"
+"$KORVEX_WINE64" "$bin/korvex_wine_bench.exe" "Z:${KORVEX_ROOT//\//\\}\\${bin//\//\\}\\" \
+  "$rounds" </dev/null >"$out/wine.txt" 2>"$out/wine-errors.txt"
+
+python3 tools/bench_report.py "$out/native.json" "$out/wine.txt" "$out/plot.svg" |
+  tee "$out/table.md"
+echo "plot: $out/plot.svg"

@@ -1,0 +1,193 @@
+#!/usr/bin/env python3
+"""Turns the native benchmark results (Google Benchmark JSON) and the Wine driver's figures into
+one table of the performance budgets, and draws the completion pass and the dropdown fill against
+the number of candidates as an SVG.
+
+    bench_report.py native.json wine.txt plot.svg
+"""
+import json
+import math
+import sys
+
+
+def load_native(path):
+    with open(path) as f:
+        data = json.load(f)
+    runs = {}
+    for b in data["benchmarks"]:
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+            continue
+        name = b.get("run_name", b["name"])
+        to_ms = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
+        # CPU time: each figure is one thread's work, and on a shared machine the wall clock
+        # counts the other programs' turns too.
+        runs[name] = dict(b, ms=b["cpu_time"] * to_ms)
+    return runs
+
+
+def load_wine(path):
+    figures = {}
+    with open(path) as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) == 2:
+                figures[parts[0]] = float(parts[1])
+    return figures
+
+
+def row(rows, where, figure, value, unit, base_name, base, budget, absolute=None):
+    ratio = value / base if base and base > 0 and value >= 0 else float("nan")
+    if math.isnan(value):
+        return
+    holds = ratio <= budget if budget else True
+    if absolute is not None:
+        holds = holds and value < absolute[0]
+    budget_text = []
+    if budget:
+        budget_text.append(f"<= {budget:g}x")
+    if absolute is not None:
+        budget_text.append(f"< {absolute[0]:g} {absolute[1]}")
+    rows.append((where, figure, f"{value:.3f} {unit}", f"{base:.3f} {unit}" if base else "",
+                 base_name, f"{ratio:.2f}x" if not math.isnan(ratio) else "",
+                 " and ".join(budget_text), "yes" if holds else "NO"))
+
+
+def table(native, wine):
+    rows = []
+    n = lambda name: native.get(name, {}).get("ms", float("nan"))
+    row(rows, "native", "completion pass, 100k candidates", n("BM_CompletionPassBudget/100000"),
+        "ms", "prefix scan", n("BM_PrefixScanBaseline/100000"), 3, (1, "ms"))
+    row(rows, "native", "completion pass, 100k all matching",
+        n("BM_CompletionPassAllMatchBudget/100000"), "ms", "prefix scan",
+        n("BM_PrefixScanBaselineAllMatch/100000"), 3, (1, "ms"))
+    row(rows, "native", "alias file load, 100k lines", n("BM_AliasFileLoad/100000"), "ms",
+        "one read", n("BM_ReadBaseline/100000"), 3)
+    row(rows, "native", "alias file save, 100k lines", n("BM_AliasFileSave/100000"), "ms",
+        "one write", n("BM_WriteBaseline/100000"), 3)
+    row(rows, "native", "history add and save, 10k (MaxHistory)",
+        n("BM_HistoryAddAndSave/10000"), "ms", "", 0, None, (2, "ms"))
+    w = lambda key: wine.get(key, float("nan"))
+    row(rows, "Wine", "start-up and exit, 10k aliases + 10k history", w("startup_korvex_ms"), "ms",
+        "floor tray program", w("startup_floor_ms"), 1.1)
+    row(rows, "Wine", "peak working set", w("peak_ws_korvex_kib") / 1024, "MiB", "floor",
+        w("peak_ws_floor_kib") / 1024, 1.3)
+    row(rows, "Wine", "peak pagefile usage", w("peak_pf_korvex_kib") / 1024, "MiB", "floor",
+        w("peak_pf_floor_kib") / 1024, 1.3)
+    row(rows, "Wine", "hotkey to the typed character on the screen (RereadHotKey on)",
+        w("hotkey_korvex_ms"), "ms", "floor console", w("hotkey_floor_ms"), 1.1)
+    row(rows, "Wine", "Alt+Down to shown list, 20k history lines",
+        w("altdown_history20000_ms"), "ms", "10 lines", w("altdown_history10_ms"), 1.2)
+    row(rows, "Wine", "Alt+Down to shown list, 20k history lines",
+        w("altdown_history20000_ms"), "ms", "11 lines (scroll bar)", w("altdown_history11_ms"), 1.2)
+    return rows
+
+
+def breakdown(native, wine):
+    """Where start-up time and memory go: each variant differs from the full start by one part."""
+    w = lambda key: wine.get(key, float("nan"))
+    full = w("startup_korvex_ms")
+    lines = [
+        ("floor tray program", w("startup_floor_ms")),
+        ("Korvex, no data, shipped plug-ins", w("startup_korvex_nodata_ms")),
+        ("Korvex, 10k aliases only", w("startup_korvex_aliasesonly_ms")),
+        ("Korvex, 10k history only", w("startup_korvex_historyonly_ms")),
+        ("Korvex, 10k + 10k, no plug-ins", w("startup_korvex_noplugins_ms")),
+        ("Korvex, 10k + 10k, shipped plug-ins", full),
+    ]
+    out = ["| start-up variant (Wine) | ms |", "|---|---:|"]
+    out += [f"| {name} | {value:.1f} |" for name, value in lines]
+    mem = native.get("BM_MemoryHeld/10000/iterations:1", {})
+    if mem:
+        out += ["", "| held in memory (native, 10k lines each) | bytes |", "|---|---:|"]
+        for key, label in [("alias_file_bytes", "alias file"), ("alias_list_bytes", "alias list"),
+                           ("history_file_bytes", "history file"), ("history_bytes", "history list"),
+                           ("candidate_bytes", "candidates of a pass all 20k lines match")]:
+            out.append(f"| {label} | {mem.get(key, float('nan')):,.0f} |")
+    out += ["", "| peak memory (Wine) | working set MiB | pagefile MiB |", "|---|---:|---:|"]
+    for who, key in [("floor", "floor"), ("Korvex, no data", "korvex_nodata"),
+                     ("Korvex, 10k + 10k", "korvex")]:
+        out.append(f"| {who} | {w('peak_ws_' + key + '_kib') / 1024:.1f} | "
+                   f"{w('peak_pf_' + key + '_kib') / 1024:.1f} |")
+    return out
+
+
+def series(native, prefix):
+    points = []
+    for name, b in native.items():
+        if name.startswith(prefix + "/"):
+            try:
+                points.append((int(name.split("/")[1]), b["ms"]))
+            except ValueError:
+                pass
+    return sorted(points)
+
+
+def svg(native, path):
+    curves = [
+        ("completion pass", series(native, "BM_CompletionPassBudget"), "#1f77b4"),
+        ("completion pass, all matching", series(native, "BM_CompletionPassAllMatchBudget"),
+         "#d62728"),
+        ("prefix scan baseline", series(native, "BM_PrefixScanBaseline"), "#7f7f7f"),
+        ("prefix scan baseline, all matching", series(native, "BM_PrefixScanBaselineAllMatch"),
+         "#bcbd22"),
+        ("dropdown items (history)", series(native, "BM_DropDownItemsHistory"), "#2ca02c"),
+    ]
+    pts = [p for _, s, _ in curves for p in s if p[1] > 0]
+    if not pts:
+        return
+    width, height, left, right, top, bottom = 720, 420, 70, 230, 30, 50
+    xs = [math.log10(x) for x, _ in pts]
+    ys = [math.log10(y) for _, y in pts]
+    x0, x1 = math.floor(min(xs)), math.ceil(max(xs))
+    y0, y1 = math.floor(min(ys)), math.ceil(max(ys))
+    px = lambda x: left + (math.log10(x) - x0) / max(x1 - x0, 1) * (width - left - right)
+    py = lambda y: height - bottom - (math.log10(y) - y0) / max(y1 - y0, 1) * (height - top - bottom)
+    out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
+           f'font-family="sans-serif" font-size="11">',
+           f'<rect width="{width}" height="{height}" fill="white"/>',
+           f'<text x="{left}" y="18" font-size="13">Native time per call against the number of '
+           f'candidates (log-log)</text>']
+    for e in range(x0, x1 + 1):
+        x = px(10 ** e)
+        out.append(f'<line x1="{x:.1f}" y1="{top}" x2="{x:.1f}" y2="{height - bottom}" '
+                   f'stroke="#ddd"/>')
+        out.append(f'<text x="{x:.1f}" y="{height - bottom + 15}" text-anchor="middle">'
+                   f'{10 ** e:,}</text>')
+    for e in range(y0, y1 + 1):
+        y = py(10 ** e)
+        out.append(f'<line x1="{left}" y1="{y:.1f}" x2="{width - right}" y2="{y:.1f}" '
+                   f'stroke="#ddd"/>')
+        out.append(f'<text x="{left - 5}" y="{y + 4:.1f}" text-anchor="end">{10 ** e:g} ms</text>')
+    out.append(f'<text x="{(left + width - right) / 2}" y="{height - 12}" text-anchor="middle">'
+               f'candidates</text>')
+    for i, (label, s, colour) in enumerate(curves):
+        s = [p for p in s if p[1] > 0]
+        if not s:
+            continue
+        d = " ".join(f"{'M' if j == 0 else 'L'}{px(x):.1f},{py(y):.1f}" for j, (x, y) in enumerate(s))
+        out.append(f'<path d="{d}" fill="none" stroke="{colour}" stroke-width="2"/>')
+        for x, y in s:
+            out.append(f'<circle cx="{px(x):.1f}" cy="{py(y):.1f}" r="3" fill="{colour}"/>')
+        ly = top + 10 + i * 18
+        out.append(f'<line x1="{width - right + 10}" y1="{ly}" x2="{width - right + 30}" '
+                   f'y2="{ly}" stroke="{colour}" stroke-width="2"/>')
+        out.append(f'<text x="{width - right + 35}" y="{ly + 4}">{label}</text>')
+    out.append("</svg>")
+    with open(path, "w") as f:
+        f.write("\n".join(out) + "\n")
+
+
+def main():
+    native = load_native(sys.argv[1])
+    wine = load_wine(sys.argv[2])
+    print("| where | figure | Korvex | floor / baseline | against | ratio | budget | holds |")
+    print("|---|---|---:|---:|---|---:|---|---|")
+    for r in table(native, wine):
+        print("| " + " | ".join(r) + " |")
+    print()
+    print("\n".join(breakdown(native, wine)))
+    svg(native, sys.argv[3])
+
+
+if __name__ == "__main__":
+    main()
