@@ -12,6 +12,7 @@
 #include "core/LineText.h"
 #include "core/SystemAliases.h"
 #include "core/WindowsVersion.h"
+#include "platform/win32/SystemFunctions.h"
 #include "platform/win32/Win32Platform.h"
 #include "plugins/Plugins.h"
 #include "settings/Registry.h"
@@ -38,7 +39,7 @@ int Run(HINSTANCE instance) {
   }
 
   // No DLL is ever taken from the current folder, and no drive prompts a dialog.
-  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+  RestrictDllSearch();
   SetErrorMode(SEM_FAILCRITICALERRORS);
 
   Win32Platform platform;
