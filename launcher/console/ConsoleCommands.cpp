@@ -102,14 +102,18 @@ void ConsoleCommands::DispatchLine(const std::string& line, LineOrigin origin) {
   Dispatch(core_, *this, line);
 }
 
-void ConsoleCommands::Reread() {
+void ConsoleCommands::ReadDataFiles() {
   std::string error;
   if (!core_.settings.Load(core_.platform, error) && !error.empty()) {
     core_.platform.ShowMessage(error);
   }
-  view_.ApplySettings();
   ReloadAliases();
   core_.history.Load(core_.platform, core_.historyPath);
+}
+
+void ConsoleCommands::Reread() {
+  ReadDataFiles();
+  view_.ApplySettings();
   // A shown hint was composed from the lists as they were before.
   view_.RefreshHint();
 }

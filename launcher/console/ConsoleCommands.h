@@ -35,7 +35,10 @@ class ConsoleCommands final : public DispatchHost, public PluginEffects {
   // Typed lines and lines from outside, through the dispatcher one at a time.
   OutsideLines& Lines() { return lines_; }
 
-  // Settings, aliases, history and system aliases read again, the settings applied.
+  // Settings, aliases and history read from their files, the system aliases taken anew when
+  // next looked at; a settings file that cannot be read is said.
+  void ReadDataFiles();
+  // The data files read again and the settings applied.
   void Reread();
   // The alias file and the system aliases read again.
   void ReloadAliases();

@@ -266,8 +266,8 @@ void TfrmKVXConsole::HandOverArgumentLine(const std::string& line, bool now) {
   commands_.HandOverArgumentLine(line, now);
 }
 
-void TfrmKVXConsole::Reread() {
-  commands_.Reread();
+void TfrmKVXConsole::ReadDataFiles() {
+  commands_.ReadDataFiles();
 }
 
 LineState TfrmKVXConsole::Line() {

@@ -59,8 +59,8 @@ class TfrmKVXConsole final : public Win32Window, public ConsoleView, public Cons
   // A line from the command line or a second start: "--add=", "--exec=" or a plain line.
   // At start-up the line runs at once; otherwise it waits for the running dispatch to end.
   void HandOverArgumentLine(const std::string& line, bool now = false);
-  // Reloads settings, aliases, history and system aliases, as "/reread" does.
-  void Reread();
+  // Settings, aliases and history read from their files, as at start-up.
+  void ReadDataFiles();
 
  private:
   // ConsoleView.

@@ -10,7 +10,6 @@
 #include "console/frmConsoleUnit.h"
 #include "core/CoreContext.h"
 #include "core/LineText.h"
-#include "core/SystemAliases.h"
 #include "core/WindowsVersion.h"
 #include "platform/win32/SystemFunctions.h"
 #include "platform/win32/Win32Platform.h"
@@ -63,12 +62,9 @@ int Run(HINSTANCE instance) {
   plugins.SetEffects(&console.PluginSide());
   plugins.SetConsoleWindow(console.Handle());
 
-  std::string error;
-  if (!core.settings.Load(platform, error) && !error.empty()) console.ShowMessage(error);
-  core.aliases.Load(platform, core.aliasPath);
-  core.history.Load(platform, core.historyPath);
-  // Read from the registry when first looked at: typing, a dispatch or a hint.
-  core.settings.SystemAliases.RebuildOnFirstUse(platform);
+  // The system aliases are read from the registry when first looked at: typing, a dispatch or a
+  // hint.
+  console.ReadDataFiles();
   plugins.ReadList(paths.plugins);
   plugins.LoadAtStart();
 

@@ -148,5 +148,18 @@ TEST_F(ConsoleCommandsTest, MenuItemsRunTheirRow) {
   EXPECT_EQ(core.settings.Type.EasyType, 0);
 }
 
+TEST_F(ConsoleCommandsTest, DataFilesAreReadAsAtStartUp) {
+  platform.PutFile("C:\\Korvex\\Korvex.ini", "[Show]\r\nBorderSize=4\r\n");
+  core.settings.SetFileName("C:\\Korvex\\Korvex.ini");
+  platform.PutFile(core.aliasPath, "a|x.exe\r\nb|y.exe\r\n");
+  platform.PutFile(core.historyPath, "one\r\ntwo\r\n");
+  commands.ReadDataFiles();
+  EXPECT_EQ(core.settings.Show.BorderSize, 4);
+  EXPECT_THAT(core.aliases.lines, ElementsAreArray({"a|x.exe", "b|y.exe"}));
+  EXPECT_THAT(core.history.entries, ElementsAreArray({"one", "two"}));
+  EXPECT_TRUE(core.settings.SystemAliases.RebuildPending());
+  EXPECT_TRUE(view.calls.empty());  // reading applies nothing to the window
+}
+
 }  // namespace
 }  // namespace kvx
