@@ -95,3 +95,9 @@ korvex_stop_wine() {
   [ -n "${WINEPREFIX:-}" ] && wineserver -k >/dev/null 2>&1
   return 0
 }
+
+# Stops the Wine and the X server that korvex_start_wine and korvex_start_xvfb started; for traps.
+korvex_stop_display() {
+  korvex_stop_wine
+  korvex_stop_xvfb
+}

@@ -27,11 +27,7 @@ for f in ini_reader_fuzzer alias_line_fuzzer calc_expression_fuzzer typed_line_f
 done
 
 echo "== win64 tests under Wine"
-cleanup() {
-  korvex_stop_wine
-  korvex_stop_xvfb
-}
-trap cleanup EXIT
+trap korvex_stop_display EXIT
 korvex_start_xvfb
 korvex_start_wine "$KORVEX_ROOT/build/win64/wineprefix"
 ctest --preset win64 </dev/null

@@ -95,6 +95,7 @@ void ConsoleCommands::HandOverArgumentLine(const std::string& line, bool now) {
 }
 
 void ConsoleCommands::DispatchLine(const std::string& line, LineOrigin origin) {
+  typing_.KeepCandidates();
   // Lines from outside never run in Shift mode.
   core_.flags.shiftMode = origin == LineOrigin::Typed && core_.flags.shiftMode;
   core_.flags.commandLineOrigin = origin == LineOrigin::CommandLine;

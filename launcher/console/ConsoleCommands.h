@@ -34,6 +34,8 @@ class ConsoleCommands final : public DispatchHost, public PluginEffects {
   void HandOverArgumentLine(const std::string& line, bool now = false);
   // Typed lines and lines from outside, through the dispatcher one at a time.
   OutsideLines& Lines() { return lines_; }
+  PluginHost& Plugins() { return plugins_; }
+  const DataPaths& Paths() const { return paths_; }
 
   // Settings, aliases and history read from their files, the system aliases taken anew when
   // next looked at; a settings file that cannot be read is said.

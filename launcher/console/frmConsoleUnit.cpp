@@ -12,6 +12,7 @@
 #include "core/Launch.h"
 #include "core/WindowsVersion.h"
 #include "dialogs/frmAboutUnit.h"
+#include "dialogs/frmSettingsUnit.h"
 #include "platform/Platform.h"
 #include "platform/win32/LayeredWindow.h"
 #include "settings/Language.h"
@@ -21,15 +22,33 @@ namespace {
 
 constexpr UINT kTrayMessage = WM_APP + 1;
 constexpr UINT kDrainMessage = WM_APP + 2;
+// The settings dialog's window is gone: free the dialog outside its own message handling.
+constexpr UINT kSettingsClosedMessage = WM_APP + 3;
 
 constexpr UINT_PTR kEasyTypeTimer = 1;
 constexpr UINT_PTR kAutoHideTimer = 2;
 constexpr UINT_PTR kAutoRereadTimer = 3;
 
-// The dialogs behind these items are not there yet: the items show, greyed.
-bool OpensMissingDialog(int id) {
-  return id == kMenuSettings || id == kMenuEditor || id == kMenuNewAlias;
-}
+// The foreground belongs to another thread's window: joins its input state while this lives,
+// long enough to take the foreground, then lets go.
+class ForegroundInput {
+ public:
+  ForegroundInput() {
+    const HWND front = GetForegroundWindow();
+    front_ = front ? GetWindowThreadProcessId(front, nullptr) : 0;
+    attached_ = front_ && front_ != own_ && AttachThreadInput(front_, own_, TRUE);
+  }
+  ~ForegroundInput() {
+    if (attached_) AttachThreadInput(front_, own_, FALSE);
+  }
+  ForegroundInput(const ForegroundInput&) = delete;
+  ForegroundInput& operator=(const ForegroundInput&) = delete;
+
+ private:
+  DWORD own_ = GetCurrentThreadId();
+  DWORD front_ = 0;
+  bool attached_ = false;
+};
 
 bool KeyDown(int key) {
   return (GetKeyState(key) & 0x8000) != 0;
@@ -58,6 +77,7 @@ TfrmKVXConsole::TfrmKVXConsole(Platform& platform, CoreContext& core, PluginHost
       commands_(core, plugins, typing_, *this, std::move(paths)) {}
 
 TfrmKVXConsole::~TfrmKVXConsole() {
+  settings_.reset();
   about_.reset();
   if (font_) DeleteObject(font_);
   if (trayPicture_) DestroyIcon(trayPicture_);
@@ -151,6 +171,7 @@ void TfrmKVXConsole::ApplyTexts() {
   SetWindowTextA(hwnd_, Text("systemtrayhint").c_str());
   // The menu takes its captions each time it opens.
   if (about_) about_->ApplyTexts(core_.settings.Language);
+  if (settings_) settings_->ApplyTexts(core_.settings.Language);
 }
 
 void TfrmKVXConsole::PlaceConsole() {
@@ -202,17 +223,12 @@ void TfrmKVXConsole::ShowConsole() {
   edit_.Set("", 0, 0);
   PlaceConsole();
   ShowWindow(hwnd_, SW_SHOW);
-  // The foreground belongs to another thread's window: join its input state long enough to
-  // take it, then let go.
-  const HWND front = GetForegroundWindow();
-  const DWORD frontThread = front ? GetWindowThreadProcessId(front, nullptr) : 0;
-  const DWORD ownThread = GetCurrentThreadId();
-  const bool attached =
-      frontThread && frontThread != ownThread && AttachThreadInput(frontThread, ownThread, TRUE);
-  SetForegroundWindow(hwnd_);
-  SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  SetFocus(edit_.Handle());
-  if (attached) AttachThreadInput(frontThread, ownThread, FALSE);
+  {
+    const ForegroundInput input;
+    SetForegroundWindow(hwnd_);
+    SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetFocus(edit_.Handle());
+  }
   if (core_.settings.Show.PutMouseIntoConsole) {
     RECT r;
     GetWindowRect(hwnd_, &r);
@@ -258,8 +274,28 @@ void TfrmKVXConsole::ShowAbout() {
 
 void TfrmKVXConsole::OpenSettingsDialog(SettingsPage page, std::size_t aliasPosition,
                                         const std::string& addText) {
-  settingsRequest_ = {page, aliasPosition, addText};
   HideConsole();
+  if (settings_ && settings_->Handle()) {
+    settings_->BringToFront(addText);
+    return;
+  }
+  TfrmSettings::Host host;
+  host.core = &core_;
+  host.plugins = &commands_.Plugins();
+  host.pluginListPath = commands_.Paths().plugins;
+  host.deadAliasPath = commands_.Paths().deadAliases;
+  host.applySettings = [this] { ApplySettings(); };
+  host.showMessage = [this](const std::string& text) { ShowMessage(text); };
+  host.closed = [this] { PostMessageA(hwnd_, kSettingsClosedMessage, 0, 0); };
+  settings_ = std::make_unique<TfrmSettings>(std::move(host), nullptr);
+  if (!settings_->Create(instance_, hwnd_)) {
+    settings_.reset();
+    return;
+  }
+  settings_->ApplyTexts(core_.settings.Language);
+  // The dialog takes the foreground from whichever program has it.
+  const ForegroundInput input;
+  settings_->Open(page == SettingsPage::EditConfig, aliasPosition, addText);
 }
 
 void TfrmKVXConsole::HandOverArgumentLine(const std::string& line, bool now) {
@@ -337,6 +373,8 @@ void TfrmKVXConsole::RunShutdown() {
   dropDown_.Destroy();
   hint_.Destroy();
   if (about_) ShowWindow(about_->Handle(), SW_HIDE);
+  // Closing the program closes the dialog; nothing it holds is stored.
+  settings_.reset();
   UnregisterHotKey(hwnd_, kHotKeyId);
   tray_.SetVisible(false);
   commands_.SaveAndUnload();
@@ -354,7 +392,6 @@ void TfrmKVXConsole::ShowTrayMenu(bool fromTray) {
     if (!item.shortcut.empty()) caption += "\t" + std::string(item.shortcut);
     UINT flags = MF_STRING;
     if (item.id == kMenuToggleEasyType && core_.settings.Type.EasyType != 0) flags |= MF_CHECKED;
-    if (OpensMissingDialog(item.id)) flags |= MF_GRAYED;
     AppendMenuA(menu, flags, static_cast<UINT_PTR>(item.id), caption.c_str());
   }
   POINT pt;
@@ -575,6 +612,9 @@ LRESULT TfrmKVXConsole::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       break;
     case kDrainMessage:
       commands_.Lines().Drain();
+      return 0;
+    case kSettingsClosedMessage:
+      if (settings_ && !settings_->Handle()) settings_.reset();
       return 0;
     case kTrayMessage:
       if (lp == WM_LBUTTONDBLCLK) ShowConsole();

@@ -26,6 +26,7 @@ namespace kvx {
 
 class Platform;
 class TfrmAbout;
+class TfrmSettings;
 
 inline constexpr int kHotKeyId = 666;
 
@@ -122,12 +123,8 @@ class TfrmKVXConsole final : public Win32Window, public ConsoleView, public Cons
   bool moveMode_ = false;
   int autoHideInterval_ = 0;
   std::unique_ptr<TfrmAbout> about_;
-  // Where the settings dialog opens and what its alias editor adds, for when it exists.
-  struct SettingsRequest {
-    SettingsPage page = SettingsPage::First;
-    std::size_t aliasPosition = 0;
-    std::string addText;
-  } settingsRequest_;
+  // The settings dialog while it is open; freed once its window is gone.
+  std::unique_ptr<TfrmSettings> settings_;
   std::vector<std::string> commandNames_;
   ConsoleEdit edit_;
   TypingModel typing_;

@@ -12,6 +12,7 @@
 #include "core/LineText.h"
 #include "core/WindowsVersion.h"
 #include "platform/win32/SystemFunctions.h"
+#include "platform/win32/Widgets.h"
 #include "platform/win32/Win32Platform.h"
 #include "plugins/Plugins.h"
 #include "settings/Registry.h"
@@ -74,6 +75,8 @@ int Run(HINSTANCE instance) {
 
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    // Tab, Alt+letter, Enter and Esc in the settings dialog.
+    if (widgets::RouteDialogMessage(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }

@@ -27,6 +27,10 @@ struct CoreContext {
   AliasList aliases;
   HistoryList history;
   DispatchFlags flags;
+  // A dead alias check is running: it lets window messages through between aliases, and while it
+  // runs nothing else may replace or store the alias list (the settings dialog shows no alias
+  // editor and its OK and Apply skip the aliases).
+  bool deadAliasCheckRunning = false;
 
   std::string programFolder;  // the program file's folder, with a trailing "\"
   std::string aliasPath;

@@ -46,6 +46,21 @@ void CandidateList::AddText(std::string_view text) {
   own_.append(text);
 }
 
+void CandidateList::Pin() {
+  std::string own;
+  std::vector<Ref> refs;
+  refs.reserve(refs_.size());
+  for (std::size_t i = 0; i < refs_.size(); ++i) {
+    const std::optional<std::string_view> text = At(i);
+    if (!text) continue;
+    refs.push_back({nullptr, nullptr, static_cast<std::uint32_t>(own.size()),
+                    static_cast<std::uint32_t>(text->size()), 0});
+    own.append(*text);
+  }
+  refs_ = std::move(refs);
+  own_ = std::move(own);
+}
+
 void CandidateList::AddFrom(const CandidateList& other, std::size_t i) {
   const Ref& r = other.refs_[i];
   if (r.source) {

@@ -38,6 +38,8 @@ class CandidateList {
     refs_.push_back({&source, line.data(), static_cast<std::uint32_t>(index),
                      static_cast<std::uint32_t>(length), static_cast<std::uint32_t>(line.size())});
   }
+  // Copies every text still referred to into the list, so the sources may change under it.
+  void Pin();
   // A text that lives nowhere else, copied into the list.
   void AddText(std::string_view text);
   // Candidate i of another list: the same line referred to, an own text copied.

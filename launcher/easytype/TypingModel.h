@@ -52,6 +52,9 @@ class TypingModel {
   // A character reaching the input field, before the field handles it. `shiftMode` is the
   // console's Shift mode. Enter only ends a cycle: the console dispatches the line itself.
   TypingReaction OnChar(char ch, const LineState& before, bool shiftMode);
+  // A line is about to run, and running it may move, reload or add the lines the last pass
+  // referred to: the next line's first Tab still cycles through that pass's texts.
+  void KeepCandidates() { list_.Pin(); }
   // The 1 ms timer fired (the console has stopped it): complete the line the field now holds.
   TypingReaction OnTimer(const LineState& now, bool shiftMode);
   // Cut and Paste take one snapshot for a run of them, none when typing has not happened since.

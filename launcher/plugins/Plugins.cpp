@@ -200,6 +200,32 @@ PluginHost::AddResult PluginHost::Add(const std::string& name, const std::string
   return AddResult::Added;
 }
 
+PluginHost::AddResult PluginHost::AddFile(const std::string& fullPath, std::string& name) {
+  const std::size_t slash = fullPath.find_last_of("\\/");
+  const std::string file = slash == std::string::npos ? fullPath : fullPath.substr(slash + 1);
+  name = file.substr(0, file.size() > 4 ? file.size() - 4 : 0);
+  return Add(name, fullPath);
+}
+
+bool PluginHost::AnyBusy() const {
+  return std::any_of(list_.begin(), list_.end(), [](const TDll& dll) { return dll.busy > 0; });
+}
+
+bool PluginHost::Remove(std::size_t index) {
+  if (index >= list_.size() || AnyBusy()) return false;
+  Unload(index);
+  list_.erase(list_.begin() + static_cast<std::ptrdiff_t>(index));
+  return true;
+}
+
+bool PluginHost::Move(std::size_t from, std::ptrdiff_t to) {
+  const auto size = static_cast<std::ptrdiff_t>(list_.size());
+  const auto f = static_cast<std::ptrdiff_t>(from);
+  if (f >= size || to < 0 || to >= size || (to != f - 1 && to != f + 1) || AnyBusy()) return false;
+  std::swap(list_[from], list_[static_cast<std::size_t>(to)]);
+  return true;
+}
+
 PluginHost::Reply PluginHost::Run(std::size_t index, const std::string& line) {
   Reply reply;
   if (!list_[index].loaded) return reply;

@@ -101,6 +101,15 @@ class PluginHost {
   // and a record whose load fails is removed again.
   enum class AddResult { Added, NameTaken, LoadFailed };
   AddResult Add(const std::string& name, const std::string& path);
+  // The plug-in page's add: the name is the file name without its last four characters (the
+  // extension), the path the full chosen path. `name` gets the name either way.
+  AddResult AddFile(const std::string& fullPath, std::string& name);
+  // Unloads the plug-in and drops it from the list. Refused (false) while any plug-in call is
+  // running, since a running call holds its place in the list.
+  bool Remove(std::size_t index);
+  // Exchanges the plug-in at `from` with its neighbour at `to`, one place up or down; anything
+  // else, a place outside the list, or a running plug-in call leaves the list as it is.
+  bool Move(std::size_t from, std::ptrdiff_t to);
 
   // Offers the line to the loaded plug-ins in list order; true when one handled it.
   bool OfferLine(const std::string& line, bool fromAlias);
@@ -128,6 +137,7 @@ class PluginHost {
   Reply Run(std::size_t index, const std::string& line);
   int FixedCount(std::size_t index);
   void UnloadNow(std::size_t index);
+  bool AnyBusy() const;
 
   Platform& platform_;
   std::string programFolder_;

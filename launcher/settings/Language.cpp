@@ -366,6 +366,7 @@ LanguageCredits ReadLanguageCredits(Platform& platform, const std::string& progr
       !ReadLines(platform, LanguageFolderPath(programFolder, language, ".lng"), lines)) {
     return credits;
   }
+  credits.readable = true;
   if (lines.size() > 0) credits.author = SplitLanguageLine(lines[0]).value;
   if (lines.size() > 1) credits.version = SplitLanguageLine(lines[1]).value;
   return credits;

@@ -93,6 +93,7 @@ LanguageList ListLanguages(Platform& platform, const std::string& programFolder,
 struct LanguageCredits {
   std::string author;
   std::string version;
+  bool readable = false;  // the file was read
 };
 LanguageCredits ReadLanguageCredits(Platform& platform, const std::string& programFolder,
                                     std::string_view language);

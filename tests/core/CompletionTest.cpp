@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "core/Aliases.h"
@@ -189,6 +190,19 @@ TEST(CandidateListTest, RefersToLinesAndNeverReadsOneThatChanged) {
     c.apply(changed);
     EXPECT_EQ(copy.Texts(), c.after) << c.change;
   }
+}
+
+TEST(CandidateListTest, PinnedTextsOutliveTheirLines) {
+  Strings source = {"calc", "calendar", "a long line that lives on the heap"};
+  CandidateList list;
+  for (std::size_t i = 0; i < source.size(); ++i) list.AddLine(source, i, source[i].size());
+  list.AddText("own text");
+  list.Pin();
+  // A move to the top swaps short lines in place, where a reference would read the other text.
+  std::rotate(source.begin(), source.begin() + 1, source.begin() + 2);
+  source.clear();
+  EXPECT_EQ(list.Texts(),
+            (Strings{"calc", "calendar", "a long line that lives on the heap", "own text"}));
 }
 
 TEST(PrefixMatch, ComparesTheFirstNCharacters) {

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "plugins/PluginPage.h"
+#include "settings/SettingsFieldMap.h"
 #include "support/FakePlatform.h"
 #include "support/RecordingEffects.h"
 
@@ -235,6 +237,120 @@ TEST_F(PluginHostTest, AliasLinesCountFixedStringsAndAreOfferedWithoutHistory) {
   EXPECT_TRUE(host.OfferLine("calc 1+2", true));
   EXPECT_THAT(script.calls, ElementsAre("Load", "Run calc 1+2"));
   EXPECT_THAT(effects.log, ElementsAre("sound", "prepare"));
+}
+
+TEST_F(PluginHostTest, ThePageAddsFilesByNameDeletesAndMovesWithTheFileFollowing) {
+  for (const char* f : {"a.dll", "b.dll", "c.dll", "noload.dll"}) {
+    AddLibrary(std::string("D:\\P\\") + f, true, std::string(f) != "noload.dll");
+  }
+  std::string name;
+  EXPECT_EQ(host.AddFile("D:\\P\\a.dll", name), PluginHost::AddResult::Added);
+  EXPECT_EQ(name, "a");
+  EXPECT_EQ(host.AddFile("D:\\P\\b.dll", name), PluginHost::AddResult::Added);
+  EXPECT_EQ(host.AddFile("D:\\P\\c.dll", name), PluginHost::AddResult::Added);
+  EXPECT_EQ(host.AddFile("D:\\P\\A.dll", name), PluginHost::AddResult::NameTaken);
+  EXPECT_EQ(host.AddFile("D:\\P\\noload.dll", name), PluginHost::AddResult::LoadFailed);
+  EXPECT_EQ(name, "noload");
+  ASSERT_EQ(host.List().size(), 3u);
+  EXPECT_TRUE(host.List()[2].loaded);
+  EXPECT_EQ(host.List()[2].path, "D:\\P\\c.dll");
+
+  struct Move {
+    std::size_t from;
+    std::ptrdiff_t to;
+    bool moved;
+    const char* order;
+  };
+  const Move moves[] = {
+      {0, -1, false, "abc"}, {2, 3, false, "abc"}, {0, 2, false, "abc"}, {5, 4, false, "abc"},
+      {0, 1, true, "bac"},   {2, 1, true, "bca"},  {1, 0, true, "cba"},
+  };
+  for (const Move& m : moves) {
+    EXPECT_EQ(host.Move(m.from, m.to), m.moved) << m.from << "->" << m.to;
+    std::string order;
+    for (const TDll& dll : host.List()) order += dll.name;
+    EXPECT_EQ(order, m.order) << m.from << "->" << m.to;
+  }
+
+  const int freesBefore = static_cast<int>(platform.libraryCalls.size());
+  EXPECT_TRUE(host.Remove(1));  // "b", loaded: unloaded first
+  EXPECT_EQ(static_cast<int>(platform.libraryCalls.size()), freesBefore + 1);
+  EXPECT_EQ(platform.libraryCalls.back(), "free d:\\p\\b.dll");
+  EXPECT_FALSE(host.Remove(2));
+  std::string error;
+  ASSERT_TRUE(host.WriteList("C:\\Korvex\\Plugins.ini", error));
+  EXPECT_EQ(*platform.File("C:\\Korvex\\Plugins.ini"),
+            "[c]\r\nPath=D:\\P\\c.dll\r\nLoad=1\r\nSaveHistory=1\r\n\r\n"
+            "[a]\r\nPath=D:\\P\\a.dll\r\nLoad=1\r\nSaveHistory=1\r\n\r\n");
+}
+
+TEST_F(PluginHostTest, NoDeleteOrMoveWhileAPluginCallRuns) {
+  AddLibrary("C:\\Korvex\\Plugins\\a.dll");
+  AddLibrary("C:\\Korvex\\Plugins\\b.dll");
+  ASSERT_EQ(host.Add("A", "a.dll"), PluginHost::AddResult::Added);
+  ASSERT_EQ(host.Add("B", "b.dll"), PluginHost::AddResult::Added);
+  bool removed = true, moved = true;
+  script.reply = {0, 1, nullptr, 0, 0};
+  script.duringRun = [&] {
+    removed = host.Remove(1);
+    moved = host.Move(0, 1);
+  };
+  EXPECT_TRUE(host.OfferLine("x", false));
+  EXPECT_FALSE(removed);
+  EXPECT_FALSE(moved);
+  EXPECT_EQ(host.List().size(), 2u);
+  EXPECT_EQ(host.List()[0].name, "A");
+}
+
+TEST_F(PluginHostTest, PageShowsLoadedAndUnloadedPluginsAndHidesItselfWhenEmpty) {
+  AddLibrary("C:\\Korvex\\Plugins\\a.dll");
+  TSettingsLanguage language;
+  language.Lines = {"statusloaded = Geladen"};
+  SettingsForm form;
+
+  FillPluginList(form, host, language);
+  for (const char* hidden : {"lblPluginStatus", "lstPluginList", "btnPluginDelete",
+                             "spnSortPlugins", "txtPluginName", "lstPluginAliases"}) {
+    EXPECT_FALSE(form[hidden].visible) << hidden;
+  }
+  EXPECT_TRUE(form["btnPluginAdd"].visible);
+
+  ASSERT_EQ(host.Add("A", "a.dll"), PluginHost::AddResult::Added);
+  host.List().push_back(TDll{.name = "Idle", .path = "idle.dll", .loadAtStart = false});
+  script.count = 2;
+  script.fixed = "calc";
+  FillPluginList(form, host, language);
+  EXPECT_EQ(form["lstPluginList"].items, (std::vector<std::string>{"A", "Idle"}));
+  EXPECT_EQ(SelectedPlugin(form), 0);
+  EXPECT_EQ(form["lblPluginStatus"].text, "Geladen");
+  EXPECT_EQ(form["txtPluginName"].text, "Fake");
+  EXPECT_TRUE(form["txtPluginName"].visible && form["lblPluginName"].visible);
+  EXPECT_EQ(form["txtPluginPath"].text, "a.dll");
+  EXPECT_EQ(form["lstPluginAliases"].items, (std::vector<std::string>{"calc", "calc"}));
+  EXPECT_TRUE(form["lstPluginAliases"].visible);
+  EXPECT_TRUE(form["btnUnloadPlugin"].visible);
+  EXPECT_FALSE(form["btnLoadPlugin"].visible);
+  EXPECT_EQ(form["spnSortPlugins"].max, 1);
+
+  ShowPlugin(form, host, language, 1);
+  EXPECT_EQ(form["lblPluginStatus"].text, "statusunloaded");
+  EXPECT_FALSE(form["txtPluginName"].visible || form["lblPluginPath"].visible ||
+               form["lstPluginAliases"].visible);
+  EXPECT_TRUE(form["btnLoadPlugin"].visible);
+  EXPECT_FALSE(form["btnUnloadPlugin"].visible);
+  EXPECT_FALSE(form["chkLoadingPlugin"].checked);
+  EXPECT_TRUE(form["chkSaveHistoryPlugin"].checked);
+  EXPECT_EQ(form["spnSortPlugins"].position, 1);
+
+  // A loaded plug-in without fixed strings shows no alias list.
+  script.count = 0;
+  ShowPlugin(form, host, language, 0);
+  EXPECT_FALSE(form["lstPluginAliases"].visible);
+}
+
+TEST(PluginPage, DescriptionsBreakAtEachCarriageReturn) {
+  EXPECT_EQ(DescriptionLines("one\rtwo\r\nthree"), "one\r\ntwo\r\nthree");
+  EXPECT_EQ(DescriptionLines("plain"), "plain");
 }
 
 }  // namespace

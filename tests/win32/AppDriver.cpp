@@ -131,6 +131,23 @@ HWND WaitForProcessWindow(DWORD processId, const char* className, int timeoutMs)
   return found;
 }
 
+void Command(HWND console, int id) {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(console, WM_COMMAND, static_cast<WPARAM>(id), 0, SMTO_NORMAL, 10000, &result);
+}
+
+void ShowByHotKey(HWND console) {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(console, WM_HOTKEY, 666, 0, SMTO_NORMAL, 10000, &result);
+  ASSERT_TRUE(WaitVisible(console, true));
+}
+
+void CopyLanguage(const TempFolder& dir) {
+  CreateDirectoryA((dir / "Lang").c_str(), nullptr);
+  ASSERT_TRUE(CopyFileA((TestProgramFolder() + "Lang\\English.lng").c_str(),
+                        (dir / "Lang\\English.lng").c_str(), FALSE));
+}
+
 HWND FocusOf(HWND window) {
   GUITHREADINFO info{};
   info.cbSize = sizeof(info);
@@ -197,20 +214,19 @@ void RemoveTrayIcon(HWND console) {
   Shell_NotifyIconA(NIM_DELETE, &data);
 }
 
-LockedFile::LockedFile(const std::string& path) : file_(INVALID_HANDLE_VALUE) {
+LockedFile::LockedFile(const std::string& path, const std::string& appended)
+    : file_(INVALID_HANDLE_VALUE) {
   // The program may be reading the file at this moment: then the lock waits for it.
   EXPECT_TRUE(WaitFor([&] {
     file_ = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
                         nullptr);
     return file_ != INVALID_HANDLE_VALUE;
   })) << path;
-}
-
-void LockedFile::Append(const std::string& text) {
+  if (file_ == INVALID_HANDLE_VALUE || appended.empty()) return;
+  SetFilePointer(file_, 0, nullptr, FILE_END);
   DWORD written = 0;
-  EXPECT_NE(SetFilePointer(file_, 0, nullptr, FILE_END), INVALID_SET_FILE_POINTER);
-  EXPECT_TRUE(WriteFile(file_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr));
-  EXPECT_EQ(written, text.size());
+  EXPECT_TRUE(
+      WriteFile(file_, appended.data(), static_cast<DWORD>(appended.size()), &written, nullptr));
 }
 
 void LockedFile::Release() {

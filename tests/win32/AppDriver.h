@@ -71,6 +71,12 @@ void SendLine(HWND console, const std::string& bytes);
 
 // A top-level window of the process with the class (FindProcessWindow), waited for.
 HWND WaitForProcessWindow(DWORD processId, const char* className, int timeoutMs = 5000);
+// A menu command sent to the console, as the tray menu gives it.
+void Command(HWND console, int id);
+// Sent, not posted: a key sent after it must find the console already shown.
+void ShowByHotKey(HWND console);
+// The shipped English texts beside the program copy.
+void CopyLanguage(const TempFolder& dir);
 // The window with the keyboard focus and the active window of the window's thread.
 HWND FocusOf(HWND window);
 HWND ActiveOf(HWND window);
@@ -89,17 +95,15 @@ bool TrayIconShown(HWND console);
 void RemoveTrayIcon(HWND console);
 
 // A file that another program holds open without sharing while this lives: it exists, and
-// cannot be read or written.
+// cannot be read or written. `appended` is written to its end first, through the same handle, so
+// the program sees a changed file it cannot read (an unchanged one it need not read again).
 class LockedFile {
  public:
-  explicit LockedFile(const std::string& path);
+  explicit LockedFile(const std::string& path, const std::string& appended = "");
   ~LockedFile() { Release(); }
   LockedFile(const LockedFile&) = delete;
   LockedFile& operator=(const LockedFile&) = delete;
   void Release();
-  // Changes the file while no one else can read it: a reader that skips an unchanged file must
-  // try to read this one.
-  void Append(const std::string& text);
 
  private:
   HANDLE file_;

@@ -21,25 +21,6 @@ std::string Recorder() {
   return "\"" + TestProgramFolder() + "recorder.exe\"";
 }
 
-void Command(HWND console, int id) {
-  DWORD_PTR result = 0;
-  SendMessageTimeoutA(console, WM_COMMAND, static_cast<WPARAM>(id), 0, SMTO_NORMAL, 10000, &result);
-}
-
-// Sent, not posted: a key sent after it must find the console already shown.
-void ShowByHotKey(HWND console) {
-  DWORD_PTR result = 0;
-  SendMessageTimeoutA(console, WM_HOTKEY, 666, 0, SMTO_NORMAL, 10000, &result);
-  ASSERT_TRUE(WaitVisible(console, true));
-}
-
-// The shipped English texts beside the program copy.
-void CopyLanguage(const TempFolder& dir) {
-  CreateDirectoryA((dir / "Lang").c_str(), nullptr);
-  ASSERT_TRUE(CopyFileA((TestProgramFolder() + "Lang\\English.lng").c_str(),
-                        (dir / "Lang\\English.lng").c_str(), FALSE));
-}
-
 // A screen pixel as a colour value 0x00BBGGRR, like the settings hold them.
 int PixelAt(int x, int y) {
   HDC screen = GetDC(nullptr);
@@ -414,8 +395,7 @@ TEST_F(App, AutoRereadSaysOnceThatTheAliasFileCannotBeRead) {
   const DWORD pid = r.pi.dwProcessId;
   const std::string recorder = TestProgramFolder() + "recorder.exe";
   {
-    LockedFile config(dir / "Config.ini");
-    config.Append("kvxlocked|x.exe\r\n");
+    LockedFile config(dir / "Config.ini", "kvxlocked|" + recorder + "\r\n");
     EXPECT_NE(TakeMessageBox(pid, 10000).find(dir / "Config.ini"), std::string::npos);
     // Every reread also takes the system's named programs again: once two added one after the
     // other are known, rereads have failed since the message, and none said it again.
@@ -425,12 +405,13 @@ TEST_F(App, AutoRereadSaysOnceThatTheAliasFileCannotBeRead) {
     }
     EXPECT_EQ(FindProcessWindow(pid, "#32770"), nullptr);
   }
-  // Read again, then locked again: that is news again.
+  // Read again (the line added under the lock is there), then changed and locked again: that is
+  // news again.
   dir.Write("Config.ini", dir.Read("Config.ini") + "kvxback|" + recorder + "\r\n");
   EXPECT_TRUE(WaitFor([&] { return StartsAProgram(r, "kvxback"); }, 30000));
+  EXPECT_TRUE(StartsAProgram(r, "kvxlocked"));
   {
-    LockedFile config(dir / "Config.ini");
-    config.Append("kvxlocked|x.exe\r\n");
+    LockedFile config(dir / "Config.ini", "kvxagain|" + recorder + "\r\n");
     EXPECT_NE(TakeMessageBox(pid, 10000).find(dir / "Config.ini"), std::string::npos);
   }
   Close(r);

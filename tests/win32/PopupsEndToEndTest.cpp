@@ -195,8 +195,7 @@ TEST_F(Popups, DropDownPutsThePickedItemIntoTheLine) {
 }
 
 TEST_F(Popups, EnterEndsTheTabCycle) {
-  // The aliases keep their places when one runs, so the last pass's list is still whole.
-  Running& r = StartWithConsoleAt(300, "[Config]\r\nMoveTop=0\r\n");
+  Running& r = StartWithConsoleAt(300);
   Type(r.console, "ca");
   ASSERT_TRUE(WaitFor([&] { return EditContent(r.console) == "calc"; }));
   Type(r.console, "\t");

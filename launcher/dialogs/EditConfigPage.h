@@ -1,0 +1,65 @@
+// The "Edit Config" page of the settings dialog (page 16, group box `fraEditor`): the alias
+// editor. The dialog owns the page area and its group box; everything inside belongs to an
+// implementation of this interface, which the dialog drives at fixed moments:
+//
+//   Create       once, right after the dialog's own controls exist: make the page's controls as
+//                children of `dialog`, inside `area` (client pixels), hidden, with `font`. Their
+//                ids lie in [kEditConfigFirstId, kEditConfigLastId].
+//   ApplyTexts   whenever the dialog's texts are applied (on creation and after OK/Apply):
+//                captions and the lists of texts, from the language lines.
+//   Show         when the page is shown or hidden (never shown while a dead alias check runs).
+//   Fill         Show the settings: the working copy of the alias lines from the live list.
+//                Not called while a dead alias check runs.
+//   Store        Store the settings: the working copy replaces the live list (OK, Apply, and the
+//                two dead alias buttons). Not called while a dead alias check runs.
+//   Prepare      after the dialog was shown or applied: select the alias at `position` (past
+//                the end: the first), and process `pendingAdd` (a path to make an alias of;
+//                "!@#$%^&*()" for a blank alias). The page clears `pendingAdd` once it has used
+//                it; text left in it waits for the next Prepare.
+//   Position     the selected alias, remembered by Apply and given back to Prepare.
+//   OnCommand    WM_COMMAND from a control with an id of the page; true when handled.
+//   OnNotify     WM_NOTIFY from a control with an id of the page; true when handled.
+//   OwnsEscape   Esc belongs to the page (its quick search is open): the dialog does not cancel.
+//   OwnsEnter    Enter belongs to the page (its plug-in strings tree is open): no OK.
+//   SetPluginStrings  whether the loaded plug-ins offer fixed strings (the "&P" button's state).
+//
+// No exception may leave any of these calls.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kvx {
+
+struct TSettingsLanguage;
+
+inline constexpr int kEditConfigFirstId = 5000;
+inline constexpr int kEditConfigLastId = 5999;
+
+class EditConfigPage {
+ public:
+  virtual ~EditConfigPage() = default;
+
+  virtual void Create(HWND dialog, const RECT& area, HFONT font) = 0;
+  virtual void ApplyTexts(const TSettingsLanguage& language) = 0;
+  virtual void Show(bool visible) = 0;
+  virtual void Fill(const std::vector<std::string>& aliasLines) = 0;
+  virtual void Store(std::vector<std::string>& aliasLines) = 0;
+  virtual void Prepare(std::size_t position, std::string& pendingAdd) = 0;
+  virtual std::size_t Position() const = 0;
+  virtual bool OnCommand(int id, int code, HWND control) = 0;
+  virtual bool OnNotify(const NMHDR& header, LRESULT& result) = 0;
+  virtual bool OwnsEscape() const = 0;
+  virtual bool OwnsEnter() const = 0;
+  virtual void SetPluginStrings(bool available) = 0;
+};
+
+// The page as it stands until the alias editor fills it: no controls of its own; the working
+// copy is the alias lines as they are, so OK and Apply write the alias file unchanged.
+std::unique_ptr<EditConfigPage> CreateAliasListPage();
+
+}  // namespace kvx

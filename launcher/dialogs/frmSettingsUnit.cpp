@@ -1,0 +1,707 @@
+#include "dialogs/frmSettingsUnit.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/CoreContext.h"
+#include "plugins/PluginPage.h"
+#include "plugins/Plugins.h"
+#include "settings/Language.h"
+#include "settings/Registry.h"
+
+namespace kvx {
+namespace {
+
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+
+bool IsCombo(ControlKind kind) {
+  return kind == ControlKind::Combo;
+}
+bool IsList(ControlKind kind) {
+  return kind == ControlKind::Combo || kind == ControlKind::List;
+}
+
+// "a|b|c" filters as the file dialog wants them: parts separated and ended by NUL characters.
+std::string Filter(const std::string& bars) {
+  std::string f = bars;
+  std::replace(f.begin(), f.end(), '|', '\0');
+  f.push_back('\0');
+  f.push_back('\0');
+  return f;
+}
+
+// The chosen files of an open dialog (several when `multi`), or none when cancelled.
+std::vector<std::string> OpenFiles(HWND owner, const std::string& title, const std::string& filter,
+                                   const std::string& folder, bool multi) {
+  std::string buffer(32768, '\0');
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = sizeof(ofn);
+  ofn.hwndOwner = owner;
+  const std::string filters = Filter(filter);
+  ofn.lpstrFilter = filters.c_str();
+  ofn.lpstrFile = buffer.data();
+  ofn.nMaxFile = static_cast<DWORD>(buffer.size());
+  ofn.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+  ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
+  ofn.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_NODEREFERENCELINKS | OFN_NOCHANGEDIR |
+              OFN_ENABLESIZING | OFN_FORCESHOWHIDDEN | OFN_EXPLORER | OFN_HIDEREADONLY |
+              (multi ? OFN_ALLOWMULTISELECT : 0);
+  if (!GetOpenFileNameA(&ofn)) return {};
+  // One file: its full path. Several: the folder, then each name, all NUL-separated.
+  std::vector<std::string> parts;
+  for (const char* p = buffer.c_str(); *p; p += std::strlen(p) + 1) parts.emplace_back(p);
+  if (parts.size() <= 1) return parts;
+  std::string folderPart = parts[0];
+  if (folderPart.back() != '\\') folderPart += '\\';
+  std::vector<std::string> files;
+  for (std::size_t i = 1; i < parts.size(); ++i) files.push_back(folderPart + parts[i]);
+  return files;
+}
+
+std::string WithoutQuotes(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), '"'), text.end());
+  return text;
+}
+
+}  // namespace
+
+TfrmSettings::TfrmSettings(Host host, std::unique_ptr<EditConfigPage> editor)
+    : host_(std::move(host)), editor_(editor ? std::move(editor) : CreateAliasListPage()) {}
+
+TfrmSettings::~TfrmSettings() {
+  if (hwnd_) DestroyWindow(hwnd_);
+  if (sampleFont_) DeleteObject(sampleFont_);
+  if (font_.font) DeleteObject(font_.font);
+}
+
+bool TfrmSettings::Create(HINSTANCE instance, HWND owner) {
+  INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS | ICC_HOTKEY_CLASS |
+                                            ICC_PROGRESS_CLASS | ICC_TREEVIEW_CLASSES};
+  InitCommonControlsEx(&icc);
+  font_ = widgets::CreateDialogFont();
+  RECT r = widgets::ToPixels(font_, 0, 0, kDialogClient.w, kDialogClient.h);
+  AdjustWindowRectEx(&r, kStyle, FALSE, kExStyle);
+  // Owned by the console, which has no taskbar button: so the dialog has none either.
+  if (!CreateRouted(kExStyle, "TfrmSettings", "", kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                    r.right - r.left, r.bottom - r.top, owner, instance,
+                    GetSysColorBrush(COLOR_BTNFACE))) {
+    return false;
+  }
+  SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.font), FALSE);
+  CreateControls();
+  const Place g = kPageArea;
+  RECT area = widgets::ToPixels(font_, g.x + 6, g.y + 12, g.w - 12, g.h - 18);
+  editor_->Create(hwnd_, area, font_.font);
+  widgets::RegisterModelessDialog(hwnd_, [this](const MSG& msg) {
+    if (msg.message != WM_KEYDOWN) return false;
+    return (msg.wParam == VK_ESCAPE && editor_->OwnsEscape()) ||
+           (msg.wParam == VK_RETURN && editor_->OwnsEnter());
+  });
+  return true;
+}
+
+HWND TfrmSettings::MakeControl(const ControlSpec& spec, const RECT& r, int id, bool firstRadio) {
+  using K = ControlKind;
+  HFONT f = font_.font;
+  switch (spec.kind) {
+    case K::Group:
+      return widgets::CreateGroupBox(hwnd_, id, r, f);
+    case K::Label:
+      return widgets::CreateLabel(hwnd_, id, r, f, true);
+    case K::Value:
+    case K::FontSample:
+      return widgets::CreateLabel(hwnd_, id, r, f, false);
+    case K::Check:
+      return widgets::CreateCheckBox(hwnd_, id, r, f);
+    case K::Radio:
+      return widgets::CreateRadioButton(hwnd_, id, r, f, firstRadio);
+    case K::Edit:
+    case K::Spin:
+      return widgets::CreateEdit(hwnd_, id, r, f, widgets::EditStyle::Normal);
+    case K::ReadOnly:
+      return widgets::CreateEdit(hwnd_, id, r, f, widgets::EditStyle::ReadOnly);
+    case K::Memo:
+      return widgets::CreateEdit(hwnd_, id, r, f, widgets::EditStyle::MultiLineReadOnly);
+    case K::Arrows:
+      return widgets::CreateArrows(hwnd_, id, r, nullptr);
+    case K::Combo:
+      return widgets::CreateComboBox(hwnd_, id, r, f, (r.bottom - r.top) * 10);
+    case K::List:
+      return widgets::CreateListBox(hwnd_, id, r, f);
+    case K::Button:
+      return widgets::CreateButton(hwnd_, id, r, f, spec.name == "btnOK");
+    case K::Swatch:
+      return widgets::CreateSwatch(hwnd_, id, r);
+    case K::HotKey:
+      return widgets::CreateHotKeyField(hwnd_, id, r, f);
+    case K::Progress:
+      return widgets::CreateProgressBar(hwnd_, id, r);
+  }
+  return nullptr;
+}
+
+void TfrmSettings::CreateControls() {
+  auto add = [&](const ControlSpec& spec, int dx, int dy, bool firstRadio) {
+    const int id = SettingsControlId(spec.name);
+    const RECT r =
+        widgets::ToPixels(font_, spec.place.x + dx, spec.place.y + dy, spec.place.w, spec.place.h);
+    HWND hwnd = MakeControl(spec, r, id, firstRadio);
+    // Arrow keys move only between the radio buttons of one group.
+    if (spec.kind != ControlKind::Radio || firstRadio) {
+      SetWindowLongA(hwnd, GWL_STYLE, GetWindowLongA(hwnd, GWL_STYLE) | WS_GROUP);
+    }
+    controls_[std::string(spec.name)] = {hwnd, spec.kind, false};
+    names_[id] = std::string(spec.name);
+    if (spec.kind == ControlKind::Spin) {
+      const int arrowsId = SettingsControlId(spec.partner);
+      HWND arrows = widgets::CreateArrows(hwnd_, arrowsId, r, hwnd);
+      controls_[std::string(spec.partner)] = {arrows, spec.kind, true};
+      names_[arrowsId] = std::string(spec.partner);
+    }
+  };
+  for (const ControlSpec& spec : SettingsFrameControls()) add(spec, 0, 0, false);
+  for (const PageSpec& page : SettingsPages()) {
+    ControlKind previous = ControlKind::Group;
+    for (const ControlSpec& spec : page.controls) {
+      add(spec, kPageArea.x, kPageArea.y, previous != ControlKind::Radio);
+      previous = spec.kind;
+    }
+  }
+}
+
+HWND TfrmSettings::Hwnd(std::string_view name) const {
+  const auto it = controls_.find(name);
+  return it == controls_.end() ? nullptr : it->second.hwnd;
+}
+
+std::string TfrmSettings::Text(const char* key) const {
+  return InterfaceText(host_.core->settings.Language, key);
+}
+
+void TfrmSettings::Push() {
+  pushing_ = true;
+  for (const auto& [name, state] : form_.Controls()) {
+    const auto c = controls_.find(name);
+    if (c == controls_.end()) {
+      if (name == "frmSettings") SetWindowTextA(hwnd_, state.text.c_str());
+      continue;
+    }
+    const Control& control = c->second;
+    const auto old = pushed_.find(name);
+    const bool all = !pushedOnce_ || old == pushed_.end();
+    const ControlState* before = all ? nullptr : &old->second;
+    if (all || before->enabled != state.enabled) EnableWindow(control.hwnd, state.enabled);
+    if (control.arrows || control.kind == ControlKind::Arrows) {
+      if (all || before->min != state.min || before->max != state.max ||
+          before->position != state.position) {
+        widgets::SetArrows(control.hwnd, state.min, state.max, state.position);
+      }
+    } else if (IsList(control.kind)) {
+      const bool combo = IsCombo(control.kind);
+      if (all || before->items != state.items) widgets::SetItems(control.hwnd, combo, state.items);
+      if (all || before->items != state.items || before->selected != state.selected) {
+        widgets::Select(control.hwnd, combo, state.selected);
+      }
+    } else if (control.kind == ControlKind::HotKey) {
+      if (all || before->position != state.position) {
+        widgets::SetHotKeyCode(control.hwnd, state.position);
+      }
+    } else if (control.kind == ControlKind::Swatch) {
+      if (all || before->color != state.color) InvalidateRect(control.hwnd, nullptr, TRUE);
+    } else if (all || before->text != state.text) {
+      widgets::SetText(control.hwnd, state.text);
+    }
+    if ((control.kind == ControlKind::Check || control.kind == ControlKind::Radio) &&
+        (all || before->checked != state.checked)) {
+      widgets::SetChecked(control.hwnd, state.checked);
+    }
+    // A control shows when its page does and the model has it visible.
+    const bool shown = ControlShown(form_, name);
+    auto was = shown_.find(name);
+    if (was == shown_.end() || was->second != shown) {
+      ShowWindow(control.hwnd, shown ? SW_SHOWNA : SW_HIDE);
+      shown_[std::string(name)] = shown;
+    }
+  }
+  // The preview label shows its font.
+  LOGFONTA lf{};
+  lstrcpynA(lf.lfFaceName, form_.font.name.c_str(), LF_FACESIZE);
+  HDC dc = GetDC(hwnd_);
+  lf.lfHeight = -MulDiv(std::max(1, form_.font.size), GetDeviceCaps(dc, LOGPIXELSY), 72);
+  ReleaseDC(hwnd_, dc);
+  lf.lfWeight = form_.font.bold ? FW_BOLD : FW_NORMAL;
+  lf.lfItalic = form_.font.italic;
+  lf.lfUnderline = form_.font.underline;
+  lf.lfStrikeOut = form_.font.strikeOut;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  HFONT sample = CreateFontIndirectA(&lf);
+  SendMessageA(Hwnd("lblFont"), WM_SETFONT, reinterpret_cast<WPARAM>(sample), TRUE);
+  if (sampleFont_) DeleteObject(sampleFont_);
+  sampleFont_ = sample;
+  pushed_ = form_.Controls();
+  pushedOnce_ = true;
+  pushing_ = false;
+}
+
+void TfrmSettings::Pull() {
+  for (const auto& [name, control] : controls_) {
+    ControlState& state = form_[name];
+    switch (control.kind) {
+      case ControlKind::Check:
+      case ControlKind::Radio:
+        state.checked = widgets::Checked(control.hwnd);
+        break;
+      case ControlKind::Edit:
+        state.text = widgets::Text(control.hwnd);
+        break;
+      case ControlKind::Combo:
+      case ControlKind::List:
+        state.selected = widgets::Selected(control.hwnd, IsCombo(control.kind));
+        break;
+      case ControlKind::HotKey:
+        state.position = widgets::HotKeyCode(control.hwnd);
+        break;
+      default:
+        break;  // spin boxes keep their model through every change of their text
+    }
+  }
+  // The sound box writes through to the scratch list, never around it.
+  EditSoundPath(form_, form_.at("txtSoundPath").text);
+  pushed_ = form_.Controls();
+}
+
+void TfrmSettings::ShowPageNow(int index) {
+  const int shown = ShowPage(form_, index);
+  editor_->Show(shown == kEditConfigPage);
+  Push();
+}
+
+void TfrmSettings::ShowTheSettings() {
+  if (!hwnd_) return;
+  CoreContext& core = *host_.core;
+  FormInputs in;
+  in.screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  in.screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  in.languages = ListLanguages(core.platform, core.programFolder, core.settings.Language.Language);
+  in.historyLines = core.history.entries.size();
+  in.deadAliasFileExists =
+      !host_.deadAliasPath.empty() && core.platform.FileExists(host_.deadAliasPath);
+  in.deadAliasActions = host_.checkDeadAliases && host_.getBackDeadAliases;
+  in.deadAliasCheckRunning = core.deadAliasCheckRunning;
+  in.pluginStrings = host_.plugins->TotalFixedStrings() > 0;
+  ShowSettings(core.settings, in, form_);
+  FillPluginList(form_, *host_.plugins, core.settings.Language);
+  if (!core.deadAliasCheckRunning) editor_->Fill(core.aliases.lines);
+  editor_->SetPluginStrings(in.pluginStrings);
+  // A position from a hand-edited file or another screen still puts the dialog where it shows.
+  RECT window;
+  GetWindowRect(hwnd_, &window);
+  const int w = window.right - window.left;
+  const int h = window.bottom - window.top;
+  const int left = std::clamp(
+      form_.left, GetSystemMetrics(SM_XVIRTUALSCREEN),
+      std::max(GetSystemMetrics(SM_XVIRTUALSCREEN),
+               GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN) - w));
+  const int top = std::clamp(
+      form_.top, GetSystemMetrics(SM_YVIRTUALSCREEN),
+      std::max(GetSystemMetrics(SM_YVIRTUALSCREEN),
+               GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN) - h));
+  SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Push();
+  HWND pages = Hwnd("lstSettings");
+  if (IsWindowVisible(hwnd_) && IsWindowEnabled(pages)) SetFocus(pages);
+}
+
+void TfrmSettings::StoreTheSettings() {
+  if (!hwnd_) return;
+  Pull();
+  RECT r;
+  GetWindowRect(hwnd_, &r);
+  form_.left = r.left;
+  form_.top = r.top;
+  CoreContext& core = *host_.core;
+  StoreSettings(form_, core.settings);
+  if (!core.deadAliasCheckRunning) editor_->Store(core.aliases.lines);
+}
+
+void TfrmSettings::ApplyTexts(const TSettingsLanguage& language) {
+  if (!hwnd_) return;
+  ApplyCaptions(form_, language);
+  editor_->ApplyTexts(language);
+  Push();
+}
+
+void TfrmSettings::Open(bool editConfig, std::size_t aliasPosition, std::string addText) {
+  ShowTheSettings();
+  const bool editor = editConfig && !host_.core->deadAliasCheckRunning;
+  ShowPageNow(editor ? kEditConfigPage : 0);
+  ShowWindow(hwnd_, SW_SHOW);
+  SetForegroundWindow(hwnd_);
+  if (!editor) SetFocus(Hwnd("lstSettings"));
+  pendingAdd_ = std::move(addText);
+  if (!host_.core->deadAliasCheckRunning) editor_->Prepare(aliasPosition, pendingAdd_);
+}
+
+void TfrmSettings::BringToFront(std::string addText) {
+  if (!addText.empty()) pendingAdd_ = std::move(addText);
+  ShowWindow(hwnd_, SW_SHOW);
+  SetForegroundWindow(hwnd_);
+}
+
+void TfrmSettings::ShowCheckProgress(const std::string& text, int position, int max) {
+  if (!hwnd_) return;
+  form_["lblChecking"].text = text;
+  Push();
+  widgets::SetProgress(Hwnd("pbrCheckDA"), position, max);
+}
+
+void TfrmSettings::SaveEverything() {
+  CoreContext& core = *host_.core;
+  std::string error;
+  if (!core.settings.Save(core.platform, error) && host_.showMessage) host_.showMessage(error);
+  WriteRegistry(core.platform, core.settings.Registry);
+  if (!core.deadAliasCheckRunning) core.aliases.Save(core.platform, core.settings, core.aliasPath);
+}
+
+void TfrmSettings::OnOK() {
+  HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+  StoreTheSettings();
+  SaveEverything();
+  Close();
+  if (host_.applySettings) host_.applySettings();
+  SetCursor(old);
+}
+
+void TfrmSettings::OnApply() {
+  HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_APPSTARTING));
+  const int page = form_.page;
+  const std::size_t position = editor_->Position();
+  StoreTheSettings();
+  SaveEverything();
+  // Also renews this dialog's texts in the chosen language.
+  if (host_.applySettings) host_.applySettings();
+  ShowTheSettings();
+  ShowPageNow(page);
+  if (!host_.core->deadAliasCheckRunning) editor_->Prepare(position, pendingAdd_);
+  SetCursor(old);
+}
+
+void TfrmSettings::Close() {
+  if (hwnd_) DestroyWindow(hwnd_);
+}
+
+void TfrmSettings::OnDestroyed() {
+  pendingAdd_.clear();
+  if (host_.closed) host_.closed();
+}
+
+void TfrmSettings::OnNumericChange(const std::string& edit) {
+  HWND box = Hwnd(edit);
+  const NumericText r = OnNumericText(form_, edit, widgets::Text(box));
+  if (r.replaced) {
+    pushing_ = true;
+    widgets::SetText(box, r.text);
+    SendMessageA(box, EM_SETSEL, r.text.size(), static_cast<LPARAM>(r.text.size()));
+    pushing_ = false;
+  }
+  Push();
+}
+
+void TfrmSettings::PickColor(const std::string& swatch) {
+  static COLORREF custom[16] = {};
+  CHOOSECOLORA cc{};
+  cc.lStructSize = sizeof(cc);
+  cc.hwndOwner = hwnd_;
+  cc.rgbResult = form_[swatch].color;
+  cc.lpCustColors = custom;
+  cc.Flags = CC_RGBINIT | CC_FULLOPEN;
+  if (!ChooseColorA(&cc)) return;
+  kvx::PickColor(form_, swatch, cc.rgbResult);
+  Push();
+}
+
+void TfrmSettings::PickFont() {
+  LOGFONTA lf{};
+  GetObjectA(sampleFont_, sizeof(lf), &lf);
+  CHOOSEFONTA cf{};
+  cf.lStructSize = sizeof(cf);
+  cf.hwndOwner = hwnd_;
+  cf.lpLogFont = &lf;
+  cf.Flags = CF_INITTOLOGFONTSTRUCT | CF_SCREENFONTS | CF_EFFECTS;
+  if (!ChooseFontA(&cf)) return;
+  // Colours belong to the Colors page: the sample keeps the window text colour.
+  SetPreviewFont(form_, FontSpec{lf.lfFaceName, cf.iPointSize / 10, lf.lfWeight >= FW_BOLD,
+                                 lf.lfItalic != 0, lf.lfUnderline != 0, lf.lfStrikeOut != 0});
+  Push();
+}
+
+void TfrmSettings::BrowsePath(const std::string& button) {
+  const std::string box = button == "btnBrowser"       ? "txtBrowser"
+                          : button == "btnFileManager" ? "txtFileManager"
+                                                       : "txtShell";
+  const std::string folder = FolderPartOf(WithoutQuotes(widgets::Text(Hwnd(box))));
+  const auto files =
+      OpenFiles(hwnd_, Text("selectfile"), Text("allfiles") + " (*.*)|*.*", folder, false);
+  if (files.empty()) return;
+  form_[box].text = QuotedWhenBlank(files[0]);
+  Push();
+}
+
+void TfrmSettings::BrowseSound() {
+  CoreContext& core = *host_.core;
+  const std::string folder =
+      SoundPickerFolder(core.platform, form_.at("txtSoundPath").text, core.programFolder);
+  const auto files = OpenFiles(
+      hwnd_, Text("selectfile"),
+      Text("allfiles") + " (*.*)|*.*|" + Text("wavfiles") + " (*.wav)|*.wav", folder, false);
+  if (files.empty()) return;
+  EditSoundPath(form_, RelativeSoundPath(files[0], core.programFolder));
+  Push();
+}
+
+void TfrmSettings::RefreshPlugins(int select) {
+  PluginHost& plugins = *host_.plugins;
+  FillPluginList(form_, plugins, host_.core->settings.Language);
+  const int count = static_cast<int>(plugins.List().size());
+  ShowPlugin(form_, plugins, host_.core->settings.Language,
+             count == 0 ? -1 : std::clamp(select, 0, count - 1));
+  editor_->SetPluginStrings(plugins.TotalFixedStrings() > 0);
+  Push();
+}
+
+void TfrmSettings::AddPlugins() {
+  PluginHost& plugins = *host_.plugins;
+  const auto files = OpenFiles(hwnd_, Text("selectfile"), Text("plugins") + " (*.dll)|*.dll",
+                               host_.core->programFolder + "Plugins", true);
+  if (files.empty()) return;
+  for (const std::string& file : files) {
+    std::string name;
+    switch (plugins.AddFile(file, name)) {
+      case PluginHost::AddResult::Added:
+        RefreshPlugins(static_cast<int>(plugins.List().size()) - 1);
+        break;
+      case PluginHost::AddResult::LoadFailed:
+        if (host_.showMessage) host_.showMessage(name + " - " + Text("badplugin"));
+        break;
+      case PluginHost::AddResult::NameTaken:
+        break;
+    }
+    std::string error;
+    if (!plugins.WriteList(host_.pluginListPath, error) && host_.showMessage) {
+      host_.showMessage(error);
+    }
+  }
+}
+
+void TfrmSettings::DeletePlugin() {
+  PluginHost& plugins = *host_.plugins;
+  const int selected = SelectedPlugin(form_);
+  if (selected < 0 || !plugins.Remove(static_cast<std::size_t>(selected))) return;
+  RefreshPlugins(selected);
+  std::string error;
+  if (!plugins.WriteList(host_.pluginListPath, error) && host_.showMessage) {
+    host_.showMessage(error);
+  }
+}
+
+void TfrmSettings::MovePlugin(int delta) {
+  const int selected = SelectedPlugin(form_);
+  // The arrows count down: the upper arrow moves the plug-in one place up.
+  const int target = selected - delta;
+  if (selected < 0 || !host_.plugins->Move(static_cast<std::size_t>(selected), target)) return;
+  RefreshPlugins(target);
+}
+
+void TfrmSettings::LoadOrUnloadPlugin(bool load) {
+  const int selected = SelectedPlugin(form_);
+  if (selected < 0) return;
+  const auto index = static_cast<std::size_t>(selected);
+  if (load) {
+    host_.plugins->Load(index);
+  } else {
+    host_.plugins->Unload(index);
+  }
+  RefreshPlugins(selected);
+  HWND now = Hwnd(form_.at("btnUnloadPlugin").visible ? "btnUnloadPlugin" : "btnLoadPlugin");
+  SetFocus(now);
+}
+
+void TfrmSettings::ClearHistory() {
+  CoreContext& core = *host_.core;
+  core.history.Clear(core.platform, core.historyPath);
+  ShowHistoryCount(form_, core.settings.Language, core.history.entries.size());
+  Push();
+}
+
+void TfrmSettings::StartDeadAliasAction(const std::function<void()>& action) {
+  if (!action || host_.core->deadAliasCheckRunning) return;
+  StoreTheSettings();
+  action();
+}
+
+void TfrmSettings::OnCommand(int id, int code, HWND control) {
+  if (id >= kEditConfigFirstId && id <= kEditConfigLastId) {
+    editor_->OnCommand(id, code, control);
+    return;
+  }
+  if (id == IDOK) return OnOK();
+  if (id == IDCANCEL) return Close();
+  if (pushing_) return;
+  const auto it = names_.find(id);
+  if (it == names_.end()) return;
+  const std::string& name = it->second;
+  const Control& c = controls_[name];
+  switch (c.kind) {
+    case ControlKind::Check:
+    case ControlKind::Radio:
+      if (code != BN_CLICKED) return;
+      Pull();
+      ApplyControlRules(form_, name);
+      if (name == "chkLoadingPlugin" || name == "chkSaveHistoryPlugin") {
+        const int selected = SelectedPlugin(form_);
+        if (selected >= 0) {
+          TDll& dll = host_.plugins->List()[static_cast<std::size_t>(selected)];
+          (name == "chkLoadingPlugin" ? dll.loadAtStart : dll.saveHistory) = form_[name].checked;
+        }
+      }
+      Push();
+      return;
+    case ControlKind::Spin:
+      if (code == EN_CHANGE && !c.arrows) OnNumericChange(name);
+      return;
+    case ControlKind::Edit:
+      if (code != EN_CHANGE) return;
+      if (name == "txtSoundPath") {
+        EditSoundPath(form_, widgets::Text(control));
+      } else {
+        form_[name].text = widgets::Text(control);
+      }
+      pushed_ = form_.Controls();
+      return;
+    case ControlKind::Combo:
+    case ControlKind::List: {
+      const bool changed = code == (IsCombo(c.kind) ? CBN_SELCHANGE : LBN_SELCHANGE);
+      const int selected = widgets::Selected(control, IsCombo(c.kind));
+      if (name == "lstPluginAliases" && code == LBN_DBLCLK) {
+        const int plugin = SelectedPlugin(form_);
+        const auto& items = form_.at(name).items;
+        if (plugin >= 0 && selected >= 0 && selected < static_cast<int>(items.size())) {
+          host_.plugins->OfferToOne(static_cast<std::size_t>(plugin),
+                                    items[static_cast<std::size_t>(selected)]);
+        }
+        return;
+      }
+      if (!changed) return;
+      form_[name].selected = selected;
+      if (name == "lstSettings") {
+        ShowPageNow(selected);
+        return;
+      }
+      if (name == "boxETColor") SelectColorSet(form_, selected);
+      if (name == "lstSounds") SelectSound(form_, selected);
+      if (name == "lstPluginList") {
+        ShowPlugin(form_, *host_.plugins, host_.core->settings.Language, selected);
+      }
+      if (name == "boxLanguage" && selected >= 0) {
+        CoreContext& core = *host_.core;
+        PickLanguage(form_,
+                     ReadLanguageCredits(core.platform, core.programFolder,
+                                         form_.at(name).items[static_cast<std::size_t>(selected)]));
+      }
+      Push();
+      return;
+    }
+    case ControlKind::Swatch:
+      if (code == BN_CLICKED) PickColor(name);
+      return;
+    case ControlKind::Button:
+      if (code != BN_CLICKED) return;
+      if (name == "btnApply") return OnApply();
+      if (name == "btnFont") return PickFont();
+      if (name == "btnBrowser" || name == "btnFileManager" || name == "btnShell") {
+        return BrowsePath(name);
+      }
+      if (name == "btnBrowseSound") return BrowseSound();
+      if (name == "btnClearHistory") return ClearHistory();
+      if (name == "btnPluginAdd") return AddPlugins();
+      if (name == "btnPluginDelete") return DeletePlugin();
+      if (name == "btnLoadPlugin") return LoadOrUnloadPlugin(true);
+      if (name == "btnUnloadPlugin") return LoadOrUnloadPlugin(false);
+      if (name == "btnCheckDeadAliases") return StartDeadAliasAction(host_.checkDeadAliases);
+      if (name == "btnBackAllDA") return StartDeadAliasAction(host_.getBackDeadAliases);
+      return;
+    default:
+      return;
+  }
+}
+
+bool TfrmSettings::OnNotify(const NMHDR& header, LRESULT& result) {
+  const int id = static_cast<int>(header.idFrom);
+  if (id >= kEditConfigFirstId && id <= kEditConfigLastId) {
+    return editor_->OnNotify(header, result);
+  }
+  const auto it = names_.find(id);
+  if (it == names_.end() || header.code != UDN_DELTAPOS) return false;
+  const auto& change = reinterpret_cast<const NMUPDOWN&>(header);
+  const std::string& name = it->second;
+  // The model decides every position, not the click.
+  result = TRUE;
+  if (name == "spnSortPlugins") {
+    MovePlugin(change.iDelta);
+    return true;
+  }
+  const std::string edit(SpinPartner(name));
+  if (edit.empty()) return false;
+  const ControlState& arrows = form_.at(name);
+  const long long next = static_cast<long long>(arrows.position) + change.iDelta;
+  const int position = static_cast<int>(std::clamp<long long>(next, arrows.min, arrows.max));
+  pushing_ = true;
+  widgets::SetText(Hwnd(edit), std::to_string(position));
+  pushing_ = false;
+  OnNumericChange(edit);
+  return true;
+}
+
+LRESULT TfrmSettings::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_COMMAND:
+      OnCommand(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp));
+      return 0;
+    case WM_NOTIFY: {
+      LRESULT result = 0;
+      if (OnNotify(*reinterpret_cast<const NMHDR*>(lp), result)) return result;
+      break;
+    }
+    case WM_DRAWITEM: {
+      const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+      const auto it = names_.find(static_cast<int>(item.CtlID));
+      if (it == names_.end()) break;
+      widgets::DrawSwatch(item, form_.at(it->second).color);
+      return TRUE;
+    }
+    case WM_CTLCOLORSTATIC:
+      if (reinterpret_cast<HWND>(lp) == Hwnd("lblFont")) {
+        SetTextColor(reinterpret_cast<HDC>(wp), GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(reinterpret_cast<HDC>(wp), GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+      }
+      break;
+    case DM_GETDEFID:
+      return MAKELRESULT(IDOK, DC_HASDEFID);
+    case WM_CLOSE:
+      Close();
+      return 0;
+    case WM_DESTROY:
+      widgets::UnregisterModelessDialog(hwnd_);
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcA(hwnd_, msg, wp, lp);
+}
+
+}  // namespace kvx

@@ -1,0 +1,114 @@
+// The settings dialog: a page list, eighteen pages built from the tables of SettingsPages, and
+// OK, Cancel and Apply. Its controls mirror the portable form model of SettingsFieldMap; this
+// window only creates them, copies values between them and the model, and opens the pickers.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "dialogs/EditConfigPage.h"
+#include "platform/win32/Widgets.h"
+#include "platform/win32/Win32Window.h"
+#include "settings/SettingsFieldMap.h"
+#include "settings/SettingsPages.h"
+
+namespace kvx {
+
+struct CoreContext;
+class PluginHost;
+
+class TfrmSettings final : public Win32Window {
+ public:
+  // What the dialog reaches outside itself.
+  struct Host {
+    CoreContext* core = nullptr;
+    PluginHost* plugins = nullptr;
+    std::string pluginListPath;
+    std::string deadAliasPath;
+    // Applies the settings to the running program (and the texts to this dialog).
+    std::function<void()> applySettings;
+    // A message as the console shows them: a balloon tip or a message box.
+    std::function<void(const std::string&)> showMessage;
+    // The window is gone; the owner may free the dialog once this call has returned.
+    std::function<void()> closed;
+    // The two dead alias buttons; without them the buttons stay disabled.
+    std::function<void()> checkDeadAliases;
+    std::function<void()> getBackDeadAliases;
+  };
+
+  TfrmSettings(Host host, std::unique_ptr<EditConfigPage> editor);
+  ~TfrmSettings();
+
+  bool Create(HINSTANCE instance, HWND owner);
+  // The show sequence: fill, the page (Edit Config when asked and no dead alias check runs),
+  // show, then the alias editor's start position and pending add text.
+  void Open(bool editConfig, std::size_t aliasPosition, std::string addText);
+  // Opened again while shown: to the front only; an add text waits for the editor.
+  void BringToFront(std::string addText);
+  void ApplyTexts(const TSettingsLanguage& language);
+  // Show the settings and Store the settings (also for the dead alias check).
+  void ShowTheSettings();
+  void StoreTheSettings();
+  // Progress of a dead alias check on the Config page.
+  void ShowCheckProgress(const std::string& text, int position, int max);
+
+  const SettingsForm& Form() const { return form_; }
+
+ private:
+  struct Control {
+    HWND hwnd = nullptr;
+    ControlKind kind = ControlKind::Label;
+    bool arrows = false;  // the up-down half of a Spin
+  };
+
+  LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+  void OnDestroyed() override;
+  void OnCommand(int id, int code, HWND control);
+  bool OnNotify(const NMHDR& header, LRESULT& result);
+  void OnOK();
+  void OnApply();
+  void Close();
+  // Settings file, registry and alias file, as OK and Apply write them.
+  void SaveEverything();
+
+  void CreateControls();
+  HWND MakeControl(const ControlSpec& spec, const RECT& r, int id, bool firstRadio);
+  // Copies the model to the controls (only what changed since the last time) and back.
+  void Push();
+  void Pull();
+  void ShowPageNow(int index);
+  HWND Hwnd(std::string_view name) const;
+
+  void OnNumericChange(const std::string& edit);
+  void PickColor(const std::string& swatch);
+  void PickFont();
+  void BrowsePath(const std::string& button);
+  void BrowseSound();
+  void AddPlugins();
+  void DeletePlugin();
+  void MovePlugin(int delta);
+  void LoadOrUnloadPlugin(bool load);
+  void RefreshPlugins(int select);
+  void ClearHistory();
+  void StartDeadAliasAction(const std::function<void()>& action);
+  std::string Text(const char* key) const;
+
+  Host host_;
+  std::unique_ptr<EditConfigPage> editor_;
+  SettingsForm form_;
+  std::map<std::string, ControlState, std::less<>> pushed_;
+  std::map<std::string, Control, std::less<>> controls_;
+  std::map<int, std::string> names_;  // by control id
+  std::map<std::string, bool, std::less<>> shown_;
+  widgets::DialogFont font_;
+  HFONT sampleFont_ = nullptr;
+  std::string pendingAdd_;
+  bool pushing_ = false;
+  bool pushedOnce_ = false;
+};
+
+}  // namespace kvx
