@@ -421,7 +421,7 @@ void TfrmKVXConsole::RunInternalCommand(InternalCommand command, const std::stri
       ShowAbout();
       break;
     case InternalCommand::Config:
-      OpenSettingsDialog(SettingsPage::EditConfig);
+      OpenSettingsDialog(SettingsPage::EditConfig, editorStart_.Kept());
       break;
     case InternalCommand::Settings:
       OpenSettingsDialog(SettingsPage::First);
@@ -464,7 +464,7 @@ void TfrmKVXConsole::Reread() {
 void TfrmKVXConsole::HandOverArgumentLine(const std::string& line, bool now) {
   const ArgumentLine a = ClassifyArgumentLine(line);
   if (a.kind == ArgumentLine::Add) {
-    OpenSettingsDialog(SettingsPage::EditConfig, 0, a.text);
+    OpenSettingsDialog(SettingsPage::EditConfig, editorStart_.Kept(), a.text);
     return;
   }
   if (a.kind != ArgumentLine::Dispatch) return;
@@ -582,7 +582,7 @@ void TfrmKVXConsole::OnCommand(int id) {
     case kMenuNewAlias: {
       // The alias editor reads this text as "no path: a blank alias".
       const std::string line = EditText();
-      HandOverArgumentLine("--add=" + (line.empty() ? std::string("!@#$%^&*()") : line));
+      HandOverArgumentLine("--add=" + (line.empty() ? std::string(kBlankAddText) : line));
       break;
     }
     case kMenuDeleteString:
@@ -602,7 +602,7 @@ void TfrmKVXConsole::OnCommand(int id) {
       break;
     case kMenuEditor:
       OpenSettingsDialog(SettingsPage::EditConfig,
-                         EditorStartPosition(EditText(), core_.aliases.lines));
+                         editorStart_.FromConsoleText(EditText(), core_.aliases.lines));
       break;
     case kMenuHelp:
       PrepareConsole();

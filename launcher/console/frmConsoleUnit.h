@@ -13,6 +13,7 @@
 #include "console/Startup.h"
 #include "core/CoreContext.h"
 #include "core/DispatchHost.h"
+#include "dialogs/AliasEditorModel.h"
 #include "easytype/TypingModel.h"
 #include "easytype/frmHintUnit.h"
 #include "easytype/frmTypeDownDropUnit.h"
@@ -136,6 +137,8 @@ class TfrmKVXConsole final : public Win32Window, public DispatchHost, public Plu
   std::unique_ptr<TfrmAbout> about_;
   // The settings dialog while it is open; freed once its window is gone.
   std::unique_ptr<TfrmSettings> settings_;
+  // Where the alias editor opens, kept while the dialog comes and goes.
+  AliasEditorStart editorStart_;
   OutsideLines outside_;
   std::vector<std::string> commandNames_;
   TypingModel typing_;
