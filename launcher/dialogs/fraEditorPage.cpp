@@ -181,7 +181,7 @@ void AliasEditorPage::CreateControls(HWND dialog, const RECT& area, HFONT font) 
     return RECT{x0 + x, y0 + y, x0 + x + cx, y0 + y + cy};
   };
 
-  const int listWidth = w * 34 / 100;
+  const int listWidth = w * 28 / 100;
   const int listHeight = h - kButtonHeight - 2 * kGap;
   listFull_ = at(0, 0, listWidth, listHeight);
   // No strings of its own: LB_SETCOUNT sizes it and WM_DRAWITEM asks the model for each row.
@@ -214,7 +214,7 @@ void AliasEditorPage::CreateControls(HWND dialog, const RECT& area, HFONT font) 
 
   const int fieldsLeft = listWidth + 24;
   const int fieldsWidth = w - fieldsLeft;
-  const int labelWidth = std::min(110, fieldsWidth * 40 / 100);
+  const int labelWidth = std::min(170, fieldsWidth / 2);
   const int boxLeft = fieldsLeft + labelWidth + kGap;
   const int boxWidth = w - boxLeft;
   for (std::size_t i = 0; i < kAliasFieldCount; ++i) {
