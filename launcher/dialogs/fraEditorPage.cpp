@@ -87,6 +87,9 @@ class AliasEditorPage final : public EditConfigPage {
   void Fill(const std::vector<std::string>& aliasLines) override {
     Guarded([&] {
       model_.Fill(aliasLines, false);
+      // A refill after a dead alias check shows the first alias; opening and Apply then select
+      // their own position.
+      model_.Reselect(0, false);
       Sync();
     });
   }

@@ -11,6 +11,7 @@
 #include "console/ConsoleModel.h"
 #include "win32/AppDriver.h"
 #include "win32/SettingsDialogDriver.h"
+#include "win32/TestProgramFolder.h"
 
 namespace kvx::test {
 namespace {
@@ -227,6 +228,69 @@ TEST_F(AliasEditor, QuickSearchAndTheExactNameOfTheConsole) {
   PostMessageA(d.Item("lstConfig"), WM_KEYDOWN, VK_ESCAPE, 1);
   ASSERT_TRUE(Gone(d));
   EXPECT_EQ(dir.Read("Config.ini"), kAliases);
+  Close(r);
+}
+
+TEST_F(AliasEditor, ApplyPickersDragAndPluginStrings) {
+  CopyLanguage(dir);
+  dir.Write("Korvex.ini", "[Show]\r\nShowConsoleOnStart=0\r\n[Config]\r\nAutoSort=1\r\n");
+  dir.Write("Config.ini", "b|b.exe\r\na|a.exe\r\nc|c.exe\r\n");
+  dir.Write("0 Tool.exe", "x");
+  CreateDirectoryA((dir / "Plugins").c_str(), nullptr);
+  ASSERT_TRUE(CopyFileA((TestProgramFolder() + "testplugins\\A.dll").c_str(),
+                        (dir / "Plugins\\A.dll").c_str(), FALSE));
+  dir.Write("Plugins.ini", "[A]\r\nPath=A.dll\r\nLoad=1\r\n");
+  Running& r = Start("");
+  Dialog d = OpenEditor(r);
+
+  // A drag with the mouse carries b from the top to the end.
+  HWND list = d.Item("lstConfig");
+  RECT row;
+  SendMessageA(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+  const int x = (row.left + row.right) / 2;
+  auto y = [&](int index) { return row.top + (row.bottom - row.top) * index + 2; };
+  SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y(0)));
+  SendMessageA(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y(2)));
+  SendMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(x, y(2)));
+  EXPECT_EQ(Selected(d), 2);
+  EXPECT_EQ(d.Text("txtAliasName"), "b");
+  d.Choose("lstConfig", 0, false);
+  EXPECT_EQ(d.Text("txtAliasName"), "a");
+
+  // The action picker: the placeholder name follows the picked file.
+  d.Click("btnAddAlias");
+  d.ClickLater("btnAliasAction");
+  ChooseFile(r.pi.dwProcessId, dir / "0 Tool.exe");
+  ASSERT_TRUE(WaitFor([&] { return d.Text("txtAliasName") == "0_Tool"; }));
+  EXPECT_EQ(d.Text("txtAliasAction"), dir / "0 Tool.exe");
+
+  // "&P" shows the loaded plug-in with its fixed strings; Enter on one is the action, not OK.
+  ASSERT_TRUE(d.Enabled("btnSelectPlugin"));
+  d.Click("btnSelectPlugin");
+  HWND tree = d.Item("treePluginStrings");
+  ASSERT_TRUE(d.Shown("treePluginStrings"));
+  EXPECT_EQ(SendMessageA(tree, TVM_GETCOUNT, 0, 0), 3);
+  const LRESULT plugin = SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+  const LRESULT second = SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT,
+                                      SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, plugin));
+  SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, second);
+  PostMessageA(tree, WM_KEYDOWN, VK_RETURN, 1);
+  ASSERT_TRUE(WaitVisible(tree, false));
+  EXPECT_EQ(d.Text("txtAliasAction"), "A-fixed1");
+  EXPECT_EQ(FocusOf(d.hwnd()), d.Item("txtAliasAction"));
+  EXPECT_TRUE(IsWindow(d.hwnd()));
+
+  // Apply writes the file sorted and selects the same position again, now another alias.
+  d.Choose("lstConfig", 3, false);
+  EXPECT_EQ(d.Text("txtAliasName"), "0_Tool");
+  d.Click("btnApply");
+  ASSERT_TRUE(WaitFor([&] {
+    return dir.Read("Config.ini") == "0_Tool|A-fixed1\r\na|a.exe\r\nb|b.exe\r\nc|c.exe\r\n";
+  })) << dir.Read("Config.ini");
+  EXPECT_EQ(Selected(d), 3);
+  EXPECT_EQ(d.Text("txtAliasName"), "c");
+  d.Click("btnCancel");
+  ASSERT_TRUE(Gone(d));
   Close(r);
 }
 
