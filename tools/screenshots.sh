@@ -22,8 +22,7 @@ korvex_install_packages
 korvex_build win64
 
 cleanup() {
-  korvex_stop_wine
-  [ -n "${KORVEX_XVFB_PID:-}" ] && kill "$KORVEX_XVFB_PID" 2>/dev/null
+  korvex_stop_display
   [ -n "${shots:-}" ] && rm -rf "$shots"
   return 0
 }

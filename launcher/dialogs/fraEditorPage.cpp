@@ -184,7 +184,7 @@ void AliasEditorPage::CreateControls(HWND dialog, const RECT& area, HFONT font) 
     return RECT{x0 + x, y0 + y, x0 + x + cx, y0 + y + cy};
   };
 
-  const int listWidth = w * 28 / 100;
+  const int listWidth = w * 22 / 100;
   const int listHeight = h - kButtonHeight - 2 * kGap;
   listFull_ = at(0, 0, listWidth, listHeight);
   // No strings of its own: LB_SETCOUNT sizes it and WM_DRAWITEM asks the model for each row.
@@ -208,16 +208,17 @@ void AliasEditorPage::CreateControls(HWND dialog, const RECT& area, HFONT font) 
                               at(0, listHeight - searchHeight + 2, listWidth, searchHeight - 2),
                               font, EditStyle::Normal);
   hwnd_[kArrows] = CreateArrows(dialog, IdOf(kArrows), at(listWidth + 2, 0, 16, 40), nullptr);
-  const int buttonWidth = (listWidth - kGap) / 2;
+  // The buttons may reach under the field area, which ends above them.
+  const int buttonWidth = std::max((listWidth - kGap) / 2, 96);
   hwnd_[kAdd] = CreateButton(dialog, IdOf(kAdd),
                              at(0, h - kButtonHeight, buttonWidth, kButtonHeight), font, false);
   hwnd_[kDelete] = CreateButton(
-      dialog, IdOf(kDelete),
-      at(listWidth - buttonWidth, h - kButtonHeight, buttonWidth, kButtonHeight), font, false);
+      dialog, IdOf(kDelete), at(buttonWidth + kGap, h - kButtonHeight, buttonWidth, kButtonHeight),
+      font, false);
 
   const int fieldsLeft = listWidth + 24;
   const int fieldsWidth = w - fieldsLeft;
-  const int labelWidth = std::min(170, fieldsWidth / 2);
+  const int labelWidth = fieldsWidth * 55 / 100;
   const int boxLeft = fieldsLeft + labelWidth + kGap;
   const int boxWidth = w - boxLeft;
   for (std::size_t i = 0; i < kAliasFieldCount; ++i) {

@@ -365,42 +365,6 @@ TEST_F(SettingsDialog, PluginPageManagesThePluginList) {
   Close(r);
 }
 
-// Writes the dialog as the screen shows it into a 24-bit BMP file.
-void SaveBitmap(HWND window, const std::string& path) {
-  RECT r;
-  GetWindowRect(window, &r);
-  const int w = r.right - r.left, h = r.bottom - r.top;
-  HDC screen = GetDC(nullptr);
-  HDC mem = CreateCompatibleDC(screen);
-  HBITMAP bmp = CreateCompatibleBitmap(screen, w, h);
-  HGDIOBJ old = SelectObject(mem, bmp);
-  BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-  SelectObject(mem, old);
-  BITMAPINFOHEADER info{};
-  info.biSize = sizeof(info);
-  info.biWidth = w;
-  info.biHeight = h;
-  info.biPlanes = 1;
-  info.biBitCount = 24;
-  const DWORD stride = static_cast<DWORD>((w * 3 + 3) & ~3);
-  std::string pixels(stride * static_cast<DWORD>(h), '\0');
-  GetDIBits(mem, bmp, 0, static_cast<UINT>(h), pixels.data(), reinterpret_cast<BITMAPINFO*>(&info),
-            DIB_RGB_COLORS);
-  BITMAPFILEHEADER file{};
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof(file) + sizeof(info);
-  file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
-  HANDLE out = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  DWORD written = 0;
-  WriteFile(out, &file, sizeof(file), &written, nullptr);
-  WriteFile(out, &info, sizeof(info), &written, nullptr);
-  WriteFile(out, pixels.data(), static_cast<DWORD>(pixels.size()), &written, nullptr);
-  CloseHandle(out);
-  DeleteObject(bmp);
-  DeleteDC(mem);
-  ReleaseDC(nullptr, screen);
-}
-
 struct Child {
   int id;
   RECT rect;
@@ -426,8 +390,7 @@ BOOL CALLBACK CollectChild(HWND child, LPARAM lp) {
 }
 
 // Every page as the system lays it out with its own dialog font: no two visible controls overlap
-// and each lies inside the dialog. With KVX_SCREENSHOTS set, each page is saved as a picture
-// there too (tools/settings-screenshots.sh).
+// and each lies inside the dialog. (tools/screenshots.sh takes pictures of every page to look at.)
 TEST_F(SettingsDialog, EveryPageLaysOutWithoutOverlaps) {
   CopyLanguage(dir);
   dir.Write("Korvex.ini",
@@ -441,8 +404,6 @@ TEST_F(SettingsDialog, EveryPageLaysOutWithoutOverlaps) {
   dir.Write("Config.ini", "calc|calc.exe||||||2|the calculator\r\nnotepad|notepad.exe\r\n");
   Running& r = Start("");
   Dialog d = Open(r);
-  char shots[MAX_PATH] = {};
-  const bool save = GetEnvironmentVariableA("KVX_SCREENSHOTS", shots, sizeof(shots)) > 0;
   RECT client;
   GetClientRect(d.hwnd(), &client);
   MapWindowPoints(d.hwnd(), nullptr, reinterpret_cast<POINT*>(&client), 2);
@@ -478,11 +439,6 @@ TEST_F(SettingsDialog, EveryPageLaysOutWithoutOverlaps) {
         EXPECT_TRUE(buddies || !IntersectRect(&both, &a.rect, &b.rect))
             << "page " << page << ": " << a.id << " overlaps " << b.id;
       }
-    }
-    if (save) {
-      RedrawWindow(d.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-      EXPECT_TRUE(Responds(d.hwnd()));
-      SaveBitmap(d.hwnd(), std::string(shots) + "\\settings-page-" + std::to_string(page) + ".bmp");
     }
   }
   d.Click("btnCancel");

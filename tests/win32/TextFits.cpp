@@ -1,15 +1,21 @@
 #include "win32/TextFits.h"
 
+#include <algorithm>
+
 namespace kvx::test {
 namespace {
 
-// The font a control draws with, made again in this process (font handles do not cross
-// processes); the system's dialog font when the control names none.
-HFONT FontOf(HWND control) {
+// The font our windows give every control: the system's message font, made again in this
+// process. The control's own font cannot be asked for: a font handle means nothing in another
+// process, and under Wine a static control of the common controls answers WM_GETFONT with none.
+HFONT DialogFont() {
   LOGFONTA lf{};
-  const auto font = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
-  if (!font || GetObjectA(font, sizeof(lf), &lf) != sizeof(lf)) {
-    GetObjectA(GetStockObject(font ? DEFAULT_GUI_FONT : SYSTEM_FONT), sizeof(lf), &lf);
+  NONCLIENTMETRICSA metrics{};
+  metrics.cbSize = sizeof(metrics);
+  if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
+    lf = metrics.lfMessageFont;
+  } else {
+    GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
   }
   return CreateFontIndirectA(&lf);
 }
@@ -26,7 +32,8 @@ BOOL CALLBACK CheckChild(HWND child, LPARAM lp) {
   const std::string kind = CharLowerA(cls);
   const LONG style = GetWindowLongA(child, GWL_STYLE);
   const LONG type = style & 0x0F;
-  const bool isStatic = kind == "static" && type <= SS_RIGHT;
+  // A label that ends long texts with an ellipsis (a path, a font sample) is meant to cut them.
+  const bool isStatic = kind == "static" && type <= SS_RIGHT && !(style & SS_ELLIPSISMASK);
   const bool isButton = kind == "button" && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON ||
                                              type == BS_CHECKBOX || type == BS_AUTOCHECKBOX ||
                                              type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON);
@@ -45,16 +52,22 @@ BOOL CALLBACK CheckChild(HWND child, LPARAM lp) {
     width -= GetSystemMetrics(SM_CXMENUCHECK) + GetSystemMetrics(SM_CXEDGE);
   }
   HDC dc = GetDC(child);
-  HFONT font = FontOf(child);
+  HFONT font = DialogFont();
   HGDIOBJ old = SelectObject(dc, font);
   UINT format = DT_CALCRECT | ((isStatic && (style & SS_NOPREFIX)) ? DT_NOPREFIX : 0u);
   format |= isStatic ? DT_WORDBREAK : DT_SINGLELINE;
   RECT need{0, 0, width, 0};
   DrawTextA(dc, text, -1, &need, format);
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc, &metrics);
   SelectObject(dc, old);
   DeleteObject(font);
   ReleaseDC(child, dc);
-  if (need.right > width || need.bottom > client.bottom) {
+  // A control shows at least one line, however low; a text that wraps to more lines than the
+  // control has room for is cut.
+  const int line = std::max(1L, metrics.tmHeight);
+  const int linesShown = std::max(1, static_cast<int>(client.bottom / line));
+  if (need.right > width || need.bottom / line > linesShown) {
     search->problems.push_back(std::string(cls) + " " + std::to_string(GetDlgCtrlID(child)) +
                                " \"" + text + "\" needs " + std::to_string(need.right) + "x" +
                                std::to_string(need.bottom) + ", has " + std::to_string(width) +

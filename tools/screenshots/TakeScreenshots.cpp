@@ -1,14 +1,16 @@
-// Takes the README's screenshots of the real program: starts korvex.exe from a demo folder,
-// drives it with messages as a user would, and saves the windows of each shot as a BMP file.
-//   korvex_screenshots OUTPUT_FOLDER [SHOT...]     (all shots when none is named)
-// A shot is one row of kShots: the settings it starts with, the lines it sends, the text it
-// types, and the windows (by class) whose area it saves.
+// Takes screenshots of the real program: starts korvex.exe from a demo folder, drives it with
+// messages as a user would, and saves the windows of each shot as a BMP file.
+//   korvex_screenshots OUTPUT_FOLDER [SHOT... | all]     (the README's shots when none is named)
+// A shot is one row of Shots(): the language it starts with, the line it sends, the text it
+// types, the settings page it shows, and the windows (by class) whose area it saves. Besides the
+// README's rows there is one for every settings page in each shipped language, to look at.
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "settings/SettingsPages.h"
 #include "win32/AppDriver.h"
 #include "win32/TempFolder.h"
 #include "win32/TestProgramFolder.h"
@@ -18,17 +20,30 @@ namespace {
 using kvx::test::TempFolder;
 
 struct Shot {
-  const char* name;
-  const char* language;
-  const char* line;   // sent as another program would, empty for none
-  const char* typed;  // typed into the shown console, empty for none
+  std::string name;
+  std::string language;
+  std::string line;   // sent as another program would, empty for none
+  std::string typed;  // typed into the shown console, empty for none
   std::vector<const char*> windows;
+  int settingsPage = -1;  // the page the settings dialog shows, -1 for none
+  bool readme = false;    // one of the README's pictures
 };
 
-const Shot kShots[] = {
-    {"console-hint", "English", "", "note", {"TfrmKVXConsole", "TfrmHint"}},
-    {"about-german", "German", "/about", "", {"TfrmAbout"}},
-};
+std::vector<Shot> Shots() {
+  std::vector<Shot> shots = {
+      {"console-hint", "English", "", "note", {"TfrmKVXConsole", "TfrmHint"}, -1, true},
+      {"about-german", "German", "/about", "", {"TfrmAbout"}, -1, true},
+      {"settings-appearance", "English", "/settings", "", {"TfrmSettings"}, 0, true},
+  };
+  for (const char* language : {"English", "German"}) {
+    for (std::size_t page = 0; page < kvx::SettingsPages().size(); ++page) {
+      char name[64];
+      std::snprintf(name, sizeof(name), "settings-%02u-%s", static_cast<unsigned>(page), language);
+      shots.push_back({name, language, "/settings", "", {"TfrmSettings"}, static_cast<int>(page)});
+    }
+  }
+  return shots;
+}
 
 constexpr char kAliases[] =
     "notepad|%SystemRoot%\\system32\\notepad.exe|%s||1|0|0|0|Plain text editor\r\n"
@@ -108,12 +123,21 @@ HWND ShowBackdrop() {
   wc.hbrBackground = CreateSolidBrush(RGB(0x3A, 0x6E, 0xA5));
   wc.lpszClassName = "KorvexShotBackdrop";
   RegisterClassA(&wc);
-  HWND hwnd = CreateWindowExA(WS_EX_TOOLWINDOW, wc.lpszClassName, "", WS_POPUP, 0, 0,
-                              GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr,
-                              nullptr, wc.hInstance, nullptr);
+  HWND hwnd =
+      CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, wc.lpszClassName, "",
+                      WS_POPUP | WS_DISABLED, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                      GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, wc.hInstance, nullptr);
   ShowWindow(hwnd, SW_SHOWNOACTIVATE);
   UpdateWindow(hwnd);
   return hwnd;
+}
+
+// Chooses the page in the dialog's page list as a click would.
+void ShowSettingsPage(HWND dialog, int page) {
+  const int id = kvx::SettingsControlId("lstSettings");
+  const HWND list = GetDlgItem(dialog, id);
+  SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(page), 0);
+  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
 }
 
 void Pump() {
@@ -121,12 +145,12 @@ void Pump() {
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
 }
 
-bool TakeShot(const Shot& shot, const std::string& output) {
+bool TakeShot(const Shot& shot, const std::string& output, HWND backdrop) {
   TempFolder dir;
   CreateDirectoryA((dir / "Lang").c_str(), nullptr);
   const std::string program = kvx::test::TestProgramFolder();
-  for (const char* language : {"English", shot.language}) {
-    const std::string lng = std::string("Lang\\") + language + ".lng";
+  for (const std::string& language : {std::string("English"), shot.language}) {
+    const std::string lng = "Lang\\" + language + ".lng";
     CopyFileA((program + lng).c_str(), (dir / lng).c_str(), FALSE);
   }
   if (!CopyFileA((program + "korvex.exe").c_str(), (dir / "korvex.exe").c_str(), FALSE)) {
@@ -138,7 +162,9 @@ bool TakeShot(const Shot& shot, const std::string& output) {
   dir.Write("Korvex.ini", std::string("[Show]\r\nShowConsoleOnStart=0\r\nCenterScreenY=0\r\n"
                                       "ConsoleY=200\r\nConsoleWidth=40\r\n"
                                       "[Language]\r\nLanguage=") +
-                              shot.language + "\r\n[Config]\r\nCDA_Startup=0\r\n");
+                              shot.language +
+                              "\r\n[Config]\r\nCDA_Startup=0\r\n[Coordinates]\r\nSettingsX=40\r\n"
+                              "SettingsY=40\r\n");
 
   std::string line = "\"" + (dir / "korvex.exe") + "\"";
   STARTUPINFOA si{};
@@ -154,20 +180,29 @@ bool TakeShot(const Shot& shot, const std::string& output) {
     // Answered once start-up is over and the program waits for messages.
     DWORD_PTR result = 0;
     SendMessageTimeoutA(console, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &result);
-    if (*shot.typed) {
+    if (!shot.typed.empty()) {
       SendMessageTimeoutA(console, WM_HOTKEY, 666, 0, SMTO_NORMAL, 10000, &result);
       kvx::test::Type(console, shot.typed);
     }
-    if (*shot.line) kvx::test::SendLine(console, shot.line);
+    if (!shot.line.empty()) kvx::test::SendLine(console, shot.line);
     RECT area{};
+    int margin = 16;
     ok = true;
     for (const char* cls : shot.windows) {
       const HWND window = WaitForShown(pi.dwProcessId, cls);
       if (!window) {
-        std::fprintf(stderr, "%s: no window %s\n", shot.name, cls);
+        std::fprintf(stderr, "%s: no window %s\n", shot.name.c_str(), cls);
         ok = false;
         break;
       }
+      // Under the test display's window manager only the console's layered windows show above
+      // the backdrop, and no window can be restacked from here: a shot of any other window is
+      // taken without the backdrop, cut to the window.
+      if (!(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_LAYERED)) {
+        ShowWindow(backdrop, SW_HIDE);
+        margin = 0;
+      }
+      if (shot.settingsPage >= 0) ShowSettingsPage(window, shot.settingsPage);
       const RECT r = SettledRect(window);
       if (IsRectEmpty(&area)) {
         area = r;
@@ -176,13 +211,15 @@ bool TakeShot(const Shot& shot, const std::string& output) {
       }
     }
     if (ok) {
-      InflateRect(&area, 16, 16);
+      InflateRect(&area, margin, margin);
       Pump();
       Sleep(300);  // the last paint reaches the X server
       ok = SaveScreenArea(area, output + "\\" + shot.name + ".bmp");
-      std::printf("%s: %ldx%ld\n", shot.name, area.right - area.left, area.bottom - area.top);
+      std::printf("%s: %ldx%ld\n", shot.name.c_str(), area.right - area.left,
+                  area.bottom - area.top);
     }
     PostMessageA(console, WM_CLOSE, 0, 0);
+    ShowWindow(backdrop, SW_SHOWNOACTIVATE);
   }
   if (WaitForSingleObject(pi.hProcess, 20000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
   CloseHandle(pi.hProcess);
@@ -194,16 +231,18 @@ bool TakeShot(const Shot& shot, const std::string& output) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: korvex_screenshots OUTPUT_FOLDER [SHOT...]\n");
+    std::fprintf(stderr, "usage: korvex_screenshots OUTPUT_FOLDER [SHOT... | all]\n");
     return 2;
   }
   const HWND backdrop = ShowBackdrop();
   Pump();
   int failed = 0;
-  for (const Shot& shot : kShots) {
-    bool wanted = argc == 2;
-    for (int i = 2; i < argc; ++i) wanted = wanted || lstrcmpA(argv[i], shot.name) == 0;
-    if (wanted && !TakeShot(shot, argv[1])) ++failed;
+  for (const Shot& shot : Shots()) {
+    bool wanted = argc == 2 && shot.readme;
+    for (int i = 2; i < argc; ++i) {
+      wanted = wanted || lstrcmpA(argv[i], "all") == 0 || shot.name == argv[i];
+    }
+    if (wanted && !TakeShot(shot, argv[1], backdrop)) ++failed;
   }
   DestroyWindow(backdrop);
   return failed == 0 ? 0 : 1;
