@@ -12,12 +12,6 @@
 #include "settings/Language.h"
 
 namespace kvx {
-namespace {
-
-// The alias editor reads this text as "no path: a blank alias".
-constexpr char kBlankAliasText[] = "!@#$%^&*()";
-
-}  // namespace
 
 ConsoleCommands::ConsoleCommands(CoreContext& core, PluginHost& plugins, TypingModel& typing,
                                  ConsoleView& view, DataPaths paths)
@@ -32,7 +26,7 @@ ConsoleCommands::ConsoleCommands(CoreContext& core, PluginHost& plugins, TypingM
 std::span<const ConsoleCommands::Command> ConsoleCommands::Table() {
   using C = ConsoleCommands;
   using I = InternalCommand;
-  static constexpr std::array<Command, 23> kTable = {{
+  static constexpr std::array<Command, 24> kTable = {{
       {kMenuShowConsole, std::nullopt, &C::ShowConsole},
       {kMenuHideConsole, I::Hide, &C::HideConsole},
       {kMenuCut, std::nullopt, &C::Cut},
@@ -47,8 +41,10 @@ std::span<const ConsoleCommands::Command> ConsoleCommands::Table() {
       {kMenuReread, I::Reread, &C::RereadConfigs},
       {kMenuToggleEasyType, std::nullopt, &C::ToggleEasyType},
       {kMenuSettings, I::Settings, &C::Settings},
-      // "/config" runs after the dispatcher emptied the line: the editor starts at the top.
-      {kMenuEditor, I::Config, &C::ConfigEditor},
+      // "Config Editor..." starts at the alias named as the console line; "/config" (the line is
+      // the command) keeps where the editor last started.
+      {kMenuEditor, std::nullopt, &C::ConfigEditor},
+      {kMenuSeparator, I::Config, &C::ConfigEditorKept},
       {kMenuHelp, I::Help, &C::Help},
       {kMenuAbout, I::About, &C::About},
       {kMenuExit, I::Exit, &C::Exit},
@@ -83,7 +79,7 @@ void ConsoleCommands::RunInternalCommand(InternalCommand command, const std::str
 void ConsoleCommands::HandOverArgumentLine(const std::string& line, bool now) {
   const ArgumentLine a = ClassifyArgumentLine(line);
   if (a.kind == ArgumentLine::Add) {
-    view_.OpenSettingsDialog(SettingsPage::EditConfig, 0, a.text);
+    view_.OpenSettingsDialog(SettingsPage::EditConfig, editorStart_.Kept(), a.text);
     return;
   }
   if (a.kind != ArgumentLine::Dispatch) return;
@@ -216,7 +212,8 @@ void ConsoleCommands::Undo(const std::string&) {
 
 void ConsoleCommands::NewAlias(const std::string&) {
   const std::string line = view_.Line().text;
-  HandOverArgumentLine("--add=" + (line.empty() ? std::string(kBlankAliasText) : line));
+  // The alias editor reads this text as "no path: a blank alias".
+  HandOverArgumentLine("--add=" + (line.empty() ? std::string(kBlankAddText) : line));
 }
 
 void ConsoleCommands::DeleteString(const std::string&) {
@@ -255,7 +252,12 @@ void ConsoleCommands::Settings(const std::string&) {
 
 void ConsoleCommands::ConfigEditor(const std::string&) {
   view_.OpenSettingsDialog(SettingsPage::EditConfig,
-                           EditorStartPosition(view_.Line().text, core_.aliases.lines), {});
+                           editorStart_.FromConsoleText(view_.Line().text, core_.aliases.lines),
+                           {});
+}
+
+void ConsoleCommands::ConfigEditorKept(const std::string&) {
+  view_.OpenSettingsDialog(SettingsPage::EditConfig, editorStart_.Kept(), {});
 }
 
 void ConsoleCommands::Help(const std::string&) {

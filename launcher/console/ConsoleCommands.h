@@ -14,6 +14,7 @@
 #include "console/OutsideLines.h"
 #include "console/Startup.h"
 #include "core/DispatchHost.h"
+#include "dialogs/AliasEditorModel.h"
 #include "plugins/Plugins.h"
 
 namespace kvx {
@@ -89,6 +90,7 @@ class ConsoleCommands final : public DispatchHost, public PluginEffects {
   void ToggleEasyType(const std::string&);
   void Settings(const std::string&);
   void ConfigEditor(const std::string&);
+  void ConfigEditorKept(const std::string&);
   void Help(const std::string&);
   void About(const std::string&);
   void Exit(const std::string&);
@@ -104,6 +106,8 @@ class ConsoleCommands final : public DispatchHost, public PluginEffects {
   ConsoleView& view_;
   DataPaths paths_;
   OutsideLines lines_;
+  // Where the alias editor opens, kept while the dialog comes and goes.
+  AliasEditorStart editorStart_;
 };
 
 }  // namespace kvx

@@ -113,6 +113,17 @@ TEST_F(ConsoleCommandsTest, InternalCommandsRunTheirRowAndSoundOnce) {
   EXPECT_EQ(platform.shells.size(), 3u);  // the help file and the two folders
 }
 
+TEST_F(ConsoleCommandsTest, TheEditorKeepsWhereConfigEditorStartedIt) {
+  core.aliases.lines = {"a|x.exe", "calc|c.exe"};
+  view.line = {"calc", 4, 0};
+  commands.Run(kMenuEditor);
+  view.line = {};
+  EXPECT_TRUE(Dispatch(core, commands, "/config"));
+  commands.HandOverArgumentLine("--add=C:\\x.exe", true);
+  EXPECT_THAT(view.calls, ::testing::Contains("editor at 1 adding ''").Times(2));
+  EXPECT_EQ(view.calls.back(), "editor at 1 adding 'C:\\x.exe'");
+}
+
 TEST_F(ConsoleCommandsTest, MenuItemsRunTheirRow) {
   core.aliases.lines = {"a|x.exe", "calc|c.exe"};
   struct Case {
