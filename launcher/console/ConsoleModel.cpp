@@ -101,6 +101,36 @@ int ClampedInterval(int milliseconds) {
   return std::max(0, milliseconds);
 }
 
+int ConsoleFontHeight(const TSettings& settings, const ConsoleGeometry& geometry,
+                      int pixelsPerInch) {
+  if (settings.Font.AutoSize) return std::max(1, geometry.height - 2 * geometry.border);
+  // Points to pixels, rounded to the nearest pixel as MulDiv rounds.
+  const long long points = std::max(1, settings.Font.Size);
+  const long long ppi = std::max(1, pixelsPerInch);
+  return -static_cast<int>((points * ppi + 36) / 72);
+}
+
+TextAlignment ConsoleAlignment(int alignment) {
+  switch (alignment) {
+    case 1:
+      return TextAlignment::Center;
+    case 2:
+      return TextAlignment::Right;
+    default:
+      return TextAlignment::Left;
+  }
+}
+
+bool StartsMoveMode(const HeldModifiers& held) {
+  return held.ctrl && held.shift && held.alt && !held.win && !held.mouseButton;
+}
+
+CharacterRoute RouteCharacter(unsigned char character) {
+  if (character == '\r' || character == 27) return {};
+  if (character < ' ' && character != '\b' && character != '\t') return {};
+  return {true, character != '\t' && character != 127};
+}
+
 ScreenPoint SnapToEdges(ScreenPoint wanted, int width, int height, const ScreenEdges& workArea,
                         int screenWidth, int screenHeight) {
   int top = wanted.y;
@@ -141,6 +171,15 @@ std::span<const ConsoleShortcut> ConsoleShortcuts() {
   return kShortcuts;
 }
 
+std::optional<ConsoleMenuId> ShortcutItem(int key, const HeldModifiers& held) {
+  // Ctrl alone: Ctrl+Alt+Shift+Q starts move mode and does not exit.
+  const bool ctrlAlone = held.ctrl && !held.shift && !held.alt;
+  for (const ConsoleShortcut& s : kShortcuts) {
+    if (s.key == key && (!s.ctrl || ctrlAlone)) return s.id;
+  }
+  return std::nullopt;
+}
+
 std::vector<std::string> AliasFoldersFor(Platform& platform, std::string_view line,
                                          const std::vector<std::string>& aliasLines,
                                          const TSystemAlias& systemAliases, bool caseSensitive) {
@@ -161,6 +200,12 @@ std::vector<std::string> AliasFoldersFor(Platform& platform, std::string_view li
     if (!folder.empty()) folders.push_back(std::move(folder));
   }
   return folders;
+}
+
+std::string IniFilesText(const DataPaths& paths) {
+  return "Settings: [" + paths.settings + "]\rConfig: [" + paths.aliases + "]\rConfigOld: [" +
+         paths.deadAliases + "]\rHistory: [" + paths.history + "]\rPlugins: [" + paths.plugins +
+         "]";
 }
 
 std::size_t EditorStartPosition(std::string_view line, const std::vector<std::string>& aliasLines) {

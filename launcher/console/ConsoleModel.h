@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "console/Startup.h"
 #include "settings/Language.h"
 
 namespace kvx {
@@ -34,6 +36,37 @@ ConsoleGeometry ComputeConsoleGeometry(const TSettingsShow& show, int screenWidt
 
 // Timer intervals 0 or more, where 0 means off.
 int ClampedInterval(int milliseconds);
+
+// The input field's font height as the system takes it: with Font/AutoSize the cell height in
+// pixels fills the field (the console less its frame, at least 1); otherwise the character
+// height of Font/Size points (at least 1) at `pixelsPerInch`, as a negative number.
+int ConsoleFontHeight(const TSettings& settings, const ConsoleGeometry& geometry,
+                      int pixelsPerInch);
+
+enum class TextAlignment { Left, Center, Right };
+// Font/Alignment 1 centre, 2 right, any other value left.
+TextAlignment ConsoleAlignment(int alignment);
+
+// The keys held down while a key goes down in the input field.
+struct HeldModifiers {
+  bool ctrl = false;
+  bool shift = false;
+  bool alt = false;
+  bool win = false;
+  bool mouseButton = false;
+};
+// Move mode starts with exactly Shift, Alt and Ctrl held, and no mouse button.
+bool StartsMoveMode(const HeldModifiers& held);
+
+// What the input field does with a character (WM_CHAR): whether EasyType sees it, then whether
+// the edit control does. Enter and Esc were handled as keys, other control characters but
+// Backspace and Tab make the edit control beep, and it knows nothing of Tab or Ctrl+Backspace
+// (character 127).
+struct CharacterRoute {
+  bool toTyping = false;
+  bool toEdit = false;
+};
+CharacterRoute RouteCharacter(unsigned char character);
 
 // A rectangle by its four edges, as the system gives the work area.
 struct ScreenEdges {
@@ -113,6 +146,8 @@ struct ConsoleShortcut {
   ConsoleMenuId id;
 };
 std::span<const ConsoleShortcut> ConsoleShortcuts();
+// The item a key runs: a Ctrl shortcut with Ctrl alone held, F1 and Esc with or without it.
+std::optional<ConsoleMenuId> ShortcutItem(int key, const HeldModifiers& held);
 
 // The folders "Open alias folder" opens for a line: for its first word, the folder part of each
 // matching alias's action, then of each matching system alias's program, in list order. Names
@@ -120,6 +155,10 @@ std::span<const ConsoleShortcut> ConsoleShortcuts();
 std::vector<std::string> AliasFoldersFor(Platform& platform, std::string_view line,
                                          const std::vector<std::string>& aliasLines,
                                          const TSystemAlias& systemAliases, bool caseSensitive);
+
+// What "/inifiles" shows: the five data files, one a line, each line ended by a bare CR but the
+// last.
+std::string IniFilesText(const DataPaths& paths);
 
 // The alias editor's start position for a line: the first alias named exactly as the trimmed
 // line, or 0.

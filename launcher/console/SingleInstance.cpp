@@ -2,21 +2,10 @@
 
 #include <cstring>
 
+#include "platform/win32/SystemFunctions.h"
+
 namespace kvx {
 namespace {
-
-// The full image path of a process; the window's module handle would not do on 64-bit systems
-// and under address-space layout randomisation.
-std::string ProcessImagePath(DWORD pid) {
-  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
-  if (!process) return {};
-  char path[MAX_PATH * 4];
-  DWORD size = sizeof(path);
-  std::string result;
-  if (QueryFullProcessImageNameA(process, 0, path, &size)) result.assign(path, size);
-  CloseHandle(process);
-  return result;
-}
 
 std::string OwnImagePath() {
   return ProcessImagePath(GetCurrentProcessId());

@@ -54,8 +54,14 @@ Switches ReadSwitches(const std::vector<std::string>& args) {
 
 std::vector<std::string> SecondPassArguments(const std::vector<std::string>& args) {
   std::vector<std::string> out;
-  for (const std::string& arg : args) {
-    if (StartsWith(arg, "--add=") || StartsWith(arg, "--exec=")) out.push_back(arg);
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    // The shell's "Send to" hands the path over as an argument of its own after an empty switch.
+    if (arg == "--add=" && i + 1 < args.size() && !StartsWith(args[i + 1], "--")) {
+      out.push_back(arg + args[++i]);
+    } else if (StartsWith(arg, "--add=") || StartsWith(arg, "--exec=")) {
+      out.push_back(arg);
+    }
   }
   return out;
 }

@@ -20,7 +20,8 @@ struct Switches {
 // Compares every argument case-sensitively with each switch prefix. Unknown arguments are ignored.
 Switches ReadSwitches(const std::vector<std::string>& args);
 
-// The arguments of the second pass, "--add=" and "--exec=" ones, in argument order.
+// The arguments of the second pass, "--add=" and "--exec=" ones, in argument order. An empty
+// "--add=" followed by an argument that is no switch takes that argument as its path.
 std::vector<std::string> SecondPassArguments(const std::vector<std::string>& args);
 
 struct DataPaths {

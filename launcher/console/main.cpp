@@ -10,8 +10,8 @@
 #include "console/frmConsoleUnit.h"
 #include "core/CoreContext.h"
 #include "core/LineText.h"
-#include "core/SystemAliases.h"
 #include "core/WindowsVersion.h"
+#include "platform/win32/SystemFunctions.h"
 #include "platform/win32/Widgets.h"
 #include "platform/win32/Win32Platform.h"
 #include "plugins/Plugins.h"
@@ -39,7 +39,7 @@ int Run(HINSTANCE instance) {
   }
 
   // No DLL is ever taken from the current folder, and no drive prompts a dialog.
-  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+  RestrictDllSearch();
   SetErrorMode(SEM_FAILCRITICALERRORS);
 
   Win32Platform platform;
@@ -60,15 +60,12 @@ int Run(HINSTANCE instance) {
   if (!console.Create(instance, openMessageId)) return 1;
   platform.SetOwnerWindow(console.Handle());
   platform.SetMessageSink([&console](const std::string& text) { console.ShowMessage(text); });
-  plugins.SetEffects(&console);
+  plugins.SetEffects(&console.PluginSide());
   plugins.SetConsoleWindow(console.Handle());
 
-  std::string error;
-  if (!core.settings.Load(platform, error) && !error.empty()) console.ShowMessage(error);
-  core.aliases.Load(platform, core.aliasPath);
-  core.history.Load(platform, core.historyPath);
-  // Read from the registry when first looked at: typing, a dispatch or a hint.
-  core.settings.SystemAliases.RebuildOnFirstUse(platform);
+  // The system aliases are read from the registry when first looked at: typing, a dispatch or a
+  // hint.
+  console.ReadDataFiles();
   plugins.ReadList(paths.plugins);
   plugins.LoadAtStart();
 

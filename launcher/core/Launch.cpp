@@ -227,11 +227,27 @@ std::optional<int> ShowCodeFromState(std::string_view state) {
   return *value == 5 ? 7 : static_cast<int>(*value);  // 5 asks for SW_SHOWMINNOACTIVE
 }
 
+std::optional<std::uint32_t> PriorityClassOfLevel(int level) {
+  switch (level) {
+    case -1:
+      return 0x40;  // IDLE_PRIORITY_CLASS
+    case 0:
+      return 0x20;  // NORMAL_PRIORITY_CLASS
+    case 1:
+      return 0x80;  // HIGH_PRIORITY_CLASS
+    case 2:
+      return 0x100;  // REALTIME_PRIORITY_CLASS
+    default:
+      return std::nullopt;
+  }
+}
+
 std::uint32_t PriorityClassFromPriori(std::string_view priori) {
-  if (priori == "-1") return 0x40;  // IDLE_PRIORITY_CLASS
-  if (priori == "1") return 0x80;   // HIGH_PRIORITY_CLASS
-  if (priori == "2") return 0x100;  // REALTIME_PRIORITY_CLASS
-  return 0x20;                      // NORMAL_PRIORITY_CLASS
+  // Only these exact texts name a level; anything else starts the program normally.
+  for (const auto& [text, level] : {std::pair{"-1", -1}, {"1", 1}, {"2", 2}}) {
+    if (priori == text) return *PriorityClassOfLevel(level);
+  }
+  return *PriorityClassOfLevel(0);
 }
 
 std::string QuoteProgram(std::string_view program) {

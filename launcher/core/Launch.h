@@ -41,6 +41,8 @@ void PlaySoundFile(CoreContext& core, const std::string& file);
 // Show code for an alias `state` and priority class for an alias `priori`.
 std::optional<int> ShowCodeFromState(std::string_view state);
 std::uint32_t PriorityClassFromPriori(std::string_view priori);
+// The priority class of a level: -1 idle, 0 normal, 1 high, 2 realtime; nothing for any other.
+std::optional<std::uint32_t> PriorityClassOfLevel(int level);
 // A program path with a blank is quoted so the system cannot try its shorter prefixes.
 std::string QuoteProgram(std::string_view program);
 

@@ -12,13 +12,16 @@
 //                Not called while a dead alias check runs.
 //   Store        Store the settings: the working copy replaces the live list (OK, Apply, and the
 //                two dead alias buttons). Not called while a dead alias check runs.
-//   Prepare      after the dialog was shown or applied: select the alias at `position` (past
-//                the end: the first), and process `pendingAdd` (a path to make an alias of;
-//                "!@#$%^&*()" for a blank alias). The page clears `pendingAdd` once it has used
-//                it; text left in it waits for the next Prepare.
-//   Position     the selected alias, remembered by Apply and given back to Prepare.
+//   SetPendingAdd  a path to make an alias of ("!@#$%^&*()" for a blank alias), from the
+//                entry points; arriving while the dialog is shown it waits for the next Add.
+//   Open         after the dialog was shown: select the alias at `position` (past the end: the
+//                first), then make the alias of a pending add text. Not called while a dead
+//                alias check runs (the text then waits).
+//   Reselect     after Apply: select the alias at `position` again; a pending text waits.
+//   Position     the selected alias, remembered by Apply and given back to Reselect.
 //   OnCommand    WM_COMMAND from a control with an id of the page; true when handled.
 //   OnNotify     WM_NOTIFY from a control with an id of the page; true when handled.
+//   OnDrawItem   WM_DRAWITEM for a control with an id of the page; true when drawn.
 //   OwnsEscape   Esc belongs to the page (its quick search is open): the dialog does not cancel.
 //   OwnsEnter    Enter belongs to the page (its plug-in strings tree is open): no OK.
 //   SetPluginStrings  whether the loaded plug-ins offer fixed strings (the "&P" button's state).
@@ -29,7 +32,6 @@
 #include <windows.h>
 
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,17 +51,16 @@ class EditConfigPage {
   virtual void Show(bool visible) = 0;
   virtual void Fill(const std::vector<std::string>& aliasLines) = 0;
   virtual void Store(std::vector<std::string>& aliasLines) = 0;
-  virtual void Prepare(std::size_t position, std::string& pendingAdd) = 0;
+  virtual void SetPendingAdd(std::string text) = 0;
+  virtual void Open(std::size_t position) = 0;
+  virtual void Reselect(std::size_t position) = 0;
   virtual std::size_t Position() const = 0;
   virtual bool OnCommand(int id, int code, HWND control) = 0;
   virtual bool OnNotify(const NMHDR& header, LRESULT& result) = 0;
+  virtual bool OnDrawItem(const DRAWITEMSTRUCT& item) = 0;
   virtual bool OwnsEscape() const = 0;
   virtual bool OwnsEnter() const = 0;
   virtual void SetPluginStrings(bool available) = 0;
 };
-
-// The page as it stands until the alias editor fills it: no controls of its own; the working
-// copy is the alias lines as they are, so OK and Apply write the alias file unchanged.
-std::unique_ptr<EditConfigPage> CreateAliasListPage();
 
 }  // namespace kvx

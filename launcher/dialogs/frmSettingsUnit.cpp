@@ -4,9 +4,9 @@
 #include <commdlg.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "core/CoreContext.h"
+#include "dialogs/fraEditorPage.h"
 #include "plugins/PluginPage.h"
 #include "plugins/Plugins.h"
 #include "settings/Language.h"
@@ -25,43 +25,6 @@ bool IsList(ControlKind kind) {
   return kind == ControlKind::Combo || kind == ControlKind::List;
 }
 
-// "a|b|c" filters as the file dialog wants them: parts separated and ended by NUL characters.
-std::string Filter(const std::string& bars) {
-  std::string f = bars;
-  std::replace(f.begin(), f.end(), '|', '\0');
-  f.push_back('\0');
-  f.push_back('\0');
-  return f;
-}
-
-// The chosen files of an open dialog (several when `multi`), or none when cancelled.
-std::vector<std::string> OpenFiles(HWND owner, const std::string& title, const std::string& filter,
-                                   const std::string& folder, bool multi) {
-  std::string buffer(32768, '\0');
-  OPENFILENAMEA ofn{};
-  ofn.lStructSize = sizeof(ofn);
-  ofn.hwndOwner = owner;
-  const std::string filters = Filter(filter);
-  ofn.lpstrFilter = filters.c_str();
-  ofn.lpstrFile = buffer.data();
-  ofn.nMaxFile = static_cast<DWORD>(buffer.size());
-  ofn.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-  ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
-  ofn.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_NODEREFERENCELINKS | OFN_NOCHANGEDIR |
-              OFN_ENABLESIZING | OFN_FORCESHOWHIDDEN | OFN_EXPLORER | OFN_HIDEREADONLY |
-              (multi ? OFN_ALLOWMULTISELECT : 0);
-  if (!GetOpenFileNameA(&ofn)) return {};
-  // One file: its full path. Several: the folder, then each name, all NUL-separated.
-  std::vector<std::string> parts;
-  for (const char* p = buffer.c_str(); *p; p += std::strlen(p) + 1) parts.emplace_back(p);
-  if (parts.size() <= 1) return parts;
-  std::string folderPart = parts[0];
-  if (folderPart.back() != '\\') folderPart += '\\';
-  std::vector<std::string> files;
-  for (std::size_t i = 1; i < parts.size(); ++i) files.push_back(folderPart + parts[i]);
-  return files;
-}
-
 std::string WithoutQuotes(std::string text) {
   text.erase(std::remove(text.begin(), text.end(), '"'), text.end());
   return text;
@@ -70,7 +33,10 @@ std::string WithoutQuotes(std::string text) {
 }  // namespace
 
 TfrmSettings::TfrmSettings(Host host, std::unique_ptr<EditConfigPage> editor)
-    : host_(std::move(host)), editor_(editor ? std::move(editor) : CreateAliasListPage()) {}
+    : host_(std::move(host)),
+      editor_(editor ? std::move(editor)
+                     : CreateAliasEditorPage(host_.core->platform, host_.core->settings,
+                                             *host_.plugins)) {}
 
 TfrmSettings::~TfrmSettings() {
   if (hwnd_) DestroyWindow(hwnd_);
@@ -342,12 +308,12 @@ void TfrmSettings::Open(bool editConfig, std::size_t aliasPosition, std::string 
   ShowWindow(hwnd_, SW_SHOW);
   SetForegroundWindow(hwnd_);
   if (!editor) SetFocus(Hwnd("lstSettings"));
-  pendingAdd_ = std::move(addText);
-  if (!host_.core->deadAliasCheckRunning) editor_->Prepare(aliasPosition, pendingAdd_);
+  editor_->SetPendingAdd(std::move(addText));
+  if (!host_.core->deadAliasCheckRunning) editor_->Open(aliasPosition);
 }
 
 void TfrmSettings::BringToFront(std::string addText) {
-  if (!addText.empty()) pendingAdd_ = std::move(addText);
+  editor_->SetPendingAdd(std::move(addText));
   ShowWindow(hwnd_, SW_SHOW);
   SetForegroundWindow(hwnd_);
 }
@@ -386,7 +352,7 @@ void TfrmSettings::OnApply() {
   if (host_.applySettings) host_.applySettings();
   ShowTheSettings();
   ShowPageNow(page);
-  if (!host_.core->deadAliasCheckRunning) editor_->Prepare(position, pendingAdd_);
+  if (!host_.core->deadAliasCheckRunning) editor_->Reselect(position);
   SetCursor(old);
 }
 
@@ -395,7 +361,6 @@ void TfrmSettings::Close() {
 }
 
 void TfrmSettings::OnDestroyed() {
-  pendingAdd_.clear();
   if (host_.closed) host_.closed();
 }
 
@@ -445,7 +410,7 @@ void TfrmSettings::BrowsePath(const std::string& button) {
                                                        : "txtShell";
   const std::string folder = FolderPartOf(WithoutQuotes(widgets::Text(Hwnd(box))));
   const auto files =
-      OpenFiles(hwnd_, Text("selectfile"), Text("allfiles") + " (*.*)|*.*", folder, false);
+      widgets::OpenFiles(hwnd_, Text("selectfile"), Text("allfiles") + " (*.*)|*.*", folder, false);
   if (files.empty()) return;
   form_[box].text = QuotedWhenBlank(files[0]);
   Push();
@@ -455,7 +420,7 @@ void TfrmSettings::BrowseSound() {
   CoreContext& core = *host_.core;
   const std::string folder =
       SoundPickerFolder(core.platform, form_.at("txtSoundPath").text, core.programFolder);
-  const auto files = OpenFiles(
+  const auto files = widgets::OpenFiles(
       hwnd_, Text("selectfile"),
       Text("allfiles") + " (*.*)|*.*|" + Text("wavfiles") + " (*.wav)|*.wav", folder, false);
   if (files.empty()) return;
@@ -475,8 +440,9 @@ void TfrmSettings::RefreshPlugins(int select) {
 
 void TfrmSettings::AddPlugins() {
   PluginHost& plugins = *host_.plugins;
-  const auto files = OpenFiles(hwnd_, Text("selectfile"), Text("plugins") + " (*.dll)|*.dll",
-                               host_.core->programFolder + "Plugins", true);
+  const auto files =
+      widgets::OpenFiles(hwnd_, Text("selectfile"), Text("plugins") + " (*.dll)|*.dll",
+                         host_.core->programFolder + "Plugins", true);
   if (files.empty()) return;
   for (const std::string& file : files) {
     std::string name;
@@ -678,6 +644,11 @@ LRESULT TfrmSettings::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_DRAWITEM: {
       const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+      const int id = static_cast<int>(item.CtlID);
+      if (id >= kEditConfigFirstId && id <= kEditConfigLastId) {
+        if (editor_->OnDrawItem(item)) return TRUE;
+        break;
+      }
       const auto it = names_.find(static_cast<int>(item.CtlID));
       if (it == names_.end()) break;
       widgets::DrawSwatch(item, form_.at(it->second).color);

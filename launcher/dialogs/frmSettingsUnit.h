@@ -106,7 +106,6 @@ class TfrmSettings final : public Win32Window {
   std::map<std::string, bool, std::less<>> shown_;
   widgets::DialogFont font_;
   HFONT sampleFont_ = nullptr;
-  std::string pendingAdd_;
   bool pushing_ = false;
   bool pushedOnce_ = false;
 };

@@ -130,10 +130,8 @@ LRESULT TfrmHint::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_CTLCOLORSTATIC: {
       const TSettingsColor& colors = core_.settings.ActiveColors();
-      const HDC dc = reinterpret_cast<HDC>(wp);
-      SetTextColor(dc, SettingsColor(colors.HintTextColor));
-      SetBkColor(dc, SettingsColor(colors.HintColor));
-      return reinterpret_cast<LRESULT>(backBrush_.get());
+      return ControlColours(wp, SettingsColor(colors.HintTextColor),
+                            SettingsColor(colors.HintColor), backBrush_);
     }
     default:
       break;

@@ -279,18 +279,12 @@ LRESULT TfrmTypeDropDown::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return -1;  // the list moves the selection itself
     case WM_CTLCOLORLISTBOX: {
       const TSettingsColor& colors = settings_.ActiveColors();
-      const HDC dc = reinterpret_cast<HDC>(wp);
-      SetTextColor(dc, SettingsColor(colors.DropDownTextColor));
-      SetBkColor(dc, SettingsColor(colors.DropDownColor));
-      return reinterpret_cast<LRESULT>(backBrush_.get());
+      return ControlColours(wp, SettingsColor(colors.DropDownTextColor),
+                            SettingsColor(colors.DropDownColor), backBrush_);
     }
-    case WM_ERASEBKGND: {
+    case WM_ERASEBKGND:
       // The window's own colour shows as the frame around the list.
-      RECT r;
-      GetClientRect(hwnd_, &r);
-      FillRect(reinterpret_cast<HDC>(wp), &r, borderBrush_.get());
-      return 1;
-    }
+      return FillFrame(hwnd_, wp, borderBrush_);
     default:
       break;
   }

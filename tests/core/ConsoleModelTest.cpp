@@ -150,6 +150,98 @@ TEST(ConsoleMenu, VisibilityFromTrayAndConsole) {
   }
 }
 
+TEST(ConsoleFont, HeightAndAlignment) {
+  struct Case {
+    const char* what;
+    bool autoSize;
+    int size, consoleHeight, border, pixelsPerInch;
+    int expected;
+  };
+  const Case cases[] = {
+      {"auto size fills the field", true, 11, 19, 1, 96, 17},
+      {"auto size never below one pixel", true, 11, 4, 3, 96, 1},
+      {"11 points at 96 dpi", false, 11, 19, 1, 96, -15},
+      {"12 points at 120 dpi", false, 12, 19, 1, 120, -20},
+      {"a size of 0 counts as 1 point", false, 0, 19, 1, 96, -1},
+      {"half a pixel rounds up", false, 3, 19, 1, 60, -3},  // 2.5
+  };
+  for (const Case& c : cases) {
+    TSettings settings;
+    settings.LoadFrom(IniFile(), true);
+    settings.Font.AutoSize = c.autoSize;
+    settings.Font.Size = c.size;
+    settings.Show.ConsoleHeight = c.consoleHeight;
+    settings.Show.BorderSize = c.border;
+    const ConsoleGeometry g = ComputeConsoleGeometry(settings.Show, 1024, 768);
+    EXPECT_EQ(ConsoleFontHeight(settings, g, c.pixelsPerInch), c.expected) << c.what;
+  }
+  const std::pair<int, TextAlignment> alignments[] = {{0, TextAlignment::Left},
+                                                      {1, TextAlignment::Center},
+                                                      {2, TextAlignment::Right},
+                                                      {7, TextAlignment::Left},
+                                                      {-1, TextAlignment::Left}};
+  for (const auto& [setting, expected] : alignments) {
+    EXPECT_EQ(ConsoleAlignment(setting), expected) << setting;
+  }
+}
+
+TEST(ConsoleKeys, MoveModeShortcutsAndCharacters) {
+  struct Chord {
+    HeldModifiers held;
+    bool moveMode;
+  };
+  const Chord chords[] = {
+      {{true, true, true, false, false}, true},
+      {{true, true, true, true, false}, false},  // the Windows key too
+      {{true, true, true, false, true}, false},  // a mouse button too
+      {{true, true, false, false, false}, false},
+      {{false, true, true, false, false}, false},
+  };
+  for (const Chord& c : chords) {
+    EXPECT_EQ(StartsMoveMode(c.held), c.moveMode)
+        << c.held.ctrl << c.held.shift << c.held.alt << c.held.win << c.held.mouseButton;
+  }
+
+  const HeldModifiers none, ctrl{true}, ctrlShift{true, true}, all{true, true, true};
+  struct Key {
+    int key;
+    HeldModifiers held;
+    std::optional<ConsoleMenuId> item;
+  };
+  const Key keys[] = {
+      {'Q', ctrl, kMenuExit},
+      {'Q', all, std::nullopt},  // move mode, not Exit
+      {'X', ctrlShift, std::nullopt},
+      {'X', none, std::nullopt},
+      {kKeyEscape, none, kMenuHideConsole},
+      {kKeyF1, ctrl, kMenuHelp},
+      {kKeyDelete, ctrl, kMenuDeleteString},
+      {kKeyDelete, none, std::nullopt},
+  };
+  for (const Key& k : keys) EXPECT_EQ(ShortcutItem(k.key, k.held), k.item) << k.key;
+
+  struct Character {
+    unsigned char character;
+    bool toTyping, toEdit;
+  };
+  const Character characters[] = {
+      {'a', true, true},  {0xE4, true, true},   {'\b', true, true}, {'\t', true, false},
+      {127, true, false}, {'\r', false, false}, {27, false, false}, {1, false, false},
+  };
+  for (const Character& c : characters) {
+    const CharacterRoute route = RouteCharacter(c.character);
+    EXPECT_EQ(route.toTyping, c.toTyping) << int{c.character};
+    EXPECT_EQ(route.toEdit, c.toEdit) << int{c.character};
+  }
+}
+
+TEST(ConsoleTrayIcon, ShowsForTheSettingOrAFailedHotkey) {
+  EXPECT_TRUE(TrayIconWanted(true, false));
+  EXPECT_TRUE(TrayIconWanted(false, true));
+  EXPECT_TRUE(TrayIconWanted(true, true));
+  EXPECT_FALSE(TrayIconWanted(false, false));
+}
+
 TEST(ConsoleMenu, OpenAliasFolderTargets) {
   test::FakePlatform platform;
   const std::vector<std::string> aliases = {

@@ -240,6 +240,12 @@ TEST(Toolbox, StateAndPriority) {
   EXPECT_EQ(PriorityClassFromPriori("2"), 0x100u);
   EXPECT_EQ(PriorityClassFromPriori(""), 0x20u);
   EXPECT_EQ(PriorityClassFromPriori("3"), 0x20u);
+  EXPECT_EQ(PriorityClassFromPriori("01"), 0x20u);
+  const std::pair<int, std::optional<std::uint32_t>> levels[] = {
+      {-1, 0x40u}, {0, 0x20u}, {1, 0x80u}, {2, 0x100u}, {3, std::nullopt}, {-2, std::nullopt}};
+  for (const auto& [level, priorityClass] : levels) {
+    EXPECT_EQ(PriorityClassOfLevel(level), priorityClass) << level;
+  }
   EXPECT_EQ(QuoteProgram("C:\\Program Files\\x.exe"), "\"C:\\Program Files\\x.exe\"");
   EXPECT_EQ(QuoteProgram("\"C:\\Program Files\\x.exe\""), "\"C:\\Program Files\\x.exe\"");
   EXPECT_EQ(QuoteProgram("C:\\x.exe"), "C:\\x.exe");

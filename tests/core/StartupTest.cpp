@@ -103,6 +103,11 @@ TEST(StartupArguments, SecondPassAndForwarding) {
                                          "--exec=notepad"};
   EXPECT_EQ(SecondPassArguments(args),
             (std::vector<std::string>{"--exec=calc", "--add=C:\\a b", "--exec=notepad"}));
+  // "Send to": the path follows an empty switch as an argument of its own.
+  EXPECT_EQ(SecondPassArguments({"--add=", "C:\\My Docs\\a b.txt", "--add=", "--exec=calc"}),
+            (std::vector<std::string>{"--add=C:\\My Docs\\a b.txt", "--add=", "--exec=calc"}));
+  EXPECT_EQ(ClassifyArgumentLine(ForwardedLine({"--add=", "C:\\My Docs\\a b.txt"})).text,
+            "C:\\My Docs\\a b.txt");
   EXPECT_EQ(ForwardedLine({"--exec=notepad", "c:\\x.txt"}), "--exec=notepad c:\\x.txt ");
   EXPECT_EQ(ForwardedLine({}), "");
 }

@@ -56,6 +56,8 @@ TEST_F(App, EachLanguagesCaptionsFitEverySettingsPage) {
   for (const char* language : {"English", "German"}) {
     SCOPED_TRACE(language);
     dir.Write("Korvex.ini", SettingsIn(language));
+    // An alias, so that the alias editor shows every control.
+    dir.Write("Config.ini", "calc|calc.exe\r\n");
     Running& r = Start("");
     ASSERT_NE(r.console, nullptr);
     SendLine(r.console, "/settings");

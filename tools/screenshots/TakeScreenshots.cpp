@@ -34,6 +34,7 @@ std::vector<Shot> Shots() {
       {"console-hint", "English", "", "note", {"TfrmKVXConsole", "TfrmHint"}, -1, true},
       {"about-german", "German", "/about", "", {"TfrmAbout"}, -1, true},
       {"settings-appearance", "English", "/settings", "", {"TfrmSettings"}, 0, true},
+      {"settings-alias-editor", "English", "/config", "", {"TfrmSettings"}, 16, true},
   };
   for (const char* language : {"English", "German"}) {
     for (std::size_t page = 0; page < kvx::SettingsPages().size(); ++page) {

@@ -24,10 +24,10 @@ void TrayIcon::Attach(HWND window, UINT callbackMessage, HICON picture, const st
 }
 
 NOTIFYICONDATAA TrayIcon::Data(UINT flags) const {
-  // The size of the structure as this program was built for it: the oldest system it runs on
-  // knows it.
+  // The size Windows XP knows, which every later system takes too; the newer fields (a balloon's
+  // own icon) stay unused.
   NOTIFYICONDATAA data{};
-  data.cbSize = sizeof(data);
+  data.cbSize = NOTIFYICONDATAA_V3_SIZE;
   data.hWnd = window_;
   data.uID = kTrayIconId;
   data.uFlags = flags;

@@ -3,8 +3,10 @@
 #include "platform/win32/SolidBrush.h"
 
 #include <commctrl.h>
+#include <commdlg.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace kvx::widgets {
@@ -27,6 +29,15 @@ struct ModelessDialog {
 std::vector<ModelessDialog>& Dialogs() {
   static std::vector<ModelessDialog> dialogs;
   return dialogs;
+}
+
+// "a|b|c" filters as the file dialog wants them: parts separated and ended by NUL characters.
+std::string Filter(const std::string& bars) {
+  std::string f = bars;
+  std::replace(f.begin(), f.end(), '|', '\0');
+  f.push_back('\0');
+  f.push_back('\0');
+  return f;
 }
 
 }  // namespace
@@ -219,6 +230,33 @@ std::string SelectedTreeText(HWND tree) {
   data.cchTextMax = sizeof(buffer);
   SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&data));
   return buffer;
+}
+
+std::vector<std::string> OpenFiles(HWND owner, const std::string& title, const std::string& filter,
+                                   const std::string& folder, bool multi) {
+  std::string buffer(32768, '\0');
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = sizeof(ofn);
+  ofn.hwndOwner = owner;
+  const std::string filters = Filter(filter);
+  ofn.lpstrFilter = filters.c_str();
+  ofn.lpstrFile = buffer.data();
+  ofn.nMaxFile = static_cast<DWORD>(buffer.size());
+  ofn.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+  ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
+  ofn.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_NODEREFERENCELINKS | OFN_NOCHANGEDIR |
+              OFN_ENABLESIZING | OFN_FORCESHOWHIDDEN | OFN_EXPLORER | OFN_HIDEREADONLY |
+              (multi ? OFN_ALLOWMULTISELECT : 0);
+  if (!GetOpenFileNameA(&ofn)) return {};
+  // One file: its full path. Several: the folder, then each name, all NUL-separated.
+  std::vector<std::string> parts;
+  for (const char* p = buffer.c_str(); *p; p += std::strlen(p) + 1) parts.emplace_back(p);
+  if (parts.size() <= 1) return parts;
+  std::string folderPart = parts[0];
+  if (folderPart.back() != '\\') folderPart += '\\';
+  std::vector<std::string> files;
+  for (std::size_t i = 1; i < parts.size(); ++i) files.push_back(folderPart + parts[i]);
+  return files;
 }
 
 void DrawSwatch(const DRAWITEMSTRUCT& item, COLORREF color) {

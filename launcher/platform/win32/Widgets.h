@@ -63,6 +63,12 @@ void SetProgress(HWND bar, int position, int max);
 HTREEITEM AddTreeItem(HWND tree, HTREEITEM parent, const std::string& text);
 std::string SelectedTreeText(HWND tree);
 
+// An open-file dialog: the current folder stays, path and file must exist, shortcuts come back as
+// themselves, resizable, hidden files shown. `filter` is "caption|pattern|..."; the chosen files
+// (several when `multi`), or none when cancelled.
+std::vector<std::string> OpenFiles(HWND owner, const std::string& title, const std::string& filter,
+                                   const std::string& folder, bool multi);
+
 // Paints a colour field for WM_DRAWITEM: the colour inside a sunken edge, with the focus mark.
 void DrawSwatch(const DRAWITEMSTRUCT& item, COLORREF color);
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ProgramVersion.h"
+#include "platform/win32/SystemFunctions.h"
 
 namespace kvx {
 namespace {
@@ -265,9 +266,9 @@ bool Win32Platform::RegRemoveTree(RegRoot root, const std::string& keyPath) {
     // Empty the key first: RegDeleteKeyEx removes only keys without subkeys.
     const UniqueKey key = OpenKey(root, keyPath, KEY_READ | KEY_WRITE | DELETE);
     if (!key) return false;
-    if (RegDeleteTreeA(key.get(), nullptr) != ERROR_SUCCESS) return false;
+    if (EmptyRegistryKey(key.get(), View(root)) != ERROR_SUCCESS) return false;
   }
-  return RegDeleteKeyExA(parent.get(), leaf.c_str(), View(root), 0) == ERROR_SUCCESS;
+  return RemoveRegistryKey(parent.get(), leaf.c_str(), View(root)) == ERROR_SUCCESS;
 }
 
 bool Win32Platform::RegProbeWritable(RegRoot root, const std::string& keyPath) {
@@ -286,7 +287,7 @@ bool Win32Platform::RegProbeWritable(RegRoot root, const std::string& keyPath) {
     pos = sep + 1;
   }
   for (auto it = created.rbegin(); it != created.rend(); ++it) {
-    RegDeleteKeyExA(RootKey(root), it->c_str(), View(root), 0);
+    RemoveRegistryKey(RootKey(root), it->c_str(), View(root));
   }
   return ok;
 }
@@ -346,9 +347,7 @@ LibraryHandle Win32Platform::LoadLibraryAt(const std::string& absolutePath) {
                         absolutePath.rfind("\\\\", 0) == 0;
   if (!absolute) return nullptr;
   const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  HMODULE module =
-      LoadLibraryExA(absolutePath.c_str(), nullptr,
-                     LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+  HMODULE module = LoadLibraryBesideItsDependencies(absolutePath.c_str());
   SetErrorMode(oldMode);
   return module;
 }
@@ -520,17 +519,14 @@ namespace {
 class NoDrivePrompts {
  public:
   NoDrivePrompts() noexcept {
-    if (!SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &old_)) ok_ = false;
+    SetErrorModeOfThread(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &old_);
   }
-  ~NoDrivePrompts() {
-    if (ok_) SetThreadErrorMode(old_, nullptr);
-  }
+  ~NoDrivePrompts() { SetErrorModeOfThread(old_, nullptr); }
   NoDrivePrompts(const NoDrivePrompts&) = delete;
   NoDrivePrompts& operator=(const NoDrivePrompts&) = delete;
 
  private:
   DWORD old_ = 0;
-  bool ok_ = true;
 };
 
 }  // namespace

@@ -1,0 +1,113 @@
+// The console's commands, in one table that the menu, the shortcuts and the internal commands
+// all run through, and the console's side of dispatch: what the dispatcher and the plug-ins ask
+// of the console. Portable: the window is reached through ConsoleView.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "console/ConsoleModel.h"
+#include "console/ConsoleView.h"
+#include "console/OutsideLines.h"
+#include "console/Startup.h"
+#include "core/DispatchHost.h"
+#include "dialogs/AliasEditorModel.h"
+#include "plugins/Plugins.h"
+
+namespace kvx {
+
+struct CoreContext;
+class TypingModel;
+
+class ConsoleCommands final : public DispatchHost, public PluginEffects {
+ public:
+  ConsoleCommands(CoreContext& core, PluginHost& plugins, TypingModel& typing, ConsoleView& view,
+                  DataPaths paths);
+
+  // A menu item, or the shortcut of one.
+  void Run(ConsoleMenuId item);
+
+  // A line from the command line or a second start: "--add=", "--exec=" or a plain line. At
+  // start-up (`now`) the line runs at once; otherwise it waits for the running dispatch to end.
+  void HandOverArgumentLine(const std::string& line, bool now = false);
+  // Typed lines and lines from outside, through the dispatcher one at a time.
+  OutsideLines& Lines() { return lines_; }
+  PluginHost& Plugins() { return plugins_; }
+  const DataPaths& Paths() const { return paths_; }
+
+  // Settings, aliases and history read from their files, the system aliases taken anew when
+  // next looked at; a settings file that cannot be read is said.
+  void ReadDataFiles();
+  // The data files read again and the settings applied.
+  void Reread();
+  // The alias file and the system aliases read again.
+  void ReloadAliases();
+  // What showing the console does beyond the window: the aliases read again when asked,
+  // EasyType switched on when asked, the history cursor past the newest entry, Shift mode off.
+  void OnShown();
+  // The end of the session: settings, aliases, history and the plug-in list written, each
+  // failure shown; the plug-ins unloaded.
+  void SaveAndUnload();
+  // Older (or newer) through the history, as the arrow keys and the wheel step.
+  void StepHistory(bool older);
+
+  // DispatchHost.
+  void PrepareConsole() override;
+  void RunInternalCommand(InternalCommand command, const std::string& parameters) override;
+  bool OfferToPlugins(const std::string& line, bool throughAlias) override;
+  std::size_t CountPluginStrings(std::string_view action) override;
+  // PluginEffects.
+  void ReplaceConsoleText(const std::string& text, int selStart, int selLength) override;
+  void RecordPluginLine(const std::string& line) override;
+  void PlayPluginSound() override;
+
+ private:
+  // One row of the command table: a menu item, an internal command, or both, and what it does.
+  struct Command {
+    ConsoleMenuId item;                    // kMenuSeparator: typed only
+    std::optional<InternalCommand> typed;  // none: menu only
+    void (ConsoleCommands::*run)(const std::string& parameters);
+  };
+  static std::span<const Command> Table();
+
+  void DispatchLine(const std::string& line, LineOrigin origin);
+
+  void ShowConsole(const std::string&);
+  void HideConsole(const std::string&);
+  void Cut(const std::string&);
+  void Copy(const std::string&);
+  void Paste(const std::string&);
+  void Clear(const std::string&);
+  void SelectAll(const std::string&);
+  void Undo(const std::string&);
+  void NewAlias(const std::string&);
+  void DeleteString(const std::string&);
+  void OpenAliasFolder(const std::string&);
+  void RereadConfigs(const std::string&);
+  void ToggleEasyType(const std::string&);
+  void Settings(const std::string&);
+  void ConfigEditor(const std::string&);
+  void ConfigEditorKept(const std::string&);
+  void Help(const std::string&);
+  void About(const std::string&);
+  void Exit(const std::string&);
+  void HomeDir(const std::string&);
+  void IniDir(const std::string&);
+  void IniFiles(const std::string&);
+  void LoadPlugin(const std::string& name);
+  void UnloadPlugin(const std::string& name);
+
+  CoreContext& core_;
+  PluginHost& plugins_;
+  TypingModel& typing_;
+  ConsoleView& view_;
+  DataPaths paths_;
+  OutsideLines lines_;
+  // Where the alias editor opens, kept while the dialog comes and goes.
+  AliasEditorStart editorStart_;
+};
+
+}  // namespace kvx

@@ -1,0 +1,86 @@
+#include "console/ConsoleEdit.h"
+
+namespace kvx {
+namespace {
+
+DWORD AlignmentStyle(TextAlignment alignment) {
+  switch (alignment) {
+    case TextAlignment::Center:
+      return ES_CENTER;
+    case TextAlignment::Right:
+      return ES_RIGHT;
+    case TextAlignment::Left:
+      break;
+  }
+  return ES_LEFT;
+}
+
+}  // namespace
+
+void ConsoleEdit::Create(HWND parent, HINSTANCE instance, TextAlignment alignment) {
+  if (created_ && alignment == alignment_) return;
+  const std::string text = edit_ ? Text() : std::string();
+  const bool focused = edit_ && GetFocus() == edit_;
+  RECT r{0, 0, 10, 10};
+  if (edit_) {
+    GetWindowRect(edit_, &r);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    DestroyWindow(edit_);
+  }
+  edit_ = CreateWindowExA(
+      0, "EDIT", text.c_str(), WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | AlignmentStyle(alignment),
+      r.left, r.top, r.right - r.left, r.bottom - r.top, parent, nullptr, instance, nullptr);
+  SetWindowLongPtrA(edit_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  default_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Thunk)));
+  if (font_) SendMessageA(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  if (focused) SetFocus(edit_);
+  alignment_ = alignment;
+  created_ = true;
+}
+
+std::string ConsoleEdit::Text() const {
+  const int n = GetWindowTextLengthA(edit_);
+  std::string text(static_cast<std::size_t>(n) + 1, '\0');
+  GetWindowTextA(edit_, text.data(), n + 1);
+  text.resize(static_cast<std::size_t>(n));
+  return text;
+}
+
+LineState ConsoleEdit::State() const {
+  DWORD start = 0, end = 0;
+  SendMessageA(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  return LineState{Text(), start, end >= start ? end - start : 0};
+}
+
+void ConsoleEdit::Set(const std::string& text, std::size_t caret, std::size_t selLength) {
+  SetWindowTextA(edit_, text.c_str());
+  SendMessageA(edit_, EM_SETSEL, static_cast<WPARAM>(caret),
+               static_cast<LPARAM>(caret + selLength));
+}
+
+void ConsoleEdit::SetFont(HFONT font) {
+  font_ = font;
+  SendMessageA(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+void ConsoleEdit::Place(int x, int y, int width, int height) {
+  MoveWindow(edit_, x, y, width, height, TRUE);
+}
+
+LRESULT ConsoleEdit::CallDefault(UINT msg, WPARAM wp, LPARAM lp) {
+  return CallWindowProcA(default_, edit_, msg, wp, lp);
+}
+
+LRESULT CALLBACK ConsoleEdit::Thunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
+  auto* self = reinterpret_cast<ConsoleEdit*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  try {
+    const LRESULT result = self->owner_.OnEditMessage(msg, wp, lp);
+    self->owner_.AfterEditMessage(msg);
+    return result;
+  } catch (...) {
+    return 0;
+  }
+}
+
+}  // namespace kvx

@@ -1,0 +1,58 @@
+// The console's input field (txtConsole): a single-line edit control of the system, subclassed so
+// that the console sees each of its messages first, and replaced by a new one when the alignment
+// changes (an edit control takes its alignment only when it is created).
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <string>
+
+#include "console/ConsoleModel.h"
+#include "easytype/TypingModel.h"
+
+namespace kvx {
+
+class ConsoleEdit {
+ public:
+  // Where the field's messages go. OnEditMessage answers a message, calling CallDefault for the
+  // edit control's own handling where it wants that; AfterEditMessage follows every message.
+  class Owner {
+   public:
+    virtual LRESULT OnEditMessage(UINT msg, WPARAM wp, LPARAM lp) = 0;
+    virtual void AfterEditMessage(UINT msg) = 0;
+
+   protected:
+    ~Owner() = default;
+  };
+
+  explicit ConsoleEdit(Owner& owner) : owner_(owner) {}
+  ConsoleEdit(const ConsoleEdit&) = delete;
+  ConsoleEdit& operator=(const ConsoleEdit&) = delete;
+
+  // Creates the field in `parent`, or a new one with the alignment in place of the old one,
+  // keeping its text, place, font and focus. Nothing happens when the alignment is the same.
+  void Create(HWND parent, HINSTANCE instance, TextAlignment alignment);
+  HWND Handle() const { return edit_; }
+
+  std::string Text() const;
+  LineState State() const;
+  void Set(const std::string& text, std::size_t caret, std::size_t selLength);
+  void SetFont(HFONT font);
+  // Inside the parent's client area.
+  void Place(int x, int y, int width, int height);
+  // The edit control's own handling of a message.
+  LRESULT CallDefault(UINT msg, WPARAM wp, LPARAM lp);
+
+ private:
+  static LRESULT CALLBACK Thunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
+
+  Owner& owner_;
+  HWND edit_ = nullptr;
+  WNDPROC default_ = nullptr;
+  bool created_ = false;
+  TextAlignment alignment_ = TextAlignment::Left;
+  HFONT font_ = nullptr;
+};
+
+}  // namespace kvx

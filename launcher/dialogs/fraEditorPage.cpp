@@ -1,0 +1,719 @@
+#include "dialogs/fraEditorPage.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dialogs/AliasEditorModel.h"
+#include "platform/win32/Widgets.h"
+#include "settings/Language.h"
+#include "settings/Settings.h"
+
+namespace kvx {
+namespace {
+
+constexpr const auto& kNames = kEditorControlNames;
+
+enum Control : int {
+  kList,
+  kSearch,
+  kArrows,
+  kAdd,
+  kDelete,
+  kFirstLabel,
+  kFirstField = kFirstLabel + static_cast<int>(kAliasFieldCount),
+  kActionPicker = kFirstField + static_cast<int>(kAliasFieldCount),
+  kPluginButton,
+  kStartPathPicker,
+  kPreview,
+  kApplyPreview,
+  kTree,
+  kControlCount
+};
+static_assert(kControlCount == static_cast<int>(kNames.size()));
+
+constexpr int IdOf(int control) {
+  return kEditConfigFirstId + control;
+}
+constexpr int FieldControl(AliasField field) {
+  return kFirstField + static_cast<int>(field);
+}
+
+// Layout in pixels of the page area at the dialog font's size; the list's two heights keep the
+// difference the model gives them.
+constexpr int kButtonHeight = 23;
+constexpr int kRowHeight = 27;
+constexpr int kBoxHeight = 21;
+constexpr int kSmallButton = 24;
+constexpr int kGap = 4;
+
+const char kPageProperty[] = "KorvexEditorPage";
+const char kProcProperty[] = "KorvexEditorProc";
+
+template <typename F>
+void Guarded(F&& f) noexcept {
+  try {
+    f();
+  } catch (...) {
+    // A failed step leaves the working copy as the model left it; the dialog goes on.
+  }
+}
+
+class AliasEditorPage final : public EditConfigPage {
+ public:
+  AliasEditorPage(Platform& platform, const TSettings& settings, PluginHost& plugins)
+      : model_(platform, settings), settings_(settings), plugins_(plugins) {}
+
+  void Create(HWND dialog, const RECT& area, HFONT font) override {
+    Guarded([&] { CreateControls(dialog, area, font); });
+  }
+  void ApplyTexts(const TSettingsLanguage& language) override {
+    Guarded([&] { SetTexts(language); });
+  }
+  void Show(bool visible) override {
+    Guarded([&] {
+      visible_ = visible;
+      ShowControls();
+    });
+  }
+  void Fill(const std::vector<std::string>& aliasLines) override {
+    Guarded([&] {
+      model_.Fill(aliasLines, false);
+      // A refill after a dead alias check shows the first alias; opening and Apply then select
+      // their own position.
+      model_.Reselect(0, false);
+      Sync();
+    });
+  }
+  void Store(std::vector<std::string>& aliasLines) override {
+    Guarded([&] { model_.Store(aliasLines, false); });
+  }
+  void SetPendingAdd(std::string text) override {
+    Guarded([&] {
+      if (!text.empty()) model_.SetPendingAddText(std::move(text));
+    });
+  }
+  void Open(std::size_t position) override {
+    Guarded([&] {
+      const EditorFocus focus = model_.Open(position, false);
+      Sync();
+      Focus(focus);
+    });
+  }
+  void Reselect(std::size_t position) override {
+    Guarded([&] {
+      model_.Reselect(position, false);
+      Sync();
+    });
+  }
+  std::size_t Position() const override { return model_.Selected().value_or(0); }
+  bool OnCommand(int id, int code, HWND control) override {
+    bool handled = false;
+    Guarded([&] { handled = Command(id - kEditConfigFirstId, code, control); });
+    return handled;
+  }
+  bool OnNotify(const NMHDR& header, LRESULT& result) override {
+    bool handled = false;
+    Guarded([&] { handled = Notify(header, result); });
+    return handled;
+  }
+  bool OnDrawItem(const DRAWITEMSTRUCT& item) override {
+    if (item.CtlID != static_cast<UINT>(IdOf(kList))) return false;
+    Guarded([&] { DrawRow(item); });
+    return true;
+  }
+  bool OwnsEscape() const override { return model_.EscIsOwn(); }
+  bool OwnsEnter() const override { return model_.EnterIsOwn(); }
+  void SetPluginStrings(bool available) override {
+    pluginStrings_ = available;
+    if (hwnd_[kPluginButton]) EnableWindow(hwnd_[kPluginButton], available);
+  }
+
+ private:
+  void CreateControls(HWND dialog, const RECT& area, HFONT font);
+  void SetTexts(const TSettingsLanguage& language);
+  void ShowControls();
+  void Sync();
+  void SyncList();
+  void SyncFields();
+  void Focus(EditorFocus focus);
+  bool Command(int control, int code, HWND hwnd);
+  bool Notify(const NMHDR& header, LRESULT& result);
+  void DrawRow(const DRAWITEMSTRUCT& item);
+  void PickAction();
+  void PickStartPath();
+  void FillTree();
+  void PickTreeString();
+  void SetListHeight();
+
+  static LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  bool ListMessage(UINT msg, WPARAM wp, LPARAM lp, WNDPROC old, LRESULT& result);
+  bool SearchMessage(UINT msg, WPARAM wp);
+  bool FieldMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, WNDPROC old, LRESULT& result);
+  bool TreeMessage(UINT msg, WPARAM wp);
+  void Subclass(HWND hwnd);
+
+  AliasEditorModel model_;
+  const TSettings& settings_;
+  PluginHost& plugins_;
+  HWND dialog_ = nullptr;
+  std::array<HWND, kControlCount> hwnd_{};
+  RECT listFull_{};
+  bool visible_ = false;
+  bool pluginStrings_ = false;
+  bool pushing_ = false;  // controls set from the model: their notifications are no user's
+  std::uint32_t listRevision_ = ~0u;
+  std::uint32_t fieldsRevision_ = ~0u;
+  std::uint32_t previewRevision_ = ~0u;
+};
+
+void AliasEditorPage::CreateControls(HWND dialog, const RECT& area, HFONT font) {
+  dialog_ = dialog;
+  using namespace widgets;
+  const int x0 = area.left, y0 = area.top;
+  const int w = area.right - area.left, h = area.bottom - area.top;
+  auto at = [&](int x, int y, int cx, int cy) {
+    return RECT{x0 + x, y0 + y, x0 + x + cx, y0 + y + cy};
+  };
+
+  const int listWidth = w * 22 / 100;
+  const int listHeight = h - kButtonHeight - 2 * kGap;
+  listFull_ = at(0, 0, listWidth, listHeight);
+  // No strings of its own: LB_SETCOUNT sizes it and WM_DRAWITEM asks the model for each row.
+  hwnd_[kList] = CreateWindowExA(
+      WS_EX_CLIENTEDGE, "LISTBOX", "",
+      WS_CHILD | WS_VSCROLL | WS_TABSTOP | WS_GROUP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT |
+          LBS_NODATA | LBS_OWNERDRAWFIXED,
+      listFull_.left, listFull_.top, listWidth, listHeight, dialog,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(kList))),
+      reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(dialog, GWLP_HINSTANCE)), nullptr);
+  SendMessageA(hwnd_[kList], WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  HDC dc = GetDC(hwnd_[kList]);
+  HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd_[kList], dc);
+  SendMessageA(hwnd_[kList], LB_SETITEMHEIGHT, 0, std::max<LONG>(tm.tmHeight + 2, 12));
+  const int searchHeight = AliasEditorModel::kListHeight - AliasEditorModel::kListHeightSearching;
+  hwnd_[kSearch] = CreateEdit(dialog, IdOf(kSearch),
+                              at(0, listHeight - searchHeight + 2, listWidth, searchHeight - 2),
+                              font, EditStyle::Normal);
+  hwnd_[kArrows] = CreateArrows(dialog, IdOf(kArrows), at(listWidth + 2, 0, 16, 40), nullptr);
+  // The buttons may reach under the field area, which ends above them.
+  const int buttonWidth = std::max((listWidth - kGap) / 2, 96);
+  hwnd_[kAdd] = CreateButton(dialog, IdOf(kAdd),
+                             at(0, h - kButtonHeight, buttonWidth, kButtonHeight), font, false);
+  hwnd_[kDelete] = CreateButton(
+      dialog, IdOf(kDelete), at(buttonWidth + kGap, h - kButtonHeight, buttonWidth, kButtonHeight),
+      font, false);
+
+  const int fieldsLeft = listWidth + 24;
+  const int fieldsWidth = w - fieldsLeft;
+  const int labelWidth = fieldsWidth * 55 / 100;
+  const int boxLeft = fieldsLeft + labelWidth + kGap;
+  const int boxWidth = w - boxLeft;
+  for (std::size_t i = 0; i < kAliasFieldCount; ++i) {
+    const auto field = static_cast<AliasField>(i);
+    const int top = static_cast<int>(i) * kRowHeight;
+    hwnd_[kFirstLabel + static_cast<int>(i)] =
+        CreateLabel(dialog, IdOf(kFirstLabel + static_cast<int>(i)),
+                    at(fieldsLeft, top + 3, labelWidth, kBoxHeight - 4), font, true);
+    int width = boxWidth;
+    if (field == AliasField::action) width -= 2 * (kSmallButton + 2);
+    if (field == AliasField::dir) width -= kSmallButton + 2;
+    const RECT box = at(boxLeft, top, width, kBoxHeight);
+    const int control = FieldControl(field);
+    hwnd_[control] = IsComboField(field)
+                         ? CreateComboBox(dialog, IdOf(control), box, font, kBoxHeight * 10)
+                         : CreateEdit(dialog, IdOf(control), box, font, EditStyle::Normal);
+    if (!IsComboField(field)) Subclass(hwnd_[control]);
+    if (field == AliasField::action) {
+      hwnd_[kActionPicker] =
+          CreateButton(dialog, IdOf(kActionPicker),
+                       at(boxLeft + width + 2, top, kSmallButton, kBoxHeight), font, false);
+      hwnd_[kPluginButton] = CreateButton(
+          dialog, IdOf(kPluginButton),
+          at(boxLeft + width + kSmallButton + 4, top, kSmallButton, kBoxHeight), font, false);
+    }
+    if (field == AliasField::dir) {
+      hwnd_[kStartPathPicker] =
+          CreateButton(dialog, IdOf(kStartPathPicker),
+                       at(boxLeft + width + 2, top, kSmallButton, kBoxHeight), font, false);
+    }
+  }
+  const int previewTop = static_cast<int>(kAliasFieldCount) * kRowHeight + kGap;
+  hwnd_[kPreview] =
+      CreateEdit(dialog, IdOf(kPreview),
+                 at(fieldsLeft, previewTop, fieldsWidth - kSmallButton - 2, kBoxHeight), font,
+                 EditStyle::Normal);
+  hwnd_[kApplyPreview] =
+      CreateButton(dialog, IdOf(kApplyPreview),
+                   at(w - kSmallButton, previewTop, kSmallButton, kBoxHeight), font, false);
+  // Over the field area while it shows.
+  hwnd_[kTree] =
+      CreateTreeView(dialog, IdOf(kTree), at(fieldsLeft, 0, fieldsWidth, previewTop - kGap), font);
+  SetWindowPos(hwnd_[kTree], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetWindowTextA(hwnd_[kActionPicker], "...");
+  SetWindowTextA(hwnd_[kStartPathPicker], "...");
+  SetWindowTextA(hwnd_[kPluginButton], "&P");
+  SetWindowTextA(hwnd_[kApplyPreview], "+");
+  EnableWindow(hwnd_[kPluginButton], pluginStrings_);
+  Subclass(hwnd_[kList]);
+  Subclass(hwnd_[kSearch]);
+  Subclass(hwnd_[kTree]);
+}
+
+void AliasEditorPage::SetTexts(const TSettingsLanguage& language) {
+  std::array<bool, kControlCount> cleared{};
+  for (const Caption& c : Captions(language, SettingsDialogTextTargets())) {
+    const auto it = std::find(kNames.begin(), kNames.end(), c.control);
+    if (it == kNames.end()) continue;
+    const auto control = static_cast<std::size_t>(it - kNames.begin());
+    HWND hwnd = hwnd_[control];
+    if (!c.listItem) {
+      SetWindowTextA(hwnd, c.text.c_str());
+      continue;
+    }
+    if (!cleared[control]) SendMessageA(hwnd, CB_RESETCONTENT, 0, 0);
+    cleared[control] = true;
+    SendMessageA(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(c.text.c_str()));
+  }
+  // The combos lost their selection with their items.
+  fieldsRevision_ = ~0u;
+  Sync();
+}
+
+void AliasEditorPage::ShowControls() {
+  const bool editor = visible_ && model_.ControlsShown();
+  for (int c = 0; c < kControlCount; ++c) {
+    bool shown = editor;
+    if (c == kAdd) shown = visible_;
+    if (c == kSearch) shown = visible_ && model_.SearchOpen();
+    if (c == kTree) shown = visible_ && model_.PluginTreeOpen();
+    if (hwnd_[c] && (IsWindowVisible(hwnd_[c]) != 0) != shown) {
+      ShowWindow(hwnd_[c], shown ? SW_SHOWNA : SW_HIDE);
+    }
+  }
+}
+
+void AliasEditorPage::SetListHeight() {
+  const int full = listFull_.bottom - listFull_.top;
+  const int height = full - (AliasEditorModel::kListHeight - model_.ListHeight());
+  RECT r;
+  GetWindowRect(hwnd_[kList], &r);
+  if (r.bottom - r.top == height) return;
+  SetWindowPos(hwnd_[kList], nullptr, 0, 0, listFull_.right - listFull_.left, height,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void AliasEditorPage::SyncList() {
+  HWND list = hwnd_[kList];
+  if (model_.ListRevision() != listRevision_) {
+    listRevision_ = model_.ListRevision();
+    const auto top = SendMessageA(list, LB_GETTOPINDEX, 0, 0);
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(list, LB_SETCOUNT, model_.Count(), 0);
+    SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(std::max<LRESULT>(top, 0)), 0);
+    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+  }
+  const auto selected = model_.Selected();
+  const LRESULT want = selected ? static_cast<LRESULT>(*selected) : -1;
+  if (SendMessageA(list, LB_GETCURSEL, 0, 0) != want) {
+    SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(want), 0);
+  }
+  const PositionRange range = model_.Range();
+  EnableWindow(hwnd_[kArrows], range.enabled);
+  widgets::SetArrows(hwnd_[kArrows], 0, static_cast<int>(range.max),
+                     selected ? static_cast<int>(*selected) : 0);
+}
+
+void AliasEditorPage::SyncFields() {
+  if (model_.FieldsRevision() != fieldsRevision_) {
+    fieldsRevision_ = model_.FieldsRevision();
+    for (std::size_t i = 0; i < kAliasFieldCount; ++i) {
+      const auto field = static_cast<AliasField>(i);
+      HWND hwnd = hwnd_[FieldControl(field)];
+      if (IsComboField(field)) {
+        const auto item = model_.ComboItem(field);
+        SendMessageA(hwnd, CB_SETCURSEL, static_cast<WPARAM>(item ? *item : -1), 0);
+      } else if (widgets::Text(hwnd) != model_.FieldText(field)) {
+        // What the user is typing keeps its caret; a cleaned paste puts it at the end.
+        SetWindowTextA(hwnd, model_.FieldText(field).c_str());
+        const auto end = static_cast<WPARAM>(model_.FieldText(field).size());
+        if (GetFocus() == hwnd) SendMessageA(hwnd, EM_SETSEL, end, static_cast<LPARAM>(end));
+      }
+    }
+  }
+  if (model_.PreviewRevision() != previewRevision_) {
+    previewRevision_ = model_.PreviewRevision();
+    SetWindowTextA(hwnd_[kPreview], model_.PreviewText().c_str());
+  }
+}
+
+void AliasEditorPage::Sync() {
+  if (!hwnd_[kList]) return;
+  pushing_ = true;
+  SyncList();
+  SyncFields();
+  if (!model_.SearchOpen() && !widgets::Text(hwnd_[kSearch]).empty()) {
+    SetWindowTextA(hwnd_[kSearch], "");
+  }
+  SetListHeight();
+  ShowControls();
+  pushing_ = false;
+}
+
+void AliasEditorPage::Focus(EditorFocus focus) {
+  switch (focus) {
+    case EditorFocus::none:
+      return;
+    case EditorFocus::list:
+      SetFocus(hwnd_[kList]);
+      return;
+    case EditorFocus::nameBoxAllSelected:
+      SetFocus(hwnd_[FieldControl(AliasField::alias)]);
+      SendMessageA(hwnd_[FieldControl(AliasField::alias)], EM_SETSEL, 0, -1);
+      return;
+    case EditorFocus::actionBox:
+      SetFocus(hwnd_[FieldControl(AliasField::action)]);
+      return;
+    case EditorFocus::searchBox: {
+      pushing_ = true;
+      SetWindowTextA(hwnd_[kSearch], model_.SearchText().c_str());
+      pushing_ = false;
+      SetFocus(hwnd_[kSearch]);
+      const auto end = static_cast<WPARAM>(model_.SearchText().size());
+      SendMessageA(hwnd_[kSearch], EM_SETSEL, end, static_cast<LPARAM>(end));
+      return;
+    }
+    case EditorFocus::pluginTree:
+      SetFocus(hwnd_[kTree]);
+      return;
+  }
+}
+
+bool AliasEditorPage::Command(int control, int code, HWND hwnd) {
+  if (control < 0 || control >= kControlCount) return false;
+  if (control >= kFirstField && control < kFirstField + static_cast<int>(kAliasFieldCount)) {
+    const auto field = static_cast<AliasField>(control - kFirstField);
+    if (IsComboField(field)) {
+      if (code != CBN_SELCHANGE || pushing_) return true;
+      model_.PickComboItem(field, static_cast<int>(SendMessageA(hwnd, CB_GETCURSEL, 0, 0)));
+    } else {
+      if (code != EN_CHANGE || pushing_) return true;
+      model_.SetFieldText(field, widgets::Text(hwnd));
+    }
+    Sync();
+    return true;
+  }
+  switch (control) {
+    case kList:
+      if (code == LBN_SELCHANGE && !pushing_) {
+        const auto row = SendMessageA(hwnd, LB_GETCURSEL, 0, 0);
+        if (row >= 0) model_.Select(static_cast<std::size_t>(row));
+        Sync();
+      }
+      return true;
+    case kSearch:
+      if (pushing_) return true;
+      if (code == EN_CHANGE) {
+        model_.SearchTextChanged(widgets::Text(hwnd));
+        Sync();
+      } else if (code == EN_KILLFOCUS) {
+        model_.CloseSearch();
+        Sync();
+      }
+      return true;
+    default:
+      break;
+  }
+  if (code != BN_CLICKED) return true;
+  switch (control) {
+    case kAdd: {
+      const EditorFocus focus = model_.Add();
+      Sync();
+      Focus(focus);
+      break;
+    }
+    case kDelete:
+      model_.Delete();
+      Sync();
+      // The pressed button is hidden with the last alias.
+      if (!model_.ControlsShown()) SetFocus(hwnd_[kAdd]);
+      break;
+    case kApplyPreview:
+      model_.ApplyFullLine(widgets::Text(hwnd_[kPreview]));
+      Sync();
+      break;
+    case kActionPicker:
+      PickAction();
+      break;
+    case kStartPathPicker:
+      PickStartPath();
+      break;
+    case kPluginButton: {
+      const EditorFocus focus = model_.TogglePluginTree();
+      if (model_.PluginTreeOpen()) FillTree();
+      Sync();
+      Focus(focus);
+      break;
+    }
+    default:
+      break;
+  }
+  return true;
+}
+
+bool AliasEditorPage::Notify(const NMHDR& header, LRESULT& result) {
+  const int control = static_cast<int>(header.idFrom) - kEditConfigFirstId;
+  if (control == kArrows && header.code == UDN_DELTAPOS) {
+    // The page decides every position; the upper arrow (a rising position to the control)
+    // moves the alias towards the top.
+    const auto& change = reinterpret_cast<const NMUPDOWN&>(header);
+    model_.MoveSelectedBy(-change.iDelta);
+    Sync();
+    result = TRUE;
+    return true;
+  }
+  if (control == kTree && header.code == NM_DBLCLK) {
+    PickTreeString();
+    result = TRUE;
+    return true;
+  }
+  return false;
+}
+
+void AliasEditorPage::DrawRow(const DRAWITEMSTRUCT& item) {
+  if (item.itemID == static_cast<UINT>(-1)) {
+    if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &item.rcItem);
+    return;
+  }
+  const bool selected = (item.itemState & ODS_SELECTED) != 0;
+  FillRect(item.hDC, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  SetBkMode(item.hDC, TRANSPARENT);
+  SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  const std::string_view text = model_.ItemText(item.itemID);
+  RECT r = item.rcItem;
+  r.left += 2;
+  DrawTextA(item.hDC, text.data(), static_cast<int>(text.size()), &r,
+            DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+  if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &item.rcItem);
+}
+
+void AliasEditorPage::PickAction() {
+  if (!model_.Selected()) return;
+  const TSettingsLanguage& language = settings_.Language;
+  const auto files =
+      widgets::OpenFiles(dialog_, InterfaceText(language, "selectfile"),
+                         ActionPickerFilter(language), model_.ActionPickerFolder(), false);
+  if (files.empty()) return;
+  model_.ActionPicked(files[0]);
+  Sync();
+}
+
+void AliasEditorPage::PickStartPath() {
+  if (!model_.Selected()) return;
+  const std::string title = InterfaceText(settings_.Language, "selectdirectory");
+  BROWSEINFOA info{};
+  info.hwndOwner = dialog_;
+  info.lpszTitle = title.c_str();
+  info.ulFlags = BIF_RETURNONLYFSDIRS;
+  LPITEMIDLIST chosen = SHBrowseForFolderA(&info);
+  if (!chosen) return;
+  char path[MAX_PATH] = {};
+  const bool ok = SHGetPathFromIDListA(chosen, path) != FALSE;
+  CoTaskMemFree(chosen);
+  if (!ok) return;
+  model_.StartPathPicked(path);
+  Sync();
+}
+
+void AliasEditorPage::FillTree() {
+  HWND tree = hwnd_[kTree];
+  SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+  for (const PluginStringGroup& group : PluginStringTree(plugins_)) {
+    HTREEITEM node = widgets::AddTreeItem(tree, nullptr, group.plugin);
+    for (const std::string& s : group.strings) widgets::AddTreeItem(tree, node, s);
+  }
+}
+
+void AliasEditorPage::PickTreeString() {
+  HWND tree = hwnd_[kTree];
+  const auto item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+  if (!item) return;
+  if (!SendMessageA(tree, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(item))) {
+    // A plug-in's own node opens and closes.
+    SendMessageA(tree, TVM_EXPAND, TVE_TOGGLE, reinterpret_cast<LPARAM>(item));
+    return;
+  }
+  const EditorFocus focus = model_.PluginStringPicked(widgets::SelectedTreeText(tree));
+  Sync();
+  Focus(focus);
+}
+
+void AliasEditorPage::Subclass(HWND hwnd) {
+  SetPropA(hwnd, kPageProperty, this);
+  SetPropA(hwnd, kProcProperty,
+           reinterpret_cast<HANDLE>(SetWindowLongPtrA(
+               hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AliasEditorPage::ControlProc))));
+}
+
+LRESULT CALLBACK AliasEditorPage::ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* page = static_cast<AliasEditorPage*>(GetPropA(hwnd, kPageProperty));
+  const auto old = reinterpret_cast<WNDPROC>(GetPropA(hwnd, kProcProperty));
+  if (msg == WM_NCDESTROY) {
+    RemovePropA(hwnd, kPageProperty);
+    RemovePropA(hwnd, kProcProperty);
+    SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
+    return CallWindowProcA(old, hwnd, msg, wp, lp);
+  }
+  LRESULT result = 0;
+  bool handled = false;
+  if (page) {
+    Guarded([&] {
+      if (hwnd == page->hwnd_[kList]) {
+        handled = page->ListMessage(msg, wp, lp, old, result);
+      } else if (hwnd == page->hwnd_[kSearch]) {
+        handled = page->SearchMessage(msg, wp);
+      } else if (hwnd == page->hwnd_[kTree]) {
+        handled = page->TreeMessage(msg, wp);
+      } else {
+        handled = page->FieldMessage(hwnd, msg, wp, lp, old, result);
+      }
+    });
+  }
+  return handled ? result : CallWindowProcA(old, hwnd, msg, wp, lp);
+}
+
+std::optional<ListKey> KeyOf(WPARAM key) {
+  switch (key) {
+    case VK_UP:
+      return ListKey::up;
+    case VK_DOWN:
+      return ListKey::down;
+    case VK_HOME:
+      return ListKey::home;
+    case VK_END:
+      return ListKey::end;
+    case VK_INSERT:
+      return ListKey::insert;
+    case VK_DELETE:
+      return ListKey::del;
+    case VK_CONTROL:
+      return ListKey::control;
+    default:
+      return std::nullopt;
+  }
+}
+
+bool AliasEditorPage::ListMessage(UINT msg, WPARAM wp, LPARAM lp, WNDPROC old, LRESULT& result) {
+  HWND list = hwnd_[kList];
+  switch (msg) {
+    case WM_GETDLGCODE:
+      // Every key of the list is its own, so the dialog leaves the arrows and characters here.
+      result = CallWindowProcA(old, list, msg, wp, lp) | DLGC_WANTARROWS | DLGC_WANTCHARS;
+      return true;
+    case WM_KEYDOWN: {
+      const auto key = KeyOf(wp);
+      if (!key) return false;
+      const ListKeyResult r = model_.ListKeyDown(*key, GetKeyState(VK_CONTROL) < 0);
+      if (!r.consumed) return false;
+      Sync();
+      Focus(r.focus);
+      return true;
+    }
+    case WM_KEYUP:
+      if (const auto key = KeyOf(wp)) model_.ListKeyUp(*key);
+      return false;
+    case WM_CHAR: {
+      const EditorFocus focus = model_.ListCharTyped(static_cast<char>(wp));
+      if (focus == EditorFocus::none) return false;
+      Sync();
+      Focus(focus);
+      return true;
+    }
+    case WM_LBUTTONDOWN:
+      result = CallWindowProcA(old, list, msg, wp, lp);
+      model_.MousePressed();
+      return true;
+    case WM_MOUSEMOVE: {
+      result = CallWindowProcA(old, list, msg, wp, lp);
+      if (!(wp & MK_LBUTTON) || !model_.DragPosition()) return true;
+      const auto row = SendMessageA(list, LB_GETCURSEL, 0, 0);
+      if (row >= 0 && static_cast<std::size_t>(row) != *model_.DragPosition()) {
+        model_.MouseDraggedTo(static_cast<std::size_t>(row));
+        Sync();
+      }
+      return true;
+    }
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+      result = CallWindowProcA(old, list, msg, wp, lp);
+      model_.MouseReleased();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool AliasEditorPage::SearchMessage(UINT msg, WPARAM wp) {
+  if (msg == WM_KEYDOWN && (wp == VK_UP || wp == VK_DOWN)) {
+    model_.SearchStep(wp == VK_DOWN);
+    Sync();
+    return true;
+  }
+  if (msg == WM_KEYDOWN && wp == VK_ESCAPE) {
+    SetFocus(hwnd_[kList]);
+    return true;
+  }
+  // The edit would beep at the Esc character.
+  return msg == WM_CHAR && wp == VK_ESCAPE;
+}
+
+bool AliasEditorPage::FieldMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, WNDPROC old,
+                                   LRESULT& result) {
+  if (msg != WM_CHAR) return false;
+  const auto control =
+      static_cast<int>(std::find(hwnd_.begin(), hwnd_.end(), hwnd) - hwnd_.begin());
+  if (control < kFirstField || control >= kFirstField + static_cast<int>(kAliasFieldCount)) {
+    return false;
+  }
+  const auto field = static_cast<AliasField>(control - kFirstField);
+  const auto typed = TypedFieldChar(field, static_cast<char>(wp));
+  if (!typed) return true;
+  result = CallWindowProcA(old, hwnd, msg, static_cast<unsigned char>(*typed), lp);
+  return true;
+}
+
+bool AliasEditorPage::TreeMessage(UINT msg, WPARAM wp) {
+  if (msg == WM_KEYDOWN && wp == VK_RETURN) {
+    PickTreeString();
+    return true;
+  }
+  // Leaving the tree closes it, except towards "&P", whose click closes it.
+  if (msg == WM_KILLFOCUS && model_.PluginTreeOpen() &&
+      reinterpret_cast<HWND>(wp) != hwnd_[kPluginButton]) {
+    model_.ClosePluginTree();
+    Sync();
+  }
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<EditConfigPage> CreateAliasEditorPage(Platform& platform, const TSettings& settings,
+                                                      PluginHost& plugins) {
+  return std::make_unique<AliasEditorPage>(platform, settings, plugins);
+}
+
+}  // namespace kvx

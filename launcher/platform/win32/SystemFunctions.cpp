@@ -1,0 +1,123 @@
+#include "platform/win32/SystemFunctions.h"
+
+// psapi.dll's own names: version 2 sends the calls to kernel32 exports of Windows 7.
+#define PSAPI_VERSION 1
+#include <psapi.h>
+
+namespace kvx {
+namespace {
+
+bool pretendOldest = false;
+
+// The export `name` of a system DLL the process has loaded already, typed as `Function`.
+template <typename Function>
+Function* SystemFunction(const char* module, const char* name) {
+  if (pretendOldest) return nullptr;
+  const HMODULE m = GetModuleHandleA(module);
+  if (!m) return nullptr;
+  return reinterpret_cast<Function*>(reinterpret_cast<void (*)()>(GetProcAddress(m, name)));
+}
+
+using SetDefaultDllDirectoriesFn = BOOL WINAPI(DWORD);
+using SetDllDirectoryFn = BOOL WINAPI(LPCSTR);
+using QueryFullProcessImageNameFn = BOOL WINAPI(HANDLE, DWORD, LPSTR, PDWORD);
+using SetThreadErrorModeFn = BOOL WINAPI(DWORD, LPDWORD);
+using RegDeleteTreeFn = LSTATUS WINAPI(HKEY, LPCSTR);
+using RegDeleteKeyExFn = LSTATUS WINAPI(HKEY, LPCSTR, REGSAM, DWORD);
+
+}  // namespace
+
+PretendOldestSystem::PretendOldestSystem() {
+  pretendOldest = true;
+}
+
+PretendOldestSystem::~PretendOldestSystem() {
+  pretendOldest = false;
+}
+
+void RestrictDllSearch() {
+  if (auto restrict =
+          SystemFunction<SetDefaultDllDirectoriesFn>("kernel32.dll", "SetDefaultDllDirectories")) {
+    if (restrict(LOAD_LIBRARY_SEARCH_DEFAULT_DIRS)) return;
+  }
+  // Windows XP SP1 and later: an empty text takes the current folder out of the search order.
+  if (auto setDirectory = SystemFunction<SetDllDirectoryFn>("kernel32.dll", "SetDllDirectoryA")) {
+    setDirectory("");
+  }
+}
+
+HMODULE LoadLibraryBesideItsDependencies(const char* absolutePath) {
+  // The search flags came with SetDefaultDllDirectories; a system without it refuses them.
+  if (SystemFunction<SetDefaultDllDirectoriesFn>("kernel32.dll", "SetDefaultDllDirectories")) {
+    return LoadLibraryExA(absolutePath, nullptr,
+                          LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+  }
+  return LoadLibraryExA(absolutePath, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
+std::string ProcessImagePath(DWORD pid) {
+  char path[MAX_PATH * 4];
+  DWORD size = sizeof(path);
+  std::string result;
+  if (auto query = SystemFunction<QueryFullProcessImageNameFn>("kernel32.dll",
+                                                               "QueryFullProcessImageNameA")) {
+    if (HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid)) {
+      if (query(process, 0, path, &size)) result.assign(path, size);
+      CloseHandle(process);
+    }
+    return result;
+  }
+  // Older systems know neither the limited right nor the call: the module list has the image.
+  if (HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid)) {
+    size = GetModuleFileNameExA(process, nullptr, path, sizeof(path));
+    result.assign(path, size);
+    CloseHandle(process);
+  }
+  return result;
+}
+
+void SetErrorModeOfThread(DWORD mode, DWORD* old) {
+  if (auto setMode = SystemFunction<SetThreadErrorModeFn>("kernel32.dll", "SetThreadErrorMode")) {
+    if (setMode(mode, old)) return;
+  }
+  const UINT previous = SetErrorMode(mode);
+  if (old) *old = previous;
+}
+
+LSTATUS RemoveRegistryKey(HKEY parent, const char* name, REGSAM view) {
+  if (auto remove = SystemFunction<RegDeleteKeyExFn>("advapi32.dll", "RegDeleteKeyExA")) {
+    return remove(parent, name, view, 0);
+  }
+  // Only 32-bit Windows XP lacks the call, and it has a single registry view.
+  return RegDeleteKeyA(parent, name);
+}
+
+LSTATUS EmptyRegistryKey(HKEY key, REGSAM view) {
+  if (auto empty = SystemFunction<RegDeleteTreeFn>("advapi32.dll", "RegDeleteTreeA")) {
+    return empty(key, nullptr);
+  }
+  char name[256];  // key names are at most 255 characters
+  for (;;) {
+    DWORD length = sizeof(name);
+    LSTATUS rc = RegEnumKeyExA(key, 0, name, &length, nullptr, nullptr, nullptr, nullptr);
+    if (rc == ERROR_NO_MORE_ITEMS) break;
+    if (rc != ERROR_SUCCESS) return rc;
+    HKEY sub = nullptr;
+    rc = RegOpenKeyExA(key, name, 0, KEY_READ | KEY_WRITE | DELETE | view, &sub);
+    if (rc != ERROR_SUCCESS) return rc;
+    rc = EmptyRegistryKey(sub, view);
+    RegCloseKey(sub);
+    if (rc == ERROR_SUCCESS) rc = RemoveRegistryKey(key, name, view);
+    if (rc != ERROR_SUCCESS) return rc;
+  }
+  std::string value(16384, '\0');  // value names, at most 16,383
+  for (;;) {
+    DWORD length = static_cast<DWORD>(value.size());
+    LSTATUS rc = RegEnumValueA(key, 0, value.data(), &length, nullptr, nullptr, nullptr, nullptr);
+    if (rc == ERROR_NO_MORE_ITEMS) return ERROR_SUCCESS;
+    if (rc == ERROR_SUCCESS) rc = RegDeleteValueA(key, value.c_str());
+    if (rc != ERROR_SUCCESS) return rc;
+  }
+}
+
+}  // namespace kvx

@@ -1,0 +1,43 @@
+// System functions newer than the oldest Windows this program runs on (Windows XP with Service
+// Pack 3). None is in the import table: each is looked up when first needed, and where it is
+// missing the older system's way does the same work. An import the oldest system lacks would
+// stop the program from starting there at all.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace kvx {
+
+// DLLs are never taken from the current folder: with SetDefaultDllDirectories the search keeps
+// to the system folders and the program's own; without it the current folder leaves the search.
+void RestrictDllSearch();
+
+// A DLL by its full path, its own dependencies looked for beside it before the system folders.
+HMODULE LoadLibraryBesideItsDependencies(const char* absolutePath);
+
+// The full image path of a process by its id; empty when the process cannot be asked.
+std::string ProcessImagePath(DWORD pid);
+
+// The calling thread's error mode set to `mode`, the old one in `old`; where the system has no
+// thread error mode the process's is set instead.
+void SetErrorModeOfThread(DWORD mode, DWORD* old);
+
+// RegDeleteTree(key, nullptr): every subkey and value of `key` removed, in `view` (a
+// KEY_WOW64_* flag or 0).
+LSTATUS EmptyRegistryKey(HKEY key, REGSAM view);
+// RegDeleteKeyEx: the subkey `name` of `parent`, which has no subkeys, removed in `view`.
+LSTATUS RemoveRegistryKey(HKEY parent, const char* name, REGSAM view);
+
+// While this lives, every lookup finds nothing, so the tests reach the older systems' ways on
+// this one.
+class PretendOldestSystem {
+ public:
+  PretendOldestSystem();
+  ~PretendOldestSystem();
+  PretendOldestSystem(const PretendOldestSystem&) = delete;
+  PretendOldestSystem& operator=(const PretendOldestSystem&) = delete;
+};
+
+}  // namespace kvx

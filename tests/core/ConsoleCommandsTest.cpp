@@ -1,0 +1,176 @@
+// The console's command table: what each menu item and each internal command asks of the
+// window, of the files and of the system, run through the real dispatcher.
+#include "console/ConsoleCommands.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/Dispatch.h"
+#include "easytype/TypingModel.h"
+#include "support/CoreFixture.h"
+
+namespace kvx {
+namespace {
+
+using ::testing::ElementsAreArray;
+using Calls = std::vector<std::string>;
+
+class RecordingView final : public ConsoleView {
+ public:
+  Calls calls;
+  LineState line;
+  int wakes = 0;
+
+  void ShowConsole() override { calls.push_back("show"); }
+  void HideConsole() override { calls.push_back("hide"); }
+  LineState Line() override { return line; }
+  void SetLine(const std::string& text, std::size_t caret, std::size_t selLength) override {
+    line = {text, caret, selLength};
+    calls.push_back("line '" + text + "'");
+  }
+  void Edit(EditAction action) override {
+    static const char* const kNames[] = {"cut", "copy", "paste", "select all"};
+    calls.push_back(kNames[static_cast<int>(action)]);
+  }
+  void HideHint() override { calls.push_back("hide hint"); }
+  void RefreshHint() override { calls.push_back("hint again"); }
+  void ShowAbout() override { calls.push_back("about"); }
+  void OpenSettingsDialog(SettingsPage page, std::size_t aliasPosition,
+                          const std::string& addText) override {
+    calls.push_back(std::string(page == SettingsPage::First ? "settings" : "editor") + " at " +
+                    std::to_string(aliasPosition) + " adding '" + addText + "'");
+  }
+  void ApplySettings() override { calls.push_back("apply"); }
+  void ApplyColors() override { calls.push_back("colours"); }
+  void ShowInfo(const std::string& text) override { calls.push_back("info " + text); }
+  void Close() override { calls.push_back("close"); }
+  void WakeLines() override { ++wakes; }
+};
+
+class ConsoleCommandsTest : public ::testing::Test, public test::CoreFixture {
+ protected:
+  PluginHost plugins{platform, core.programFolder};
+  TypingModel typing{platform, core.settings, CompletionSources{}};
+  RecordingView view;
+  DataPaths paths{"C:\\Korvex\\",
+                  "C:\\Korvex\\Korvex.ini",
+                  "C:\\Korvex\\Config.ini",
+                  "C:\\Korvex\\History.ini",
+                  "C:\\Korvex\\~Config.ini",
+                  "C:\\Korvex\\Plugins.ini"};
+  ConsoleCommands commands{core, plugins, typing, view, paths};
+};
+
+// Hide the console (Show/HideConsole is on), empty the line, hide the hint.
+const Calls kPrepared = {"hide", "line ''", "hide hint"};
+
+Calls Then(Calls first, const Calls& more) {
+  first.insert(first.end(), more.begin(), more.end());
+  return first;
+}
+
+TEST_F(ConsoleCommandsTest, InternalCommandsRunTheirRowAndSoundOnce) {
+  platform.PutFile("C:\\Korvex\\internal.wav", "RIFF");
+  // In the settings file too: "/reread" reads the settings anew.
+  platform.PutFile("C:\\Korvex\\Korvex.ini",
+                   "[Sounds]\r\nEnableSounds=1\r\nExecuteInternal=C:\\Korvex\\internal.wav\r\n");
+  core.settings.SetFileName("C:\\Korvex\\Korvex.ini");
+  core.settings.Sound.EnableSounds = true;
+  core.settings.Sound.ExecuteInternal = "C:\\Korvex\\internal.wav";
+  struct Case {
+    const char* line;
+    Calls after;  // what the command asks of the window once the console is prepared
+  };
+  const Case cases[] = {
+      {"/about", {"about"}},
+      {"/config", {"editor at 0 adding ''"}},
+      {"/exit", {"hide", "close"}},
+      {"/help", kPrepared},
+      {"/hide", {"hide"}},
+      {"/homedir", {}},
+      {"/inidir", {}},
+      {"/inifiles",
+       {"hide",
+        "info Settings: [C:\\Korvex\\Korvex.ini]\rConfig: [C:\\Korvex\\Config.ini]\rConfigOld: "
+        "[C:\\Korvex\\~Config.ini]\rHistory: [C:\\Korvex\\History.ini]\rPlugins: "
+        "[C:\\Korvex\\Plugins.ini]"}},
+      {"/load Calc", {}},
+      {"/reread", {"apply", "hint again"}},
+      {"/settings", {"settings at 0 adding ''"}},
+      {"/unload Calc", {}},
+  };
+  for (const Case& c : cases) {
+    view.calls.clear();
+    platform.sounds.clear();
+    EXPECT_TRUE(Dispatch(core, commands, c.line));
+    EXPECT_THAT(view.calls, ElementsAreArray(Then(kPrepared, c.after))) << c.line;
+    EXPECT_EQ(platform.sounds.size(), 1u) << c.line;
+  }
+  // The folder commands open the program's folder and the alias file's, here the same.
+  EXPECT_EQ(platform.shells.size(), 3u);  // the help file and the two folders
+}
+
+TEST_F(ConsoleCommandsTest, TheEditorKeepsWhereConfigEditorStartedIt) {
+  core.aliases.lines = {"a|x.exe", "calc|c.exe"};
+  view.line = {"calc", 4, 0};
+  commands.Run(kMenuEditor);
+  view.line = {};
+  EXPECT_TRUE(Dispatch(core, commands, "/config"));
+  commands.HandOverArgumentLine("--add=C:\\x.exe", true);
+  EXPECT_THAT(view.calls, ::testing::Contains("editor at 1 adding ''").Times(2));
+  EXPECT_EQ(view.calls.back(), "editor at 1 adding 'C:\\x.exe'");
+}
+
+TEST_F(ConsoleCommandsTest, MenuItemsRunTheirRow) {
+  core.aliases.lines = {"a|x.exe", "calc|c.exe"};
+  struct Case {
+    ConsoleMenuId item;
+    const char* line;  // the line in the console
+    Calls calls;
+  };
+  const Case cases[] = {
+      {kMenuShowConsole, "", {"show"}},
+      {kMenuHideConsole, "", {"hide"}},
+      {kMenuCut, "", {"cut"}},
+      {kMenuCopy, "", {"copy"}},
+      {kMenuPaste, "", {"paste"}},
+      {kMenuSelectAll, "", {"select all"}},
+      {kMenuClear, "calc", {"line ''"}},
+      {kMenuNewAlias, " C:\\x\\y.exe ", {"editor at 0 adding 'C:\\x\\y.exe'"}},
+      {kMenuNewAlias, "", {"editor at 0 adding '!@#$%^&*()'"}},
+      {kMenuEditor, " calc ", {"editor at 1 adding ''"}},
+      {kMenuSettings, "calc", {"settings at 0 adding ''"}},
+      {kMenuHelp, "calc", kPrepared},
+      {kMenuAbout, "", {"about"}},
+      {kMenuReread, "", {"apply", "hint again"}},
+      {kMenuToggleEasyType, "", {"colours"}},
+      {kMenuExit, "", {"hide", "close"}},
+  };
+  for (const Case& c : cases) {
+    view.calls.clear();
+    view.line = {c.line, 0, 0};
+    commands.Run(c.item);
+    EXPECT_THAT(view.calls, ElementsAreArray(c.calls)) << c.item;
+  }
+  EXPECT_TRUE(platform.sounds.empty());
+  EXPECT_EQ(core.settings.Type.EasyType, 0);
+}
+
+TEST_F(ConsoleCommandsTest, DataFilesAreReadAsAtStartUp) {
+  platform.PutFile("C:\\Korvex\\Korvex.ini", "[Show]\r\nBorderSize=4\r\n");
+  core.settings.SetFileName("C:\\Korvex\\Korvex.ini");
+  platform.PutFile(core.aliasPath, "a|x.exe\r\nb|y.exe\r\n");
+  platform.PutFile(core.historyPath, "one\r\ntwo\r\n");
+  commands.ReadDataFiles();
+  EXPECT_EQ(core.settings.Show.BorderSize, 4);
+  EXPECT_THAT(core.aliases.lines, ElementsAreArray({"a|x.exe", "b|y.exe"}));
+  EXPECT_THAT(core.history.entries, ElementsAreArray({"one", "two"}));
+  EXPECT_TRUE(core.settings.SystemAliases.RebuildPending());
+  EXPECT_TRUE(view.calls.empty());  // reading applies nothing to the window
+}
+
+}  // namespace
+}  // namespace kvx
