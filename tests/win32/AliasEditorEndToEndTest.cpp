@@ -161,7 +161,7 @@ TEST_F(AliasEditor, AddSwitchMakesAnAliasOfAFileOrFolder) {
   Running& r = Start("--add= \"" + file + "\"");
   Dialog d = Shown(r);
   EXPECT_EQ(d.Selected("lstSettings", false), kEditConfig);
-  EXPECT_EQ(d.Count("lstConfig", false), 2);
+  EXPECT_TRUE(WaitFor([&] { return d.Count("lstConfig", false) == 2; }));
   EXPECT_EQ(d.Text("txtAliasName"), "read_me");
   EXPECT_EQ(d.Text("txtAliasAction"), file);
 
@@ -181,7 +181,8 @@ TEST_F(AliasEditor, AddSwitchMakesAnAliasOfAFileOrFolder) {
   Running& third = Start("--add=" + file, false);
   ASSERT_EQ(WaitForSingleObject(third.pi.hProcess, 15000), WAIT_OBJECT_0);
   Dialog again = Shown(r);
-  EXPECT_EQ(again.Count("lstConfig", false), 4);
+  // The dialog shows first, then its page takes the add text.
+  EXPECT_TRUE(WaitFor([&] { return again.Count("lstConfig", false) == 4; }));
   again.Click("btnCancel");
   ASSERT_TRUE(Gone(again));
   // Anything written by the dialog would be there before the console answers a later line.
