@@ -21,6 +21,7 @@ HFONT DialogFont() {
 }
 
 struct Search {
+  HFONT font;
   std::vector<std::string> problems;
 };
 
@@ -52,8 +53,7 @@ BOOL CALLBACK CheckChild(HWND child, LPARAM lp) {
     width -= GetSystemMetrics(SM_CXMENUCHECK) + GetSystemMetrics(SM_CXEDGE);
   }
   HDC dc = GetDC(child);
-  HFONT font = DialogFont();
-  HGDIOBJ old = SelectObject(dc, font);
+  HGDIOBJ old = SelectObject(dc, search->font);
   UINT format = DT_CALCRECT | ((isStatic && (style & SS_NOPREFIX)) ? DT_NOPREFIX : 0u);
   format |= isStatic ? DT_WORDBREAK : DT_SINGLELINE;
   RECT need{0, 0, width, 0};
@@ -61,7 +61,6 @@ BOOL CALLBACK CheckChild(HWND child, LPARAM lp) {
   TEXTMETRICA metrics{};
   GetTextMetricsA(dc, &metrics);
   SelectObject(dc, old);
-  DeleteObject(font);
   ReleaseDC(child, dc);
   // A control shows at least one line, however low; a text that wraps to more lines than the
   // control has room for is cut.
@@ -79,8 +78,9 @@ BOOL CALLBACK CheckChild(HWND child, LPARAM lp) {
 }  // namespace
 
 std::vector<std::string> TextsThatDoNotFit(HWND window) {
-  Search search;
+  Search search{DialogFont(), {}};
   EnumChildWindows(window, CheckChild, reinterpret_cast<LPARAM>(&search));
+  DeleteObject(search.font);
   return search.problems;
 }
 

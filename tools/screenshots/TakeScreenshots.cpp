@@ -116,23 +116,6 @@ bool SaveScreenArea(const RECT& area, const std::string& path) {
   return ok;
 }
 
-// A plain light backdrop behind the shot, so that the pictures do not show an empty X screen.
-HWND ShowBackdrop() {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.hbrBackground = CreateSolidBrush(RGB(0x3A, 0x6E, 0xA5));
-  wc.lpszClassName = "KorvexShotBackdrop";
-  RegisterClassA(&wc);
-  HWND hwnd =
-      CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, wc.lpszClassName, "",
-                      WS_POPUP | WS_DISABLED, 0, 0, GetSystemMetrics(SM_CXSCREEN),
-                      GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, wc.hInstance, nullptr);
-  ShowWindow(hwnd, SW_SHOWNOACTIVATE);
-  UpdateWindow(hwnd);
-  return hwnd;
-}
-
 // Chooses the page in the dialog's page list as a click would.
 void ShowSettingsPage(HWND dialog, int page) {
   const int id = kvx::SettingsControlId("lstSettings");
@@ -141,12 +124,7 @@ void ShowSettingsPage(HWND dialog, int page) {
   SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
 }
 
-void Pump() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-}
-
-bool TakeShot(const Shot& shot, const std::string& output, HWND backdrop) {
+bool TakeShot(const Shot& shot, const std::string& output) {
   TempFolder dir;
   CreateDirectoryA((dir / "Lang").c_str(), nullptr);
   const std::string program = kvx::test::TestProgramFolder();
@@ -187,7 +165,6 @@ bool TakeShot(const Shot& shot, const std::string& output, HWND backdrop) {
     }
     if (!shot.line.empty()) kvx::test::SendLine(console, shot.line);
     RECT area{};
-    int margin = 16;
     ok = true;
     for (const char* cls : shot.windows) {
       const HWND window = WaitForShown(pi.dwProcessId, cls);
@@ -195,13 +172,6 @@ bool TakeShot(const Shot& shot, const std::string& output, HWND backdrop) {
         std::fprintf(stderr, "%s: no window %s\n", shot.name.c_str(), cls);
         ok = false;
         break;
-      }
-      // Under the test display's window manager only the console's layered windows show above
-      // the backdrop, and no window can be restacked from here: a shot of any other window is
-      // taken without the backdrop, cut to the window.
-      if (!(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_LAYERED)) {
-        ShowWindow(backdrop, SW_HIDE);
-        margin = 0;
       }
       if (shot.settingsPage >= 0) ShowSettingsPage(window, shot.settingsPage);
       const RECT r = SettledRect(window);
@@ -212,15 +182,12 @@ bool TakeShot(const Shot& shot, const std::string& output, HWND backdrop) {
       }
     }
     if (ok) {
-      InflateRect(&area, margin, margin);
-      Pump();
       Sleep(300);  // the last paint reaches the X server
       ok = SaveScreenArea(area, output + "\\" + shot.name + ".bmp");
       std::printf("%s: %ldx%ld\n", shot.name.c_str(), area.right - area.left,
                   area.bottom - area.top);
     }
     PostMessageA(console, WM_CLOSE, 0, 0);
-    ShowWindow(backdrop, SW_SHOWNOACTIVATE);
   }
   if (WaitForSingleObject(pi.hProcess, 20000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
   CloseHandle(pi.hProcess);
@@ -235,16 +202,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: korvex_screenshots OUTPUT_FOLDER [SHOT... | all]\n");
     return 2;
   }
-  const HWND backdrop = ShowBackdrop();
-  Pump();
   int failed = 0;
   for (const Shot& shot : Shots()) {
     bool wanted = argc == 2 && shot.readme;
     for (int i = 2; i < argc; ++i) {
       wanted = wanted || lstrcmpA(argv[i], "all") == 0 || shot.name == argv[i];
     }
-    if (wanted && !TakeShot(shot, argv[1], backdrop)) ++failed;
+    if (wanted && !TakeShot(shot, argv[1])) ++failed;
   }
-  DestroyWindow(backdrop);
   return failed == 0 ? 0 : 1;
 }
