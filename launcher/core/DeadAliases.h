@@ -40,8 +40,8 @@ struct DeadAliasCheckResult {
 };
 
 // Checks every alias of core.aliases as the rules say, with core.deadAliasCheckRunning set while
-// it runs; writes the dead list to `deadPath` when Config/CDA_CreateOldFile is on. Does not save
-// the alias file: the caller does (the settings dialog at once, start-up at the next save).
+// it runs; writes the dead list to `deadPath` when Config/CDA_CreateOldFile is on, then saves the
+// alias file (every check ends so, at start-up too: removed aliases must not live only in memory).
 // A dead alias file that cannot be read leaves the alias list untouched.
 DeadAliasCheckResult CheckDeadAliases(CoreContext& core, PluginHost& plugins,
                                       const std::string& deadPath, DeadAliasUi& ui);
