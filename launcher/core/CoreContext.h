@@ -31,6 +31,9 @@ struct CoreContext {
   // runs nothing else may replace or store the alias list (the settings dialog shows no alias
   // editor and its OK and Apply skip the aliases).
   bool deadAliasCheckRunning = false;
+  // Set when the program is asked to exit while a check runs: the check stops at its next step
+  // and the exit goes on once it has unwound.
+  bool deadAliasCheckCancel = false;
 
   std::string programFolder;  // the program file's folder, with a trailing "\"
   std::string aliasPath;
