@@ -446,6 +446,8 @@ SettingsForm::SettingsForm() {
     for (const ControlSpec& spec : p.controls) AddControl(controls_, spec);
   }
   controls_.emplace("frmSettings", ControlState{});
+  controls_["lblChecking"].visible = false;
+  controls_["pbrCheckDA"].visible = false;
 }
 
 ControlState& SettingsForm::operator[](std::string_view name) {
@@ -644,6 +646,37 @@ void ShowHistoryCount(SettingsForm& form, const TSettingsLanguage& language, std
   ControlState& button = form["btnClearHistory"];
   button.text = ClearHistoryCaption(language, lines);
   button.enabled = lines > 0;
+}
+
+void ShowDeadAliasCheckStarted(SettingsForm& form, std::size_t aliasCount) {
+  form.inputs.deadAliasCheckRunning = true;
+  ApplyControlRules(form, "");
+  form["lblChecking"].visible = true;
+  ControlState& bar = form["pbrCheckDA"];
+  bar.visible = true;
+  bar.min = 0;
+  const auto last = std::max<std::size_t>(aliasCount, 1) - 1;
+  bar.max = static_cast<int>(
+      std::min<std::size_t>(last, static_cast<std::size_t>(std::numeric_limits<int>::max())));
+  bar.position = 0;
+}
+
+void ShowDeadAliasCheckStep(SettingsForm& form, std::size_t position, std::string_view label) {
+  ShowDeadAliasCheckLabel(form, label);
+  ControlState& bar = form["pbrCheckDA"];
+  bar.position =
+      static_cast<int>(std::min(position, static_cast<std::size_t>(std::max(bar.max, 0))));
+}
+
+void ShowDeadAliasCheckLabel(SettingsForm& form, std::string_view label) {
+  form["lblChecking"].text = std::string(label);
+}
+
+void ShowDeadAliasCheckEnded(SettingsForm& form, std::string_view label) {
+  form.inputs.deadAliasCheckRunning = false;
+  ApplyControlRules(form, "");
+  ShowDeadAliasCheckLabel(form, label);
+  form["pbrCheckDA"].visible = false;
 }
 
 void ApplyCaptions(SettingsForm& form, const TSettingsLanguage& language) {

@@ -187,6 +187,16 @@ void PickLanguage(SettingsForm& form, const LanguageCredits& credits);
 // History page: after "Clear history".
 void ShowHistoryCount(SettingsForm& form, const TSettingsLanguage& language, std::size_t lines);
 
+// Config page: a dead alias check reports on `lblChecking` and `pbrCheckDA`, which stay hidden
+// until the dialog's first check. While it runs both buttons are disabled, the Edit Config page
+// shows nothing and the bar runs from 0 to the alias count minus 1.
+void ShowDeadAliasCheckStarted(SettingsForm& form, std::size_t aliasCount);
+void ShowDeadAliasCheckStep(SettingsForm& form, std::size_t position, std::string_view label);
+// The file walk names its disk on the label.
+void ShowDeadAliasCheckLabel(SettingsForm& form, std::string_view label);
+// The label keeps `label`, the bar goes and the check button takes its usual state again.
+void ShowDeadAliasCheckEnded(SettingsForm& form, std::string_view label);
+
 // The interface texts on the model: captions, the lists that hold texts (cleared and refilled,
 // which clears their selection), and each page's group box titled like its page list entry.
 void ApplyCaptions(SettingsForm& form, const TSettingsLanguage& language);

@@ -573,6 +573,59 @@ TEST(SettingsFieldMap, DeadAliasButtonsNeedTheCheckAndTheFile) {
   }
 }
 
+TEST(SettingsFieldMap, DeadAliasCheckReportsOnTheConfigPageUntilItEnds) {
+  constexpr int kConfigPage = 15;
+  FormInputs in = Inputs();
+  in.deadAliasActions = true;
+  in.deadAliasFileExists = true;
+  const TSettings s = FromText("");
+  SettingsForm form = Shown(s, in);
+  ShowPage(form, kConfigPage);
+  // Nothing to report before the first check.
+  EXPECT_TRUE(ControlShown(form, "btnCheckDeadAliases"));
+  EXPECT_FALSE(ControlShown(form, "lblChecking"));
+  EXPECT_FALSE(ControlShown(form, "pbrCheckDA"));
+
+  ShowDeadAliasCheckStarted(form, 3);
+  EXPECT_TRUE(ControlShown(form, "lblChecking"));
+  EXPECT_TRUE(ControlShown(form, "pbrCheckDA"));
+  EXPECT_FALSE(form.at("btnCheckDeadAliases").enabled);
+  EXPECT_FALSE(form.at("btnBackAllDA").enabled);
+  EXPECT_EQ(form.at("pbrCheckDA").min, 0);
+  EXPECT_EQ(form.at("pbrCheckDA").max, 2);
+  EXPECT_EQ(form.at("pbrCheckDA").position, 0);
+  ShowDeadAliasCheckStep(form, 2, "Checking alias calc");
+  EXPECT_EQ(form.at("lblChecking").text, "Checking alias calc");
+  EXPECT_EQ(form.at("pbrCheckDA").position, 2);
+  ShowDeadAliasCheckLabel(form, "Generating file list [C:\\]");
+  EXPECT_EQ(form.at("lblChecking").text, "Generating file list [C:\\]");
+  EXPECT_EQ(form.at("pbrCheckDA").position, 2);
+  EXPECT_EQ(ShowPage(form, 16), -1);
+
+  // Apply meanwhile shows the settings again: the report stays and the buttons stay disabled.
+  in.deadAliasCheckRunning = true;
+  ShowSettings(s, in, form);
+  EXPECT_EQ(ShowPage(form, kConfigPage), kConfigPage);
+  EXPECT_TRUE(ControlShown(form, "pbrCheckDA"));
+  EXPECT_EQ(form.at("pbrCheckDA").position, 2);
+  EXPECT_EQ(form.at("lblChecking").text, "Generating file list [C:\\]");
+  EXPECT_FALSE(form.at("btnCheckDeadAliases").enabled);
+  EXPECT_FALSE(form.at("btnBackAllDA").enabled);
+
+  ShowDeadAliasCheckEnded(form, "Check complete");
+  EXPECT_TRUE(ControlShown(form, "lblChecking"));
+  EXPECT_EQ(form.at("lblChecking").text, "Check complete");
+  EXPECT_FALSE(ControlShown(form, "pbrCheckDA"));
+  EXPECT_TRUE(form.at("btnCheckDeadAliases").enabled);
+  EXPECT_EQ(ShowPage(form, 16), 16);
+
+  // A single alias: the bar has one place.
+  ShowDeadAliasCheckStarted(form, 1);
+  EXPECT_EQ(form.at("pbrCheckDA").max, 0);
+  ShowDeadAliasCheckStep(form, 0, "Checking alias calc");
+  EXPECT_EQ(form.at("pbrCheckDA").position, 0);
+}
+
 TEST(SettingsFieldMap, ColourSetsAreEditedInTheDialogsCopy) {
   const TSettings s = FromText("[Type]\r\nEasyType=1");
   SettingsForm form = Shown(s);
