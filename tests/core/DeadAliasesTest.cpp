@@ -380,7 +380,6 @@ TEST_F(DeadAliasesTest, NothingHappensOnAnEmptyListOrWhileACheckRuns) {
 TEST_F(DeadAliasesTest, AMoveToTheTopDuringTheCheckWaitsForItsEnd) {
   core.settings.Config.MoveTop = true;
   SetAliases({"a|C:\\Tools\\app.exe", "b|C:\\Gone\\b.exe", "c|C:\\Tools", "d|C:\\Gone\\d.exe"});
-  test::RecordingHost host;
   Lines seenAfterDispatch;
   ui.duringPump = [&] {
     if (ui.pumps != 2) return;
