@@ -1,5 +1,6 @@
 #include "console/ConsoleCommands.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/CoreContext.h"
@@ -109,6 +110,7 @@ void ConsoleCommands::ReadDataFiles() {
 }
 
 void ConsoleCommands::Reread() {
+  if (ReloadWaitsForCheck(true)) return;
   ReadDataFiles();
   view_.ApplySettings();
   // A shown hint was composed from the lists as they were before.
@@ -116,9 +118,48 @@ void ConsoleCommands::Reread() {
 }
 
 void ConsoleCommands::ReloadAliases() {
+  if (ReloadWaitsForCheck(false)) return;
   core_.aliases.Load(core_.platform, core_.aliasPath);
   core_.settings.SystemAliases.RebuildOnFirstUse(core_.platform);
   // The lines completion narrows from may have been replaced.
+  typing_.SourcesChanged();
+}
+
+bool ConsoleCommands::ReloadWaitsForCheck(bool everything) {
+  if (!core_.deadAliasCheckRunning) return false;
+  rereadWaits_ = rereadWaits_ || everything;
+  if (!reloadWaits_) {
+    reloadWaits_ = true;
+    core_.afterDeadAliasCheck.push_back([this] {
+      const bool all = rereadWaits_;
+      reloadWaits_ = rereadWaits_ = false;
+      if (all) {
+        Reread();
+      } else {
+        ReloadAliases();
+      }
+    });
+  }
+  return true;
+}
+
+bool ConsoleCommands::CloseAfterDeadAliasCheck() {
+  if (!core_.deadAliasCheckRunning) return false;
+  core_.deadAliasCheckCancel = true;
+  if (!closeWaits_) {
+    closeWaits_ = true;
+    core_.afterDeadAliasCheck.push_back([this] {
+      closeWaits_ = false;
+      view_.Close();
+    });
+  }
+  return true;
+}
+
+void ConsoleCommands::CheckDeadAliasesAtStart(DeadAliasUi& ui) {
+  GetBackDeadAliases(core_, paths_.deadAliases);
+  CheckDeadAliases(core_, plugins_, paths_.deadAliases, ui);
+  // Completion narrows from the lines as they were.
   typing_.SourcesChanged();
 }
 
@@ -134,13 +175,17 @@ void ConsoleCommands::OnShown() {
 }
 
 void ConsoleCommands::SaveAndUnload() {
+  SaveAllButAliases();
+  core_.aliases.Save(core_.platform, core_.settings, core_.aliasPath);
+  plugins_.UnloadAll();
+}
+
+void ConsoleCommands::SaveAllButAliases() {
   std::string error;
   if (!core_.settings.Save(core_.platform, error) && !error.empty()) view_.ShowInfo(error);
-  core_.aliases.Save(core_.platform, core_.settings, core_.aliasPath);
   core_.history.Save(core_.platform, core_.historyPath);
   error.clear();
   if (!plugins_.WriteList(paths_.plugins, error) && !error.empty()) view_.ShowInfo(error);
-  plugins_.UnloadAll();
 }
 
 void ConsoleCommands::StepHistory(bool older) {
@@ -221,9 +266,20 @@ void ConsoleCommands::NewAlias(const std::string&) {
 void ConsoleCommands::DeleteString(const std::string&) {
   const std::string text(TrimLine(view_.Line().text));
   if (text.empty()) return;
-  const std::size_t before = core_.aliases.lines.size();
-  core_.aliases.RemoveAliases(core_.platform, core_.settings, core_.aliasPath, text);
-  if (core_.aliases.lines.size() != before) view_.SetLine("", 0, 0);
+  if (core_.deadAliasCheckRunning) {
+    // The check walks the list by position: the removal waits for its end.
+    const bool named = std::any_of(
+        core_.aliases.lines.begin(), core_.aliases.lines.end(),
+        [&](const std::string& line) { return ReadFieldView(AliasField::alias, line) == text; });
+    core_.afterDeadAliasCheck.push_back([this, text] {
+      core_.aliases.RemoveAliases(core_.platform, core_.settings, core_.aliasPath, text);
+    });
+    if (named) view_.SetLine("", 0, 0);
+  } else {
+    const std::size_t before = core_.aliases.lines.size();
+    core_.aliases.RemoveAliases(core_.platform, core_.settings, core_.aliasPath, text);
+    if (core_.aliases.lines.size() != before) view_.SetLine("", 0, 0);
+  }
   if (auto next = core_.history.RemoveEntries(core_.platform, core_.historyPath, text)) {
     view_.SetLine(*next, next->size(), 0);
   }

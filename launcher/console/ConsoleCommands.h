@@ -13,6 +13,7 @@
 #include "console/ConsoleView.h"
 #include "console/OutsideLines.h"
 #include "console/Startup.h"
+#include "core/DeadAliases.h"
 #include "core/DispatchHost.h"
 #include "dialogs/AliasEditorModel.h"
 #include "plugins/Plugins.h"
@@ -51,6 +52,14 @@ class ConsoleCommands final : public DispatchHost, public PluginEffects {
   // The end of the session: settings, aliases, history and the plug-in list written, each
   // failure shown; the plug-ins unloaded.
   void SaveAndUnload();
+  // The same files written but the alias file, the plug-ins left loaded: for a session that ends
+  // while a dead alias check runs, when the alias file and the dead alias file still agree.
+  void SaveAllButAliases();
+  // At start-up with Config/CDA_Startup on: every dead alias brought back, then the check.
+  void CheckDeadAliasesAtStart(DeadAliasUi& ui);
+  // A close asked for while a dead alias check runs: the check stops at its next step and the
+  // close is asked again once the check has unwound. False when no check runs.
+  bool CloseAfterDeadAliasCheck();
   // Older (or newer) through the history, as the arrow keys and the wheel step.
   void StepHistory(bool older);
 
@@ -74,6 +83,9 @@ class ConsoleCommands final : public DispatchHost, public PluginEffects {
   static std::span<const Command> Table();
 
   void DispatchLine(const std::string& line, LineOrigin origin);
+  // While a dead alias check runs, a reload (or a whole reread) waits for its end, asked once
+  // however often it comes. True when it waits.
+  bool ReloadWaitsForCheck(bool everything);
 
   void ShowConsole(const std::string&);
   void HideConsole(const std::string&);
@@ -108,6 +120,10 @@ class ConsoleCommands final : public DispatchHost, public PluginEffects {
   OutsideLines lines_;
   // Where the alias editor opens, kept while the dialog comes and goes.
   AliasEditorStart editorStart_;
+  // Work that waits for the running dead alias check, already asked for.
+  bool reloadWaits_ = false;
+  bool rereadWaits_ = false;
+  bool closeWaits_ = false;
 };
 
 }  // namespace kvx

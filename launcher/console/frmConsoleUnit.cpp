@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "console/ConsoleModel.h"
+#include "console/DeadAliasWindowUi.h"
 #include "core/InternalCommands.h"
 #include "core/Launch.h"
 #include "core/WindowsVersion.h"
@@ -306,6 +307,11 @@ void TfrmKVXConsole::HandOverArgumentLine(const std::string& line, bool now) {
 
 void TfrmKVXConsole::ReadDataFiles() {
   commands_.ReadDataFiles();
+}
+
+void TfrmKVXConsole::CheckDeadAliasesAtStart() {
+  WindowDeadAliasUi ui(core_, hwnd_);
+  commands_.CheckDeadAliasesAtStart(ui);
 }
 
 LineState TfrmKVXConsole::Line() {
@@ -634,9 +640,19 @@ LRESULT TfrmKVXConsole::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       // With Ctrl held the frame drags the window; otherwise the frame takes no clicks.
       return KeyDown(VK_CONTROL) ? HTCAPTION : HTNOWHERE;
     case WM_ENDSESSION:
-      if (wp) RunShutdown();
+      if (!wp) return 0;
+      if (commands_.CloseAfterDeadAliasCheck()) {
+        // The session ends once this returns, with the check still below on the stack: nothing
+        // it uses is destroyed. Until it has written the dead alias file, the alias file on disk
+        // is the one that agrees with it.
+        commands_.SaveAllButAliases();
+      } else {
+        RunShutdown();
+      }
       return 0;
     case WM_CLOSE:
+      // A running check is below on the stack: it stops first, then the close comes again.
+      if (commands_.CloseAfterDeadAliasCheck()) return 0;
       RunShutdown();
       DestroyWindow(hwnd_);
       return 0;

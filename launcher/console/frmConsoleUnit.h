@@ -62,6 +62,8 @@ class TfrmKVXConsole final : public Win32Window, public ConsoleView, public Cons
   void HandOverArgumentLine(const std::string& line, bool now = false);
   // Settings, aliases and history read from their files, as at start-up.
   void ReadDataFiles();
+  // The start-up's dead alias work, its questions owned by the console.
+  void CheckDeadAliasesAtStart();
 
  private:
   // ConsoleView.

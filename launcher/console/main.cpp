@@ -70,6 +70,8 @@ int Run(HINSTANCE instance) {
   plugins.LoadAtStart();
 
   console.ApplySettings();
+  // Before "--add=" opens the alias editor on the list the check is about to change.
+  if (core.settings.Config.CDA_Startup) console.CheckDeadAliasesAtStart();
   for (const std::string& arg : SecondPassArguments(args)) console.HandOverArgumentLine(arg, true);
   if (core.settings.Show.ShowConsoleOnStart) console.ShowConsole();
 

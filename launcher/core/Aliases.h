@@ -68,6 +68,9 @@ class AliasList {
   // Removes every line whose `alias` field equals the name exactly, then saves.
   bool RemoveAliases(Platform& platform, const TSettings& settings, const std::string& path,
                      std::string_view name);
+  // The file's last read failed: the lines in memory are not the file's, and a save would read
+  // the file again first.
+  bool Unread() const { return unread_.Pending(); }
 
  private:
   UnreadFile unread_;

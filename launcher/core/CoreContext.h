@@ -2,7 +2,9 @@
 // dispatcher, the runners and the history; nothing of it lives in globals.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/Aliases.h"
 #include "core/History.h"
@@ -34,6 +36,9 @@ struct CoreContext {
   // Set when the program is asked to exit while a check runs: the check stops at its next step
   // and the exit goes on once it has unwound.
   bool deadAliasCheckCancel = false;
+  // Changes to the alias list asked for while a check runs (a reload, a removal, a move to the
+  // top), carried out in order once it has ended and saved.
+  std::vector<std::function<void()>> afterDeadAliasCheck;
 
   std::string programFolder;  // the program file's folder, with a trailing "\"
   std::string aliasPath;

@@ -32,7 +32,7 @@ class DeadAliasUi {
 };
 
 struct DeadAliasCheckResult {
-  bool ran = false;        // false when the alias list was empty or a check already runs
+  bool ran = false;  // false when the alias list was empty or unread, or a check already runs
   bool cancelled = false;  // Cancel, or Pump asked to stop
   std::size_t repaired = 0;
   std::size_t removed = 0;
@@ -41,14 +41,16 @@ struct DeadAliasCheckResult {
 
 // Checks every alias of core.aliases as the rules say, with core.deadAliasCheckRunning set while
 // it runs; writes the dead list to `deadPath` when Config/CDA_CreateOldFile is on, then saves the
-// alias file (every check ends so, at start-up too: removed aliases must not live only in memory).
-// A dead alias file that cannot be read leaves the alias list untouched.
+// alias file (every check ends so, at start-up too: removed aliases must not live only in memory),
+// then carries out core.afterDeadAliasCheck. A dead alias file that cannot be read or written
+// leaves the alias list as it was, and says so.
 DeadAliasCheckResult CheckDeadAliases(CoreContext& core, PluginHost& plugins,
                                       const std::string& deadPath, DeadAliasUi& ui);
 
 // Appends the dead alias file's lines to the alias list, saves the alias file (sorted when
-// Config/AutoSort is on), and only then deletes the dead alias file. False, with nothing changed,
-// when there is no dead alias file, it cannot be read, or a check runs.
+// Config/AutoSort is on), and only then deletes the dead alias file (or empties it, when it cannot
+// be deleted). False, with nothing changed, when there is no dead alias file, it cannot be read,
+// the alias file cannot be saved, or a check runs.
 bool GetBackDeadAliases(CoreContext& core, const std::string& deadPath);
 
 }  // namespace kvx

@@ -38,6 +38,17 @@ bool TryInternal(CoreContext& core, DispatchHost& host, const std::string& line)
   return true;
 }
 
+// The line moved to the top, found where it is now: an earlier save may have re-sorted the list,
+// a dead alias check removed lines.
+void MoveAliasToTop(CoreContext& core, std::size_t position, const std::string& line) {
+  auto& lines = core.aliases.lines;
+  std::size_t at = position;
+  if (at >= lines.size() || lines[at] != line) {
+    at = static_cast<std::size_t>(std::find(lines.begin(), lines.end(), line) - lines.begin());
+  }
+  if (at < lines.size()) core.aliases.MoveToTop(core.platform, core.settings, core.aliasPath, at);
+}
+
 bool TryAliases(CoreContext& core, DispatchHost& host, const std::string& line) {
   const std::string word = FirstWord(line);
   // Matching lines are collected first: a move to the top, or the save after it re-sorting the
@@ -62,15 +73,12 @@ bool TryAliases(CoreContext& core, DispatchHost& host, const std::string& line) 
     host.PrepareConsole();
     if (LaunchAlias(core, host, match.line, parameters) == RunOutcome::Aborted) break;
     RecordAlias(core, match.line, parameters);
-    // Find the line where it is now; an earlier save may have re-sorted the list.
-    auto& lines = core.aliases.lines;
-    std::size_t at = match.position;
-    if (at >= lines.size() || lines[at] != match.line) {
-      at = static_cast<std::size_t>(std::find(lines.begin(), lines.end(), match.line) -
-                                    lines.begin());
-    }
-    if (at < lines.size()) {
-      core.aliases.MoveToTop(core.platform, core.settings, core.aliasPath, at);
+    if (core.deadAliasCheckRunning) {
+      // The check walks the list by position: the move waits for its end.
+      core.afterDeadAliasCheck.push_back(
+          [&core, match] { MoveAliasToTop(core, match.position, match.line); });
+    } else {
+      MoveAliasToTop(core, match.position, match.line);
     }
   }
   return true;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,17 @@
 #include <vector>
 
 namespace kvx {
+
+// One entry met by a file walk: its full path, and whether it is a folder.
+struct WalkEntry {
+  const std::string& path;
+  bool directory = false;
+};
+// Called at every entry of a file walk; false stops the walk.
+using WalkVisitor = std::function<bool(const WalkEntry&)>;
+// Folders this many levels below the root of a walk are not entered: a loop of links that
+// escaped the reparse test, or a pathological tree, cannot run the walk away.
+inline constexpr int kWalkDepthLimit = 128;
 
 // Outcome of reading a whole file: a missing file is not a failure for most callers, so it is
 // told apart from one that exists but cannot be read.
@@ -84,6 +96,16 @@ class Platform {
   // The entries of a folder (c:\x\ or c:\x), all attributes included, in the order the file
   // system gives them, "." and ".." left out. A missing or unreadable folder lists nothing.
   virtual std::vector<FolderEntry> ListFolder(const std::string& folder) = 0;
+  // Removes a file; false when it could not be removed.
+  virtual bool RemoveFile(const std::string& path) = 0;
+  // Walks every entry below `root` ("C:\") depth first: each folder's entries in the order the
+  // file system gives them, a folder's contents right after the folder itself, files of every
+  // attribute included. Names beginning with "." are left out with all below them; folders that
+  // cannot be entered, reparse points and folders kWalkDepthLimit levels down are not entered.
+  // The current folder is never changed. False when the visitor stopped the walk.
+  virtual bool WalkFiles(const std::string& root, const WalkVisitor& visit) = 0;
+  // Whether a drive root ("C:\") is a fixed disk of this computer.
+  virtual bool IsFixedDisk(const std::string& root) = 0;
   // Whether a drive ("c:") exists and has a medium. Never raises a system prompt and never waits
   // for a medium to be inserted.
   virtual bool IsDriveReady(const std::string& drive) = 0;

@@ -5,11 +5,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/DeadAliases.h"
 #include "core/Dispatch.h"
 #include "easytype/TypingModel.h"
+#include "settings/IniFile.h"
 #include "support/CoreFixture.h"
 
 namespace kvx {
@@ -170,6 +173,81 @@ TEST_F(ConsoleCommandsTest, DataFilesAreReadAsAtStartUp) {
   EXPECT_THAT(core.history.entries, ElementsAreArray({"one", "two"}));
   EXPECT_TRUE(core.settings.SystemAliases.RebuildPending());
   EXPECT_TRUE(view.calls.empty());  // reading applies nothing to the window
+}
+
+// Lets a dead alias check go on, running `during` at each pump, until an exit is asked for, as the
+// window side does.
+class PumpingUi final : public DeadAliasUi {
+ public:
+  explicit PumpingUi(CoreContext& core) : core_(core) {}
+  std::function<void(int pump)> during;
+  int pumps = 0;
+
+  DeadAliasAnswer Confirm(const std::string&) override { return DeadAliasAnswer::Yes; }
+  bool Pump() override {
+    if (during) during(++pumps);
+    return !core_.deadAliasCheckCancel;
+  }
+
+ private:
+  CoreContext& core_;
+};
+
+TEST_F(ConsoleCommandsTest, RereadsAndRemovalsWaitForTheDeadAliasCheck) {
+  platform.AddFolder("C:\\Tools");
+  const std::vector<std::string> lines = {"a|C:\\Tools", "b|C:\\Gone\\b.exe", "c|C:\\Tools",
+                                          "d|C:\\Gone\\d.exe"};
+  platform.PutFile(core.aliasPath, JoinLines(lines));
+  commands.ReadDataFiles();
+  PumpingUi ui(core);
+  std::vector<std::string> listDuring;
+  Calls callsDuring;
+  ui.during = [&](int pump) {
+    if (pump != 1) return;
+    view.line = {"c", 1, 0};
+    commands.Run(kMenuDeleteString);
+    commands.Run(kMenuReread);
+    commands.ReloadAliases();  // the auto-reread timer
+    commands.Run(kMenuReread);
+    listDuring = core.aliases.lines;
+    callsDuring = view.calls;
+  };
+  commands.CheckDeadAliasesAtStart(ui);
+  EXPECT_EQ(listDuring, lines);
+  // The line is emptied for the alias and for the history entries at once.
+  EXPECT_THAT(callsDuring, ElementsAreArray({"line ''", "line ''"}));
+  // Once the check has ended: the removal, then one reread.
+  EXPECT_THAT(core.aliases.lines, ElementsAreArray({"a|C:\\Tools"}));
+  EXPECT_EQ(*platform.File(core.aliasPath), "a|C:\\Tools\r\n");
+  EXPECT_THAT(*platform.File("C:\\Korvex\\~Config.ini"),
+              "b|C:\\Gone\\b.exe\r\nd|C:\\Gone\\d.exe\r\n");
+  EXPECT_THAT(view.calls, ElementsAreArray({"line ''", "line ''", "apply", "hint again"}));
+  EXPECT_FALSE(core.deadAliasCheckCancel);
+}
+
+TEST_F(ConsoleCommandsTest, AnExitDuringTheDeadAliasCheckStopsItAndClosesAfter) {
+  EXPECT_FALSE(commands.CloseAfterDeadAliasCheck());
+  EXPECT_FALSE(core.deadAliasCheckCancel);
+
+  platform.PutFile("C:\\Korvex\\~Config.ini", "z|C:\\Gone\\z.exe\r\n");
+  platform.PutFile(core.aliasPath, "b|C:\\Gone\\b.exe\r\nc|C:\\Gone\\c.exe\r\n");
+  commands.ReadDataFiles();
+  PumpingUi ui(core);
+  Calls callsDuring;
+  ui.during = [&](int pump) {
+    if (pump != 2) return;
+    EXPECT_TRUE(commands.CloseAfterDeadAliasCheck());
+    EXPECT_TRUE(commands.CloseAfterDeadAliasCheck());
+    callsDuring = view.calls;
+  };
+  commands.CheckDeadAliasesAtStart(ui);
+  EXPECT_THAT(callsDuring, ::testing::IsEmpty());
+  EXPECT_EQ(ui.pumps, 2);
+  // Brought back first, then the check stopped at the second alias: the first one removed stays
+  // removed, in the dead alias file.
+  EXPECT_EQ(*platform.File(core.aliasPath), "c|C:\\Gone\\c.exe\r\nz|C:\\Gone\\z.exe\r\n");
+  EXPECT_EQ(*platform.File("C:\\Korvex\\~Config.ini"), "b|C:\\Gone\\b.exe\r\n");
+  EXPECT_THAT(view.calls, ElementsAreArray({"close"}));
 }
 
 }  // namespace

@@ -375,4 +375,36 @@ bool FakePlatform::IsDriveReady(const std::string& drive) {
   return false;
 }
 
+// --- Files removed, disks walked (the dead alias check) ---
+
+bool FakePlatform::RemoveFile(const std::string& path) {
+  const std::string key = Normalise(path);
+  if (unremovable.count(key)) return false;
+  return files.erase(key) != 0;
+}
+
+bool FakePlatform::IsFixedDisk(const std::string& root) {
+  return fixedDisks.count(Normalise(root)) != 0;
+}
+
+bool FakePlatform::WalkFiles(const std::string& root, const WalkVisitor& visit) {
+  walkedRoots.push_back(root);
+  return WalkFolder(root, 1, visit);
+}
+
+bool FakePlatform::WalkFolder(const std::string& folder, int depth, const WalkVisitor& visit) {
+  if (unreadable.count(Normalise(folder))) return true;
+  std::string base = folder;
+  if (base.back() != '\\') base += '\\';
+  for (const FolderEntry& e : ListFolder(folder)) {
+    if (e.name[0] == '.') continue;
+    const std::string path = base + e.name;
+    if (!visit({path, e.directory})) return false;
+    if (e.directory && depth < kWalkDepthLimit && !WalkFolder(path, depth + 1, visit)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace kvx::test

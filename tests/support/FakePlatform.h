@@ -82,6 +82,11 @@ class FakePlatform : public Platform {
   std::map<std::string, std::string> names;  // normalised path -> name as given
   std::set<std::string> hidden;
   std::set<std::string> notReadyDrives;
+  // Roots ("c:\") that are fixed disks; files that cannot be removed. A folder in `unreadable`
+  // cannot be entered by a walk.
+  std::set<std::string> fixedDisks = {"c:\\"};
+  std::set<std::string> unremovable;
+  std::vector<std::string> walkedRoots;  // every walk, by its root as asked
 
   void PutFile(std::string_view path, std::string_view data) {
     files[Normalise(path)] = std::string(data);
@@ -147,8 +152,12 @@ class FakePlatform : public Platform {
   void FreeLibraryHandle(LibraryHandle library) override;
   std::vector<FolderEntry> ListFolder(const std::string& folder) override;
   bool IsDriveReady(const std::string& drive) override;
+  bool RemoveFile(const std::string& path) override;
+  bool WalkFiles(const std::string& root, const WalkVisitor& visit) override;
+  bool IsFixedDisk(const std::string& root) override;
 
  private:
+  bool WalkFolder(const std::string& folder, int depth, const WalkVisitor& visit);
   void Name(std::string_view path);
 };
 

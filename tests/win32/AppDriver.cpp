@@ -31,6 +31,14 @@ void App::TearDown() {
 }
 
 Running& App::Start(const std::string& args, bool waitForConsole) {
+  // The start-up dead alias check would take away every alias of a test that points nowhere: it
+  // runs only where a test's settings ask for it.
+  if (GetFileAttributesA((dir / "Korvex.ini").c_str()) != INVALID_FILE_ATTRIBUTES) {
+    const std::string settings = dir.Read("Korvex.ini");
+    if (settings.find("CDA_Startup") == std::string::npos) {
+      dir.Write("Korvex.ini", settings + "\r\n[Config]\r\nCDA_Startup=0\r\n");
+    }
+  }
   std::string line = "\"" + (dir / "korvex.exe") + "\" " + args;
   STARTUPINFOA si{};
   si.cb = sizeof(si);

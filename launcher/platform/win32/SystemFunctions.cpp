@@ -8,6 +8,8 @@ namespace kvx {
 namespace {
 
 bool pretendOldest = false;
+// The system refused the basic information level: Windows XP.
+bool basicFindRefused = false;
 
 // The export `name` of a system DLL the process has loaded already, typed as `Function`.
 template <typename Function>
@@ -118,6 +120,17 @@ LSTATUS EmptyRegistryKey(HKEY key, REGSAM view) {
     if (rc == ERROR_SUCCESS) rc = RegDeleteValueA(key, value.c_str());
     if (rc != ERROR_SUCCESS) return rc;
   }
+}
+
+HANDLE FindFirstEntry(const std::string& pattern, WIN32_FIND_DATAA* data) {
+  if (!basicFindRefused && !pretendOldest) {
+    HANDLE find = FindFirstFileExA(pattern.c_str(), FindExInfoBasic, data, FindExSearchNameMatch,
+                                   nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (find != INVALID_HANDLE_VALUE || GetLastError() != ERROR_INVALID_PARAMETER) return find;
+    basicFindRefused = true;
+  }
+  return FindFirstFileExA(pattern.c_str(), FindExInfoStandard, data, FindExSearchNameMatch, nullptr,
+                          0);
 }
 
 }  // namespace kvx

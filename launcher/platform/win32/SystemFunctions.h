@@ -30,6 +30,11 @@ LSTATUS EmptyRegistryKey(HKEY key, REGSAM view);
 // RegDeleteKeyEx: the subkey `name` of `parent`, which has no subkeys, removed in `view`.
 LSTATUS RemoveRegistryKey(HKEY parent, const char* name, REGSAM view);
 
+// FindFirstFileEx over `pattern` at its quickest: the basic information level (no short names)
+// with large fetches. Windows XP knows neither and refuses the call; from then on it gets the
+// standard level.
+HANDLE FindFirstEntry(const std::string& pattern, WIN32_FIND_DATAA* data);
+
 // While this lives, every lookup finds nothing, so the tests reach the older systems' ways on
 // this one.
 class PretendOldestSystem {

@@ -568,4 +568,62 @@ bool Win32Platform::IsDriveReady(const std::string& drive) {
   return GetLastError() != ERROR_NOT_READY;
 }
 
+bool Win32Platform::RemoveFile(const std::string& path) {
+  return DeleteFileA(path.c_str()) != 0;
+}
+
+bool Win32Platform::IsFixedDisk(const std::string& root) {
+  return GetDriveTypeA(root.c_str()) == DRIVE_FIXED;
+}
+
+bool Win32Platform::WalkFiles(const std::string& root, const WalkVisitor& visit) {
+  // One open search per level, so each folder's contents follow it at once without recursion;
+  // the depth limit bounds the handles held. Absolute "folder\*" patterns: the current folder
+  // stays where it is.
+  struct Level {
+    HANDLE find;
+    std::size_t folderLength;  // of `path`, up to and including the folder's backslash
+  };
+  std::vector<Level> levels;
+  std::string path = root;
+  if (path.empty()) return true;
+  if (path.back() != '\\') path += '\\';
+  NoDrivePrompts quiet;
+  WIN32_FIND_DATAA data;
+  bool pending = false;  // `data` holds an entry not yet looked at
+  auto enter = [&] {
+    path += '*';
+    HANDLE find = FindFirstEntry(path, &data);
+    path.pop_back();
+    if (find == INVALID_HANDLE_VALUE) return;
+    levels.push_back({find, path.size()});
+    pending = true;
+  };
+  enter();
+  bool finished = true;
+  while (!levels.empty()) {
+    if (!pending && !FindNextFileA(levels.back().find, &data)) {
+      FindClose(levels.back().find);
+      levels.pop_back();
+      continue;
+    }
+    pending = false;
+    if (data.cFileName[0] == '.') continue;
+    path.resize(levels.back().folderLength);
+    path += data.cFileName;
+    const bool directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (!visit({path, directory})) {
+      finished = false;
+      break;
+    }
+    if (directory && !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+        levels.size() < static_cast<std::size_t>(kWalkDepthLimit)) {
+      path += '\\';
+      enter();
+    }
+  }
+  for (const Level& level : levels) FindClose(level.find);
+  return finished;
+}
+
 }  // namespace kvx

@@ -23,6 +23,9 @@ class Win32Platform final : public Platform {
   bool SetCurrentFolder(const std::string& folder) override;
   std::vector<FolderEntry> ListFolder(const std::string& folder) override;
   bool IsDriveReady(const std::string& drive) override;
+  bool RemoveFile(const std::string& path) override;
+  bool WalkFiles(const std::string& root, const WalkVisitor& visit) override;
+  bool IsFixedDisk(const std::string& root) override;
 
   std::string LowerCase(std::string_view text) override;
   int CompareTextNoCase(std::string_view a, std::string_view b) override;

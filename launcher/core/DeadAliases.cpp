@@ -1,0 +1,287 @@
+#include "core/DeadAliases.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "core/Aliases.h"
+#include "core/CoreContext.h"
+#include "core/Launch.h"
+#include "core/LineText.h"
+#include "platform/Platform.h"
+#include "plugins/Plugins.h"
+#include "settings/IniFile.h"
+#include "settings/Language.h"
+
+namespace kvx {
+namespace {
+
+// The text after the last backslash or colon, as a view into the path.
+std::string_view NameOf(std::string_view path) {
+  const std::size_t cut = path.find_last_of("\\:");
+  return cut == std::string_view::npos ? path : path.substr(cut + 1);
+}
+
+// Every file of every fixed disk, kept as one block of text: a million paths as strings of their
+// own would cost a heap block each.
+class FileList {
+ public:
+  void Add(std::string_view path) {
+    starts_.push_back(text_.size());
+    text_ += path;
+  }
+  bool Empty() const { return starts_.empty(); }
+  std::size_t Size() const { return starts_.size(); }
+  std::string_view At(std::size_t i) const {
+    const std::size_t end = i + 1 < starts_.size() ? starts_[i + 1] : text_.size();
+    return std::string_view(text_).substr(starts_[i], end - starts_[i]);
+  }
+
+ private:
+  std::string text_;
+  std::vector<std::size_t> starts_;
+};
+
+// Clears the running flag however the check ends.
+class RunningFlag {
+ public:
+  explicit RunningFlag(bool& flag) : flag_(flag) { flag_ = true; }
+  ~RunningFlag() { flag_ = false; }
+  RunningFlag(const RunningFlag&) = delete;
+  RunningFlag& operator=(const RunningFlag&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+void RunDeferred(CoreContext& core) {
+  // Moved out first: a deferred step that asks for more work runs it at once, the flag being off.
+  std::vector<std::function<void()>> work = std::move(core.afterDeadAliasCheck);
+  core.afterDeadAliasCheck.clear();
+  for (const auto& step : work) step();
+}
+
+// The dead list from the dead alias file; a missing file is created empty. False, said, when
+// the file can be neither read nor created.
+bool LoadDeadList(Platform& platform, const std::string& deadPath, std::vector<std::string>& dead) {
+  ReadResult file = platform.ReadWholeFile(deadPath);
+  switch (file.status) {
+    case ReadStatus::Ok:
+      dead = SplitLines(file.data);
+      return true;
+    case ReadStatus::Missing: {
+      std::string reason;
+      if (platform.WriteWholeFile(deadPath, "", reason)) return true;
+      platform.ShowMessage("Cannot create the dead alias file \"" + deadPath + "\": " + reason);
+      return false;
+    }
+    case ReadStatus::Failed:
+      break;
+  }
+  platform.ShowMessage("Cannot read the dead alias file \"" + deadPath + "\": " + file.error);
+  return false;
+}
+
+class DeadAliasCheck {
+ public:
+  DeadAliasCheck(CoreContext& core, PluginHost& plugins, DeadAliasUi& ui)
+      : core_(core), platform_(core.platform), plugins_(plugins), ui_(ui) {}
+
+  // Walks the alias list; false when it was stopped (Cancel, or the program is to exit).
+  bool Run(std::vector<std::string>& dead, DeadAliasCheckResult& result);
+
+ private:
+  enum class Repair { Done, NotFound, Stop };
+
+  bool Alive(const std::string& target, const std::string& action);
+  bool IsPluginString(const std::string& action);
+  Repair TryRepair(std::size_t p, const std::string& line, const std::string& action,
+                   const std::string& target);
+  // False when the walk was stopped.
+  bool BuildFileList();
+  std::string Text(std::string_view key) const {
+    return InterfaceText(core_.settings.Language, key);
+  }
+
+  CoreContext& core_;
+  Platform& platform_;
+  PluginHost& plugins_;
+  DeadAliasUi& ui_;
+  std::vector<std::string> pluginStrings_;
+  FileList files_;
+};
+
+bool DeadAliasCheck::Run(std::vector<std::string>& dead, DeadAliasCheckResult& result) {
+  std::vector<std::string>& lines = core_.aliases.lines;
+  const TSettingsConfig& config = core_.settings.Config;
+  for (std::size_t p = 0; p < lines.size();) {
+    const std::string line = lines[p];
+    const std::string action = ReadField(AliasField::action, line);
+    std::string target = ExpandEnvironment(platform_, action);
+    std::erase(target, '"');
+    ui_.Examining(p, Text("checkingalias") + " " + ReadField(AliasField::alias, line));
+    if (!ui_.Pump()) return false;
+    // Nothing may change the list while the check runs; should anything have, the line now at
+    // this place is the one to judge.
+    if (p >= lines.size() || lines[p] != line) continue;
+
+    if (Alive(target, action)) {
+      ++p;
+      continue;
+    }
+    if (config.CDA_SearchFile) {
+      const Repair repair = TryRepair(p, line, action, target);
+      if (repair == Repair::Stop) return false;
+      if (repair == Repair::Done) {
+        ++result.repaired;
+        ++p;
+        continue;
+      }
+    }
+    const DeadAliasAnswer answer = config.CDA_Confirmation
+                                       ? ui_.Confirm(Text("deletethisalias") + "\r" + line)
+                                       : DeadAliasAnswer::Yes;
+    if (answer == DeadAliasAnswer::Cancel) return false;
+    if (answer == DeadAliasAnswer::No) {
+      ++p;
+      continue;
+    }
+    if (p >= lines.size() || lines[p] != line) continue;
+    if (std::find(dead.begin(), dead.end(), line) == dead.end()) dead.push_back(line);
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(p));
+    ++result.removed;
+    // The next line has moved up into this place: it is examined next.
+  }
+  return true;
+}
+
+bool DeadAliasCheck::Alive(const std::string& target, const std::string& action) {
+  if (platform_.FileExists(target) || platform_.DirectoryExists(target) || IsURL(target) ||
+      IsEMail(target) || !SearchPathFor(platform_, target).empty()) {
+    return true;
+  }
+  return core_.settings.Config.CDA_SearchPlugins && IsPluginString(action);
+}
+
+bool DeadAliasCheck::IsPluginString(const std::string& action) {
+  // Built when first needed and kept for the rest of the check; an empty list is asked again.
+  if (pluginStrings_.empty()) {
+    for (std::size_t i = 0; i < plugins_.List().size(); ++i) {
+      if (!plugins_.List()[i].loaded) continue;
+      for (std::string& s : plugins_.FixedStrings(i)) pluginStrings_.push_back(std::move(s));
+    }
+  }
+  return std::find(pluginStrings_.begin(), pluginStrings_.end(), action) != pluginStrings_.end();
+}
+
+DeadAliasCheck::Repair DeadAliasCheck::TryRepair(std::size_t p, const std::string& line,
+                                                 const std::string& action,
+                                                 const std::string& target) {
+  if (files_.Empty() && !BuildFileList()) return Repair::Stop;
+  const std::string wanted = platform_.LowerCase(NameOf(target));
+  if (wanted.empty()) return Repair::NotFound;
+  std::vector<std::string>& lines = core_.aliases.lines;
+  for (std::size_t i = 0; i < files_.Size(); ++i) {
+    const std::string_view path = files_.At(i);
+    const std::string_view name = NameOf(path);
+    // Lower-casing keeps the length: most files are ruled out without it.
+    if (name.size() != wanted.size() || platform_.LowerCase(name) != wanted) continue;
+    const std::string candidate(path);
+    const DeadAliasAnswer answer =
+        core_.settings.Config.CDA_Confirmation
+            ? ui_.Confirm(Text("replacepath") + "\r" + line + "\r" + action + " >>\r" + candidate)
+            : DeadAliasAnswer::Yes;
+    if (answer == DeadAliasAnswer::Cancel) return Repair::Stop;
+    if (answer == DeadAliasAnswer::No) continue;
+    if (p >= lines.size() || lines[p] != line) return Repair::NotFound;
+    lines[p] = ReplaceField(line, AliasField::action, candidate);
+    return Repair::Done;
+  }
+  return Repair::NotFound;
+}
+
+bool DeadAliasCheck::BuildFileList() {
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const std::string root = std::string(1, letter) + ":\\";
+    if (!platform_.IsFixedDisk(root)) continue;
+    ui_.WalkingDisk(Text("generationfilelist") + " [" + root + "]");
+    const bool finished = platform_.WalkFiles(root, [this](const WalkEntry& entry) {
+      if (!entry.directory) files_.Add(entry.path);
+      return ui_.Pump();
+    });
+    if (!finished) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+DeadAliasCheckResult CheckDeadAliases(CoreContext& core, PluginHost& plugins,
+                                      const std::string& deadPath, DeadAliasUi& ui) {
+  DeadAliasCheckResult result;
+  Platform& platform = core.platform;
+  AliasList& aliases = core.aliases;
+  if (core.deadAliasCheckRunning) return result;
+  // Lines that are not the file's would be judged, then thrown away by the save's reread.
+  if (aliases.Unread() && !aliases.Load(platform, core.aliasPath)) return result;
+  if (aliases.lines.empty()) return result;
+  result.ran = true;
+  {
+    const RunningFlag running(core.deadAliasCheckRunning);
+    // The dead list is read and written under one setting, whatever the dialog changes meanwhile.
+    const bool keepDead = core.settings.Config.CDA_CreateOldFile;
+    std::vector<std::string> dead;
+    if (keepDead && !LoadDeadList(platform, deadPath, dead)) {
+      result.deadFileFailed = true;
+    } else {
+      // Kept until the dead alias file holds what is removed: without it the alias list stays
+      // as it was.
+      std::vector<std::string> before;
+      if (keepDead) before = aliases.lines;
+      ui.Started(aliases.lines.size());
+      DeadAliasCheck check(core, plugins, ui);
+      result.cancelled = !check.Run(dead, result);
+      std::string reason;
+      if (keepDead && !platform.WriteWholeFile(deadPath, JoinLines(dead), reason)) {
+        aliases.lines = std::move(before);
+        result.repaired = result.removed = 0;
+        result.deadFileFailed = true;
+        platform.ShowMessage("Cannot write the dead alias file \"" + deadPath + "\": " + reason);
+      }
+    }
+  }
+  aliases.Save(platform, core.settings, core.aliasPath);
+  RunDeferred(core);
+  return result;
+}
+
+bool GetBackDeadAliases(CoreContext& core, const std::string& deadPath) {
+  Platform& platform = core.platform;
+  AliasList& aliases = core.aliases;
+  if (core.deadAliasCheckRunning) return false;
+  ReadResult file = platform.ReadWholeFile(deadPath);
+  if (file.status == ReadStatus::Missing) return false;
+  if (file.status == ReadStatus::Failed) {
+    platform.ShowMessage("Cannot read the dead alias file \"" + deadPath + "\": " + file.error);
+    return false;
+  }
+  // The save would first read an unread alias file over the lines brought back.
+  if (aliases.Unread() && !aliases.Load(platform, core.aliasPath)) return false;
+  std::vector<std::string> before = aliases.lines;
+  for (std::string& line : SplitLines(file.data)) aliases.lines.push_back(std::move(line));
+  if (!aliases.Save(platform, core.settings, core.aliasPath)) {
+    aliases.lines = std::move(before);
+    return false;
+  }
+  if (!platform.RemoveFile(deadPath)) {
+    // Left as it is, the file would bring the same lines back a second time.
+    std::string reason;
+    if (!platform.WriteWholeFile(deadPath, "", reason)) {
+      platform.ShowMessage("Cannot remove the dead alias file \"" + deadPath + "\": " + reason);
+    }
+  }
+  return true;
+}
+
+}  // namespace kvx

@@ -1,0 +1,448 @@
+#include "core/DeadAliases.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Dispatch.h"
+#include "plugins/Plugins.h"
+#include "settings/IniFile.h"
+#include "support/CoreFixture.h"
+
+namespace kvx {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+using Lines = std::vector<std::string>;
+
+constexpr char kDeadPath[] = "C:\\Korvex\\~Config.ini";
+
+// Answers the questions in order (Yes once the script runs out) and lets the check go on for as
+// many pumps as it is allowed.
+class ScriptedUi final : public DeadAliasUi {
+ public:
+  std::vector<DeadAliasAnswer> answers;
+  Lines questions;
+  Lines shown;            // "examining <p> <label>", "walking <label>"
+  int pumpsAllowed = -1;  // -1: every pump lets the check go on
+  int pumps = 0;
+  std::function<void()> duringPump;
+
+  DeadAliasAnswer Confirm(const std::string& text) override {
+    questions.push_back(text);
+    if (questions.size() > answers.size()) return DeadAliasAnswer::Yes;
+    return answers[questions.size() - 1];
+  }
+  bool Pump() override {
+    ++pumps;
+    if (duringPump) duringPump();
+    return pumpsAllowed < 0 || pumps <= pumpsAllowed;
+  }
+  void Started(std::size_t count) override { shown.push_back("started " + std::to_string(count)); }
+  void Examining(std::size_t p, const std::string& label) override {
+    shown.push_back("examining " + std::to_string(p) + " " + label);
+  }
+  void WalkingDisk(const std::string& label) override { shown.push_back("walking " + label); }
+};
+
+// A loaded plug-in whose fixed strings are these.
+const Lines* g_fixed = nullptr;
+void PluginLoad(void*) {}
+void PluginUnload() {}
+std::int32_t PluginCount() {
+  return static_cast<std::int32_t>(g_fixed->size());
+}
+const char* PluginString(std::int32_t i) {
+  return (*g_fixed)[static_cast<std::size_t>(i)].c_str();
+}
+template <typename Fn>
+ExportAddress Address(Fn* fn) {
+  return reinterpret_cast<ExportAddress>(fn);
+}
+
+class DeadAliasesTest : public ::testing::Test, public test::CoreFixture {
+ protected:
+  DeadAliasesTest() {
+    platform.AddFolder("C:\\Tools");
+    platform.PutFile("C:\\Tools\\app.exe", "MZ");
+    platform.PutFile("C:\\Windows\\notepad.exe", "MZ");
+    platform.AddFolder("C:\\Bin");
+    platform.PutFile("C:\\Bin\\tool.exe", "MZ");
+    platform.SetEnv("PATH", "C:\\Bin");
+    g_fixed = &fixedStrings;
+  }
+  ~DeadAliasesTest() override {
+    plugins.UnloadAll();
+    g_fixed = nullptr;
+  }
+
+  void SetAliases(const Lines& lines) {
+    core.aliases.lines = lines;
+    platform.PutFile(core.aliasPath, JoinLines(lines));
+  }
+  DeadAliasCheckResult Check() { return CheckDeadAliases(core, plugins, kDeadPath, ui); }
+  Lines FileLines(const std::string& path) const {
+    const std::string* f = platform.File(path);
+    return f ? SplitLines(*f) : Lines{"<none>"};
+  }
+  void AddPlugin(const std::string& name) {
+    auto& lib = platform.libraries[test::FakePlatform::Normalise("C:\\Korvex\\Plugins\\" + name)];
+    lib.exports["Load"] = Address(PluginLoad);
+    lib.exports["Unload"] = Address(PluginUnload);
+    lib.exports["GetCount"] = Address(PluginCount);
+    lib.exports["GetString"] = Address(PluginString);
+    ASSERT_EQ(plugins.Add(name, name), PluginHost::AddResult::Added);
+  }
+
+  Lines fixedStrings;
+  PluginHost plugins{platform, core.programFolder};
+  ScriptedUi ui;
+};
+
+TEST_F(DeadAliasesTest, JudgesEachActionByFileFolderWebMailPathAndEnvironment) {
+  struct Case {
+    const char* line;
+    bool alive;
+  };
+  const Case cases[] = {
+      {"app|C:\\Tools\\app.exe", true},
+      {"quoted|\"C:\\Tools\\app.exe\"", true},
+      {"halfquoted|\"C:\\Tools\\app.exe", true},
+      {"folder|C:\\Tools", true},
+      {"folderslash|C:\\Tools\\", true},
+      {"web|www.example.org", true},
+      {"http|http://example.org/x", true},
+      {"mail|someone@example.org", true},
+      {"path|tool", true},
+      {"pathext|tool.exe", true},
+      {"win|%WINDIR%\\notepad.exe", true},
+      {"winlower|%windir%\\notepad.exe", true},
+      {"winmixed|\"%WinDir%\\notepad.exe\"", true},
+      {"gone|C:\\Gone\\app.exe", false},
+      {"withargs|C:\\Tools\\app.exe -x", false},
+      {"undefined|%NOSUCHVAR%\\app.exe", false},
+      {"percent|%", false},
+      {"noaction|", false},
+      {"|", false},
+      {"", false},
+      {"pipes|||||||||||||", false},
+  };
+  for (const Case& c : cases) {
+    SetAliases({c.line});
+    platform.files.erase(test::FakePlatform::Normalise(kDeadPath));
+    const DeadAliasCheckResult r = Check();
+    EXPECT_TRUE(r.ran) << c.line;
+    EXPECT_EQ(r.removed, c.alive ? 0u : 1u) << c.line;
+    EXPECT_EQ(core.aliases.lines, c.alive ? Lines{c.line} : Lines{}) << c.line;
+    EXPECT_EQ(FileLines(kDeadPath), c.alive ? Lines{} : Lines{c.line}) << c.line;
+    EXPECT_EQ(FileLines(core.aliasPath), core.aliases.lines) << c.line;
+  }
+  EXPECT_THAT(ui.questions, IsEmpty());
+  EXPECT_FALSE(core.deadAliasCheckRunning);
+}
+
+TEST_F(DeadAliasesTest, APluginsFixedStringIsAliveWhileThePluginIsLoaded) {
+  fixedStrings = {"calc", "Spell check"};
+  AddPlugin("strings.dll");
+  const Lines lines = {"c|calc", "s|Spell check", "near|Spell Check"};
+  SetAliases(lines);
+  Check();
+  EXPECT_EQ(core.aliases.lines, (Lines{"c|calc", "s|Spell check"}));
+
+  // The stored action is compared, not its expansion.
+  platform.SetEnv("CALC", "calc");
+  SetAliases({"v|%CALC%"});
+  Check();
+  EXPECT_THAT(core.aliases.lines, IsEmpty());
+
+  core.settings.Config.CDA_SearchPlugins = false;
+  SetAliases(lines);
+  Check();
+  EXPECT_THAT(core.aliases.lines, IsEmpty());
+
+  core.settings.Config.CDA_SearchPlugins = true;
+  SetAliases(lines);
+  plugins.UnloadByName("strings.dll");
+  Check();
+  EXPECT_THAT(core.aliases.lines, IsEmpty());
+}
+
+TEST_F(DeadAliasesTest, RemovesDeadAliasesUnaskedIntoTheDeadFileOnceEach) {
+  platform.PutFile(kDeadPath, "old|C:\\Older\\x.exe\r\nb|C:\\Gone\\b.exe\r\n");
+  SetAliases({"a|C:\\Tools\\app.exe", "b|C:\\Gone\\b.exe", "c|C:\\Gone\\c.exe", "d|C:\\Gone\\d.exe",
+              "e|C:\\Tools", "f|C:\\Gone\\f.exe"});
+  const DeadAliasCheckResult r = Check();
+  EXPECT_TRUE(r.ran);
+  EXPECT_FALSE(r.cancelled);
+  EXPECT_EQ(r.removed, 4u);
+  // Three dead aliases in a row are all examined: each next one moved up into the freed place.
+  EXPECT_EQ(core.aliases.lines, (Lines{"a|C:\\Tools\\app.exe", "e|C:\\Tools"}));
+  EXPECT_EQ(FileLines(core.aliasPath), core.aliases.lines);
+  EXPECT_EQ(FileLines(kDeadPath),
+            (Lines{"old|C:\\Older\\x.exe", "b|C:\\Gone\\b.exe", "c|C:\\Gone\\c.exe",
+                   "d|C:\\Gone\\d.exe", "f|C:\\Gone\\f.exe"}));
+  EXPECT_THAT(ui.questions, IsEmpty());
+  EXPECT_THAT(platform.walkedRoots, IsEmpty());
+  EXPECT_THAT(ui.shown,
+              ElementsAre("started 6", "examining 0 checkingalias a", "examining 1 checkingalias b",
+                          "examining 1 checkingalias c", "examining 1 checkingalias d",
+                          "examining 1 checkingalias e", "examining 2 checkingalias f"));
+}
+
+TEST_F(DeadAliasesTest, TheDeadFileIsCreatedOrLeftAloneByItsSetting) {
+  SetAliases({"a|C:\\Tools\\app.exe"});
+  Check();
+  EXPECT_EQ(FileLines(kDeadPath), Lines{});
+
+  platform.files.erase(test::FakePlatform::Normalise(kDeadPath));
+  core.settings.Config.CDA_CreateOldFile = false;
+  SetAliases({"a|C:\\Tools\\app.exe", "b|C:\\Gone\\b.exe"});
+  Check();
+  EXPECT_EQ(core.aliases.lines, Lines{"a|C:\\Tools\\app.exe"});
+  EXPECT_EQ(FileLines(core.aliasPath), Lines{"a|C:\\Tools\\app.exe"});
+  EXPECT_EQ(platform.File(kDeadPath), nullptr);
+}
+
+TEST_F(DeadAliasesTest, ConfirmationsAskAndNoKeepsTheAlias) {
+  core.settings.Config.CDA_Confirmation = true;
+  ui.answers = {DeadAliasAnswer::No, DeadAliasAnswer::Yes};
+  SetAliases({"b|C:\\Gone\\b.exe||||||| my b", "c|C:\\Gone\\c.exe"});
+  Check();
+  EXPECT_THAT(ui.questions, ElementsAre("deletethisalias\rb|C:\\Gone\\b.exe||||||| my b",
+                                        "deletethisalias\rc|C:\\Gone\\c.exe"));
+  EXPECT_EQ(core.aliases.lines, Lines{"b|C:\\Gone\\b.exe||||||| my b"});
+  EXPECT_EQ(FileLines(kDeadPath), Lines{"c|C:\\Gone\\c.exe"});
+}
+
+TEST_F(DeadAliasesTest, CancelOrAnExitRequestEndsTheCheckKeepingWhatWasRemoved) {
+  const Lines lines = {"b|C:\\Gone\\b.exe", "c|C:\\Gone\\c.exe", "d|C:\\Gone\\d.exe"};
+  const Lines rest = {"c|C:\\Gone\\c.exe", "d|C:\\Gone\\d.exe"};
+
+  core.settings.Config.CDA_Confirmation = true;
+  ui.answers = {DeadAliasAnswer::Yes, DeadAliasAnswer::Cancel};
+  SetAliases(lines);
+  DeadAliasCheckResult r = Check();
+  EXPECT_TRUE(r.cancelled);
+  EXPECT_EQ(r.removed, 1u);
+  EXPECT_EQ(ui.questions.size(), 2u);
+  EXPECT_EQ(core.aliases.lines, rest);
+  EXPECT_EQ(FileLines(core.aliasPath), rest);
+  EXPECT_EQ(FileLines(kDeadPath), Lines{"b|C:\\Gone\\b.exe"});
+
+  // The pump says stop before the second alias is judged.
+  core.settings.Config.CDA_Confirmation = false;
+  platform.files.erase(test::FakePlatform::Normalise(kDeadPath));
+  ui = ScriptedUi();
+  ui.pumpsAllowed = 1;
+  SetAliases(lines);
+  r = Check();
+  EXPECT_TRUE(r.cancelled);
+  EXPECT_EQ(core.aliases.lines, rest);
+  EXPECT_EQ(FileLines(core.aliasPath), rest);
+  EXPECT_EQ(FileLines(kDeadPath), Lines{"b|C:\\Gone\\b.exe"});
+  EXPECT_FALSE(core.deadAliasCheckRunning);
+}
+
+TEST_F(DeadAliasesTest, RepairsTheActionFromASameNamedFileOnAFixedDisk) {
+  core.settings.Config.CDA_SearchFile = true;
+  platform.fixedDisks = {"c:\\", "d:\\"};
+  platform.AddFolder("D:\\Apps");
+  platform.AddFolder("D:\\Apps\\New");
+  platform.PutFile("D:\\Apps\\New\\Prog.EXE", "MZ");
+  platform.PutFile("D:\\Apps\\xprog.exe", "MZ");
+  platform.AddFolder("E:\\Cd");
+  platform.PutFile("E:\\Cd\\prog.exe", "MZ");  // not a fixed disk
+  const std::string line = "t|\"C:\\Old\\prog.exe\"|-p %1|C:\\Work|2|1|1|-1|my prog";
+  SetAliases({line, "g|C:\\Old\\gone.exe"});
+  const DeadAliasCheckResult r = Check();
+  EXPECT_EQ(r.repaired, 1u);
+  EXPECT_EQ(r.removed, 1u);
+  ASSERT_EQ(core.aliases.lines.size(), 1u);
+  AliasFields expected = ReadFields(line);
+  expected[static_cast<std::size_t>(AliasField::action)] = "D:\\Apps\\New\\Prog.EXE";
+  EXPECT_EQ(ReadFields(core.aliases.lines[0]), expected);
+  EXPECT_EQ(FileLines(core.aliasPath), core.aliases.lines);
+  EXPECT_EQ(FileLines(kDeadPath), Lines{"g|C:\\Old\\gone.exe"});
+  // One walk per fixed disk for the whole check, however many aliases looked.
+  EXPECT_THAT(platform.walkedRoots, ElementsAre("C:\\", "D:\\"));
+  EXPECT_THAT(ui.questions, IsEmpty());
+  EXPECT_THAT(ui.shown, ::testing::Contains("walking generationfilelist [D:\\]"));
+}
+
+TEST_F(DeadAliasesTest, EachSameNamedCandidateIsOfferedInWalkOrder) {
+  core.settings.Config.CDA_SearchFile = true;
+  core.settings.Config.CDA_Confirmation = true;
+  platform.AddFolder("C:\\A");
+  platform.AddFolder("C:\\A\\.hidden");
+  platform.PutFile("C:\\A\\.hidden\\prog.exe", "MZ");  // names beginning with "." are passed by
+  platform.AddFolder("C:\\B");
+  platform.AddFolder("C:\\B\\Deep");
+  platform.PutFile("C:\\A\\PROG.exe", "MZ");
+  platform.PutFile("C:\\B\\Deep\\prog.exe", "MZ");
+  const std::string line = "t|C:\\Old\\prog.exe";
+  const std::string asked = "replacepath\r" + line + "\rC:\\Old\\prog.exe >>\r";
+
+  ui.answers = {DeadAliasAnswer::No, DeadAliasAnswer::Yes};
+  SetAliases({line});
+  Check();
+  EXPECT_THAT(ui.questions,
+              ElementsAre(asked + "C:\\A\\PROG.exe", asked + "C:\\B\\Deep\\prog.exe"));
+  EXPECT_EQ(core.aliases.lines, Lines{"t|C:\\B\\Deep\\prog.exe"});
+
+  // No to every candidate: the removal is asked next.
+  ui = ScriptedUi();
+  ui.answers = {DeadAliasAnswer::No, DeadAliasAnswer::No, DeadAliasAnswer::No};
+  SetAliases({line});
+  Check();
+  EXPECT_THAT(ui.questions, ElementsAre(asked + "C:\\A\\PROG.exe", asked + "C:\\B\\Deep\\prog.exe",
+                                        "deletethisalias\r" + line));
+  EXPECT_EQ(core.aliases.lines, Lines{line});
+
+  // Cancel among the candidates ends the check without the removal question.
+  ui = ScriptedUi();
+  ui.answers = {DeadAliasAnswer::Cancel};
+  SetAliases({line, "g|C:\\Old\\gone.exe"});
+  EXPECT_TRUE(Check().cancelled);
+  EXPECT_EQ(ui.questions.size(), 1u);
+  EXPECT_EQ(core.aliases.lines, (Lines{line, "g|C:\\Old\\gone.exe"}));
+}
+
+TEST_F(DeadAliasesTest, AnExitRequestDuringTheWalkStopsTheCheck) {
+  core.settings.Config.CDA_SearchFile = true;
+  for (int i = 0; i < 20; ++i) platform.PutFile("C:\\Tools\\f" + std::to_string(i), "");
+  ui.pumpsAllowed = 5;  // one for the alias, four entries into the walk
+  SetAliases({"g|C:\\Old\\gone.exe", "h|C:\\Old\\gone2.exe"});
+  const DeadAliasCheckResult r = Check();
+  EXPECT_TRUE(r.cancelled);
+  EXPECT_EQ(r.removed, 0u);
+  EXPECT_EQ(ui.pumps, 6);
+  EXPECT_EQ(core.aliases.lines, (Lines{"g|C:\\Old\\gone.exe", "h|C:\\Old\\gone2.exe"}));
+  EXPECT_EQ(FileLines(kDeadPath), Lines{});
+}
+
+TEST_F(DeadAliasesTest, ADeadFileThatCannotBeReadOrWrittenLeavesTheListUntouched) {
+  const Lines lines = {"a|C:\\Tools\\app.exe", "b|C:\\Gone\\b.exe"};
+  const std::string dead = test::FakePlatform::Normalise(kDeadPath);
+  struct Case {
+    const char* name;
+    bool exists, unreadable, unwritable;
+  };
+  const Case cases[] = {
+      {"unreadable", true, true, false},
+      {"cannot be created", false, false, true},
+      {"cannot be written", true, false, true},
+  };
+  for (const Case& c : cases) {
+    platform.files.erase(dead);
+    if (c.exists) platform.PutFile(kDeadPath, "old|x\r\n");
+    platform.unreadable = c.unreadable ? std::set<std::string>{dead} : std::set<std::string>{};
+    platform.unwritable = c.unwritable ? std::set<std::string>{dead} : std::set<std::string>{};
+    platform.messages.clear();
+    SetAliases(lines);
+    const DeadAliasCheckResult r = Check();
+    EXPECT_TRUE(r.deadFileFailed) << c.name;
+    EXPECT_EQ(r.removed, 0u) << c.name;
+    EXPECT_EQ(core.aliases.lines, lines) << c.name;
+    EXPECT_EQ(FileLines(core.aliasPath), lines) << c.name;
+    EXPECT_EQ(platform.messages.size(), 1u) << c.name;
+    EXPECT_FALSE(core.deadAliasCheckRunning) << c.name;
+  }
+}
+
+TEST_F(DeadAliasesTest, NothingHappensOnAnEmptyListOrWhileACheckRuns) {
+  core.aliases.lines.clear();
+  EXPECT_FALSE(Check().ran);
+  EXPECT_EQ(platform.File(kDeadPath), nullptr);
+
+  platform.PutFile(kDeadPath, "back|C:\\Tools\\app.exe\r\n");
+  SetAliases({"b|C:\\Gone\\b.exe", "c|C:\\Gone\\c.exe"});
+  bool nestedRan = true, nestedGotBack = true;
+  ScriptedUi inner;
+  ui.duringPump = [&] {
+    if (ui.pumps != 1) return;
+    nestedRan = CheckDeadAliases(core, plugins, kDeadPath, inner).ran;
+    nestedGotBack = GetBackDeadAliases(core, kDeadPath);
+  };
+  Check();
+  EXPECT_FALSE(nestedRan);
+  EXPECT_FALSE(nestedGotBack);
+  EXPECT_EQ(inner.pumps, 0);
+  EXPECT_THAT(core.aliases.lines, IsEmpty());
+  EXPECT_EQ(FileLines(kDeadPath),
+            (Lines{"back|C:\\Tools\\app.exe", "b|C:\\Gone\\b.exe", "c|C:\\Gone\\c.exe"}));
+}
+
+TEST_F(DeadAliasesTest, AMoveToTheTopDuringTheCheckWaitsForItsEnd) {
+  core.settings.Config.MoveTop = true;
+  SetAliases({"a|C:\\Tools\\app.exe", "b|C:\\Gone\\b.exe", "c|C:\\Tools", "d|C:\\Gone\\d.exe"});
+  Lines seenAfterDispatch;
+  ui.duringPump = [&] {
+    if (ui.pumps != 2) return;
+    Dispatch(core, host, "c");
+    seenAfterDispatch = core.aliases.lines;
+  };
+  Check();
+  // The check still saw the list it walks; the move came after, and was saved.
+  EXPECT_EQ(seenAfterDispatch, (Lines{"a|C:\\Tools\\app.exe", "b|C:\\Gone\\b.exe", "c|C:\\Tools",
+                                      "d|C:\\Gone\\d.exe"}));
+  EXPECT_EQ(core.aliases.lines, (Lines{"c|C:\\Tools", "a|C:\\Tools\\app.exe"}));
+  EXPECT_EQ(FileLines(core.aliasPath), core.aliases.lines);
+  EXPECT_THAT(core.afterDeadAliasCheck, IsEmpty());
+}
+
+TEST_F(DeadAliasesTest, GetBackAppendsInFileOrderSavesThenDeletes) {
+  SetAliases({"z|C:\\Tools", "a|C:\\Tools\\app.exe"});
+  platform.PutFile(kDeadPath, "m|C:\\x.exe\r\nb|C:\\y.exe\n\r\nq|C:\\z.exe");
+  EXPECT_TRUE(GetBackDeadAliases(core, kDeadPath));
+  const Lines all = {"z|C:\\Tools", "a|C:\\Tools\\app.exe", "m|C:\\x.exe", "b|C:\\y.exe", "",
+                     "q|C:\\z.exe"};
+  EXPECT_EQ(core.aliases.lines, all);
+  EXPECT_EQ(FileLines(core.aliasPath), all);
+  EXPECT_EQ(platform.File(kDeadPath), nullptr);
+
+  // No dead alias file: nothing to bring back.
+  EXPECT_FALSE(GetBackDeadAliases(core, kDeadPath));
+  EXPECT_EQ(core.aliases.lines, all);
+
+  // Sorted by the save when Config/AutoSort is on.
+  core.settings.Config.AutoSort = true;
+  SetAliases({"z|C:\\Tools"});
+  platform.PutFile(kDeadPath, "m|C:\\x.exe\r\nb|C:\\y.exe\r\n");
+  EXPECT_TRUE(GetBackDeadAliases(core, kDeadPath));
+  EXPECT_EQ(FileLines(core.aliasPath), (Lines{"b|C:\\y.exe", "m|C:\\x.exe", "z|C:\\Tools"}));
+}
+
+TEST_F(DeadAliasesTest, GetBackKeepsTheDeadFileUntilTheAliasFileIsSaved) {
+  SetAliases({"a|C:\\Tools\\app.exe"});
+  platform.PutFile(kDeadPath, "b|C:\\y.exe\r\n");
+  platform.unwritable.insert(test::FakePlatform::Normalise(core.aliasPath));
+  EXPECT_FALSE(GetBackDeadAliases(core, kDeadPath));
+  EXPECT_EQ(core.aliases.lines, Lines{"a|C:\\Tools\\app.exe"});
+  EXPECT_EQ(FileLines(kDeadPath), Lines{"b|C:\\y.exe"});
+
+  // An unreadable dead alias file changes nothing and is said.
+  platform.unwritable.clear();
+  platform.unreadable.insert(test::FakePlatform::Normalise(kDeadPath));
+  platform.messages.clear();
+  EXPECT_FALSE(GetBackDeadAliases(core, kDeadPath));
+  EXPECT_EQ(core.aliases.lines, Lines{"a|C:\\Tools\\app.exe"});
+  EXPECT_EQ(platform.messages.size(), 1u);
+
+  // One that cannot be removed is emptied, so its lines never come back twice.
+  platform.unreadable.clear();
+  platform.unremovable.insert(test::FakePlatform::Normalise(kDeadPath));
+  EXPECT_TRUE(GetBackDeadAliases(core, kDeadPath));
+  EXPECT_EQ(core.aliases.lines, (Lines{"a|C:\\Tools\\app.exe", "b|C:\\y.exe"}));
+  EXPECT_EQ(FileLines(kDeadPath), Lines{});
+  // The emptied file brings nothing back.
+  EXPECT_TRUE(GetBackDeadAliases(core, kDeadPath));
+  EXPECT_EQ(core.aliases.lines, (Lines{"a|C:\\Tools\\app.exe", "b|C:\\y.exe"}));
+}
+
+}  // namespace
+}  // namespace kvx
