@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
+#include "console/DeadAliasWindowUi.h"
 #include "core/CoreContext.h"
+#include "core/DeadAliases.h"
 #include "dialogs/fraEditorPage.h"
 #include "plugins/PluginPage.h"
 #include "plugins/Plugins.h"
@@ -32,6 +34,49 @@ std::string WithoutQuotes(std::string text) {
 
 }  // namespace
 
+// The dialog's side of a check it started: progress on the Config page while the dialog exists,
+// the file walk's balloons whether it does or not.
+class TfrmSettings::CheckUi final : public WindowDeadAliasUi {
+ public:
+  CheckUi(CoreContext& core, TfrmSettings& dialog)
+      : WindowDeadAliasUi(core, dialog.hwnd_),
+        dialog_(dialog),
+        alive_(dialog.alive_),
+        balloon_(dialog.host_.showBalloon) {}
+
+  DeadAliasAnswer Confirm(const std::string& text) override {
+    owner_ = Reachable() ? dialog_.hwnd_ : nullptr;
+    return WindowDeadAliasUi::Confirm(text);
+  }
+  void Started(std::size_t aliasCount) override {
+    if (!Reachable()) return;
+    ShowDeadAliasCheckStarted(dialog_.form_, aliasCount);
+    // Takes the editor away should it show.
+    dialog_.ShowPageNow(dialog_.form_.page);
+  }
+  void Examining(std::size_t position, const std::string& labelText) override {
+    if (!Reachable()) return;
+    ShowDeadAliasCheckStep(dialog_.form_, position, labelText);
+    dialog_.Push();
+  }
+  void WalkingDisk(const std::string& labelText) override {
+    if (Reachable()) {
+      ShowDeadAliasCheckLabel(dialog_.form_, labelText);
+      dialog_.Push();
+    }
+    if (balloon_) balloon_(labelText, kCheckBalloonMs);
+  }
+
+  static constexpr int kCheckBalloonMs = 3000;
+
+ private:
+  bool Reachable() const { return *alive_ && dialog_.hwnd_; }
+
+  TfrmSettings& dialog_;
+  std::shared_ptr<bool> alive_;
+  std::function<void(const std::string&, int)> balloon_;
+};
+
 TfrmSettings::TfrmSettings(Host host, std::unique_ptr<EditConfigPage> editor)
     : host_(std::move(host)),
       editor_(editor ? std::move(editor)
@@ -39,6 +84,7 @@ TfrmSettings::TfrmSettings(Host host, std::unique_ptr<EditConfigPage> editor)
                                              *host_.plugins)) {}
 
 TfrmSettings::~TfrmSettings() {
+  *alive_ = false;
   if (hwnd_) DestroyWindow(hwnd_);
   if (sampleFont_) DeleteObject(sampleFont_);
   if (font_.font) DeleteObject(font_.font);
@@ -172,6 +218,10 @@ void TfrmSettings::Push() {
       if (all || before->items != state.items || before->selected != state.selected) {
         widgets::Select(control.hwnd, combo, state.selected);
       }
+    } else if (control.kind == ControlKind::Progress) {
+      if (all || before->max != state.max || before->position != state.position) {
+        widgets::SetProgress(control.hwnd, state.position, state.max);
+      }
     } else if (control.kind == ControlKind::HotKey) {
       if (all || before->position != state.position) {
         widgets::SetHotKeyCode(control.hwnd, state.position);
@@ -256,12 +306,13 @@ void TfrmSettings::ShowTheSettings() {
   in.historyLines = core.history.entries.size();
   in.deadAliasFileExists =
       !host_.deadAliasPath.empty() && core.platform.FileExists(host_.deadAliasPath);
-  in.deadAliasActions = host_.checkDeadAliases && host_.getBackDeadAliases;
+  in.deadAliasActions = !host_.deadAliasPath.empty();
   in.deadAliasCheckRunning = core.deadAliasCheckRunning;
   in.pluginStrings = host_.plugins->TotalFixedStrings() > 0;
   ShowSettings(core.settings, in, form_);
   FillPluginList(form_, *host_.plugins, core.settings.Language);
-  if (!core.deadAliasCheckRunning) editor_->Fill(core.aliases.lines);
+  editorCurrent_ = !core.deadAliasCheckRunning;
+  if (editorCurrent_) editor_->Fill(core.aliases.lines);
   editor_->SetPluginStrings(in.pluginStrings);
   // A position from a hand-edited file or another screen still puts the dialog where it shows.
   RECT window;
@@ -291,7 +342,7 @@ void TfrmSettings::StoreTheSettings() {
   form_.top = r.top;
   CoreContext& core = *host_.core;
   StoreSettings(form_, core.settings);
-  if (!core.deadAliasCheckRunning) editor_->Store(core.aliases.lines);
+  if (!core.deadAliasCheckRunning && editorCurrent_) editor_->Store(core.aliases.lines);
 }
 
 void TfrmSettings::ApplyTexts(const TSettingsLanguage& language) {
@@ -313,16 +364,15 @@ void TfrmSettings::Open(bool editConfig, std::size_t aliasPosition, std::string 
 }
 
 void TfrmSettings::BringToFront(std::string addText) {
+  if (closeAfterCheck_) {
+    // Closed while its check ran: as good as a new dialog, nothing of the closed one is kept.
+    closeAfterCheck_ = false;
+    Open(false, 0, std::move(addText));
+    return;
+  }
   editor_->SetPendingAdd(std::move(addText));
   ShowWindow(hwnd_, SW_SHOW);
   SetForegroundWindow(hwnd_);
-}
-
-void TfrmSettings::ShowCheckProgress(const std::string& text, int position, int max) {
-  if (!hwnd_) return;
-  form_["lblChecking"].text = text;
-  Push();
-  widgets::SetProgress(Hwnd("pbrCheckDA"), position, max);
 }
 
 void TfrmSettings::SaveEverything() {
@@ -357,7 +407,14 @@ void TfrmSettings::OnApply() {
 }
 
 void TfrmSettings::Close() {
-  if (hwnd_) DestroyWindow(hwnd_);
+  if (!hwnd_) return;
+  if (checking_) {
+    // The running check is on this dialog's stack: the window goes once it has ended.
+    closeAfterCheck_ = true;
+    ShowWindow(hwnd_, SW_HIDE);
+    return;
+  }
+  DestroyWindow(hwnd_);
 }
 
 void TfrmSettings::OnDestroyed() {
@@ -503,10 +560,61 @@ void TfrmSettings::ClearHistory() {
   Push();
 }
 
-void TfrmSettings::StartDeadAliasAction(const std::function<void()>& action) {
-  if (!action || host_.core->deadAliasCheckRunning) return;
+void TfrmSettings::CheckDeadAliasesNow() {
+  CoreContext& core = *host_.core;
+  if (checking_ || core.deadAliasCheckRunning || host_.deadAliasPath.empty()) return;
+  // The check works on the alias list: the editor's copy goes there first.
   StoreTheSettings();
-  action();
+  const int page = form_.page;
+  // The check lets messages through, and the program may free this dialog meanwhile: what the
+  // check needs after that is held here, not in the dialog.
+  const std::string deadPath = host_.deadAliasPath;
+  const std::shared_ptr<bool> alive = alive_;
+  checking_ = true;
+  CheckUi ui(core, *this);
+  const DeadAliasCheckResult result = CheckDeadAliases(core, *host_.plugins, deadPath, ui);
+  if (!*alive) return;
+  checking_ = false;
+  if (!hwnd_) return;
+  if (result.ran) {
+    const std::string done = Text("decheckcomplete");
+    ShowDeadAliasCheckEnded(form_, done);
+    Push();
+    if (host_.showBalloon) host_.showBalloon(done, CheckUi::kCheckBalloonMs);
+  }
+  if (closeAfterCheck_) {
+    closeAfterCheck_ = false;
+    // Completion reads the alias list the check changed.
+    if (result.ran && host_.applySettings) host_.applySettings();
+    if (*alive) Close();
+    return;
+  }
+  if (result.ran) AfterDeadAliasAction(page);
+}
+
+void TfrmSettings::GetBackDeadAliasesNow() {
+  CoreContext& core = *host_.core;
+  if (checking_ || core.deadAliasCheckRunning || host_.deadAliasPath.empty()) return;
+  StoreTheSettings();
+  const int page = form_.page;
+  if (GetBackDeadAliases(core, host_.deadAliasPath)) {
+    AfterDeadAliasAction(page);
+    return;
+  }
+  // Nothing came back; the button still learns whether the file is there.
+  form_.inputs.deadAliasFileExists = core.platform.FileExists(host_.deadAliasPath);
+  ApplyControlRules(form_, "");
+  Push();
+}
+
+void TfrmSettings::AfterDeadAliasAction(int page) {
+  const std::shared_ptr<bool> alive = alive_;
+  if (host_.applySettings) host_.applySettings();
+  // Applying may show a message box, and the program may close the dialog meanwhile.
+  if (!*alive || !hwnd_) return;
+  // The editor's copy is taken from the changed list before anything can store it again.
+  ShowTheSettings();
+  ShowPageNow(page);
 }
 
 void TfrmSettings::OnCommand(int id, int code, HWND control) {
@@ -597,8 +705,8 @@ void TfrmSettings::OnCommand(int id, int code, HWND control) {
       if (name == "btnPluginDelete") return DeletePlugin();
       if (name == "btnLoadPlugin") return LoadOrUnloadPlugin(true);
       if (name == "btnUnloadPlugin") return LoadOrUnloadPlugin(false);
-      if (name == "btnCheckDeadAliases") return StartDeadAliasAction(host_.checkDeadAliases);
-      if (name == "btnBackAllDA") return StartDeadAliasAction(host_.getBackDeadAliases);
+      if (name == "btnCheckDeadAliases") return CheckDeadAliasesNow();
+      if (name == "btnBackAllDA") return GetBackDeadAliasesNow();
       return;
     default:
       return;

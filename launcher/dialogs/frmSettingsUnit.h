@@ -35,9 +35,8 @@ class TfrmSettings final : public Win32Window {
     std::function<void(const std::string&)> showMessage;
     // The window is gone; the owner may free the dialog once this call has returned.
     std::function<void()> closed;
-    // The two dead alias buttons; without them the buttons stay disabled.
-    std::function<void()> checkDeadAliases;
-    std::function<void()> getBackDeadAliases;
+    // A tray balloon for that many milliseconds when Show/Balloon is on; nothing otherwise.
+    std::function<void(const std::string&, int)> showBalloon;
   };
 
   TfrmSettings(Host host, std::unique_ptr<EditConfigPage> editor);
@@ -47,14 +46,13 @@ class TfrmSettings final : public Win32Window {
   // The show sequence: fill, the page (Edit Config when asked and no dead alias check runs),
   // show, then the alias editor's start position and pending add text.
   void Open(bool editConfig, std::size_t aliasPosition, std::string addText);
-  // Opened again while shown: to the front only; an add text waits for the editor.
+  // Opened again while shown: to the front only; an add text waits for the editor. A dialog
+  // closed while its dead alias check still runs shows again, filled afresh.
   void BringToFront(std::string addText);
   void ApplyTexts(const TSettingsLanguage& language);
   // Show the settings and Store the settings (also for the dead alias check).
   void ShowTheSettings();
   void StoreTheSettings();
-  // Progress of a dead alias check on the Config page.
-  void ShowCheckProgress(const std::string& text, int position, int max);
 
   const SettingsForm& Form() const { return form_; }
 
@@ -94,7 +92,11 @@ class TfrmSettings final : public Win32Window {
   void LoadOrUnloadPlugin(bool load);
   void RefreshPlugins(int select);
   void ClearHistory();
-  void StartDeadAliasAction(const std::function<void()>& action);
+  // The Config page's two dead alias buttons.
+  class CheckUi;
+  void CheckDeadAliasesNow();
+  void GetBackDeadAliasesNow();
+  void AfterDeadAliasAction(int page);
   std::string Text(const char* key) const;
 
   Host host_;
@@ -108,6 +110,15 @@ class TfrmSettings final : public Win32Window {
   HFONT sampleFont_ = nullptr;
   bool pushing_ = false;
   bool pushedOnce_ = false;
+  // Cleared when the dialog is freed: a check that outlives it (the program freed it while the
+  // check let messages through) no longer reaches it.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // This dialog runs a check, which holds it on its stack: closing only hides it until then.
+  bool checking_ = false;
+  bool closeAfterCheck_ = false;
+  // The editor's copy was filled from the alias list as it is now: a copy left unfilled because
+  // a check ran (one started elsewhere may end without telling the dialog) is never stored.
+  bool editorCurrent_ = false;
 };
 
 }  // namespace kvx
