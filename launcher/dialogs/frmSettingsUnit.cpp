@@ -617,7 +617,22 @@ void TfrmSettings::AfterDeadAliasAction(int page) {
   ShowPageNow(page);
 }
 
+void TfrmSettings::CatchUpWithEndedCheck() {
+  CoreContext& core = *host_.core;
+  if (!form_.inputs.deadAliasCheckRunning || core.deadAliasCheckRunning || checking_) return;
+  // A check this dialog did not start (start-up's) ended without telling it: the editor takes
+  // the checked list and the buttons their state; the other pages keep what the user changed.
+  form_.inputs.deadAliasCheckRunning = false;
+  form_.inputs.deadAliasFileExists =
+      !host_.deadAliasPath.empty() && core.platform.FileExists(host_.deadAliasPath);
+  ApplyControlRules(form_, "");
+  editorCurrent_ = true;
+  editor_->Fill(core.aliases.lines);
+  ShowPageNow(form_.page);
+}
+
 void TfrmSettings::OnCommand(int id, int code, HWND control) {
+  if (!pushing_) CatchUpWithEndedCheck();
   if (id >= kEditConfigFirstId && id <= kEditConfigLastId) {
     editor_->OnCommand(id, code, control);
     return;

@@ -97,6 +97,7 @@ class TfrmSettings final : public Win32Window {
   void CheckDeadAliasesNow();
   void GetBackDeadAliasesNow();
   void AfterDeadAliasAction(int page);
+  void CatchUpWithEndedCheck();
   std::string Text(const char* key) const;
 
   Host host_;

@@ -283,5 +283,42 @@ TEST_F(DeadAliasDialog, OkAndExitWhileACheckAsksWaitForItsEnd) {
   EXPECT_NE(dir.Read("Korvex.ini").find("Transparent=99"), std::string::npos);
 }
 
+TEST_F(DeadAliasDialog, ADialogOpenedWhileTheStartCheckAsksTakesTheCheckedList) {
+  dir.Write("Korvex.ini",
+            "[Show]\r\nShowConsoleOnStart=0\r\n[Config]\r\nCDA_Startup=1\r\n"
+            "CDA_SearchFile=0\r\nCDA_Confirmation=1\r\n");
+  dir.Write("Config.ini", "shell|cmd.exe\r\ngone|C:\\nowhere\\gone.exe\r\nhere|" + folder + "\r\n");
+  Running& r = Start("");
+  const DWORD pid = r.pi.dwProcessId;
+  std::string asked;
+  const HWND box = Question(pid, asked);
+  ASSERT_NE(box, nullptr);
+  EXPECT_NE(asked.find("gone|C:\\nowhere\\gone.exe"), std::string::npos) << asked;
+
+  // Opened for the editor while the check asks: the editor stays away.
+  Dialog d = Open(r, "/config");
+  EXPECT_EQ(d.Selected("lstSettings", false), 0);
+  d.Page(kEditConfigPage);
+  EXPECT_FALSE(d.Shown("lstConfig"));
+  Answer(box, IDYES);
+  ASSERT_TRUE(WaitFor([&] { return Exists(kDeadFile); }));
+  EXPECT_TRUE(Responds(r.console));
+  EXPECT_EQ(dir.Read("Config.ini"), "shell|cmd.exe\r\nhere|" + folder + "\r\n");
+
+  // The next step in the dialog finds the check ended: the editor shows the checked list and
+  // OK keeps it.
+  d.Page(kEditConfigPage);
+  EXPECT_TRUE(d.Shown("lstConfig"));
+  EXPECT_EQ(EditorItems(d), (std::vector<std::string>{"shell", "here"}));
+  d.Page(kConfigPage);
+  EXPECT_TRUE(d.Enabled("btnCheckDeadAliases"));
+  EXPECT_TRUE(d.Enabled("btnBackAllDA"));
+  d.Click("btnOK");
+  ASSERT_TRUE(Gone(d));
+  EXPECT_TRUE(Responds(r.console));
+  EXPECT_EQ(dir.Read("Config.ini"), "shell|cmd.exe\r\nhere|" + folder + "\r\n");
+  Close(r);
+}
+
 }  // namespace
 }  // namespace kvx::test
