@@ -297,7 +297,9 @@ class Session {
   HWND edit_ = nullptr;
 };
 
-const char kQuietStart[] = "[Show]\r\nShowConsoleOnStart=0\r\n";
+// The generated aliases point nowhere: the start-up dead alias check would set them all aside at
+// the first start and bring them back at each later one. The start-up figures are without it.
+const char kQuietStart[] = "[Show]\r\nShowConsoleOnStart=0\r\n[Config]\r\nCDA_Startup=0\r\n";
 
 }  // namespace
 
@@ -357,7 +359,7 @@ int main(int argc, char** argv) {
   // Hotkey to a usable console, the aliases reread on every show.
   if (wanted("hotkey")) {
     Install install(bin, "hotkey");
-    install.Data(std::string(kQuietStart) + "[Config]\r\nRereadHotKey=1\r\n", kData, kData);
+    install.Data(std::string(kQuietStart) + "RereadHotKey=1\r\n", kData, kData);
     std::vector<double> korvex, floor;
     {
       Session s(install.folder(), "korvex.exe", "TfrmKVXConsole");

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/win32/SystemFunctions.h"
 #include "platform/win32/Win32Platform.h"
+#include "win32/TempFolder.h"
 
 namespace kvx {
 namespace {
@@ -98,6 +101,69 @@ TEST_P(OldestSystem, ErrorModeIsSetAndGivenBack) {
   DWORD after = 0;
   SetErrorModeOfThread(before, &after);
   EXPECT_EQ(after, before);
+}
+
+TEST_P(OldestSystem, FileWalkGoesDepthFirstWithoutMovingTheCurrentFolder) {
+  test::TempFolder dir;
+  for (const char* folder : {"sub", "sub\\deeper", "empty", ".git", "z"}) {
+    ASSERT_TRUE(CreateDirectoryA((dir / folder).c_str(), nullptr)) << folder;
+  }
+  for (const char* file :
+       {"a.txt", "sub\\b.txt", "sub\\deeper\\c.sys", ".git\\d.txt", ".e.txt", "z\\f.txt"}) {
+    dir.Write(file, "x");
+  }
+  // Files of every attribute are listed.
+  SetFileAttributesA((dir / "sub\\deeper\\c.sys").c_str(),
+                     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+  char before[MAX_PATH];
+  GetCurrentDirectoryA(MAX_PATH, before);
+
+  struct Entry {
+    std::string path;
+    bool directory;
+  };
+  std::vector<Entry> seen;
+  EXPECT_TRUE(platform_.WalkFiles(dir.path(), [&](const WalkEntry& e) {
+    seen.push_back({e.path, e.directory});
+    char now[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, now);
+    EXPECT_STREQ(now, before);
+    return true;
+  }));
+  SetFileAttributesA((dir / "sub\\deeper\\c.sys").c_str(), FILE_ATTRIBUTE_NORMAL);
+
+  std::map<std::string, bool> kinds;
+  for (const Entry& e : seen) kinds[e.path] = e.directory;
+  const std::map<std::string, bool> expected = {{dir / "a.txt", false},
+                                                {dir / "sub", true},
+                                                {dir / "sub\\b.txt", false},
+                                                {dir / "sub\\deeper", true},
+                                                {dir / "empty", true},
+                                                {dir / "z", true},
+                                                {dir / "sub\\deeper\\c.sys", false},
+                                                {dir / "z\\f.txt", false}};
+  EXPECT_EQ(kinds, expected);
+  EXPECT_EQ(seen.size(), expected.size());
+  // Whatever order the file system lists a folder in, its contents come right after it.
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    if (!seen[i].directory) continue;
+    const std::string prefix = seen[i].path + "\\";
+    std::size_t below = 0;
+    for (const Entry& e : seen) below += e.path.rfind(prefix, 0) == 0;
+    for (std::size_t k = 1; k <= below; ++k) {
+      ASSERT_LT(i + k, seen.size());
+      EXPECT_EQ(seen[i + k].path.rfind(prefix, 0), 0u) << seen[i + k].path << " after " << prefix;
+    }
+  }
+
+  // The visitor stops the walk at once.
+  int visits = 0;
+  EXPECT_FALSE(platform_.WalkFiles(dir.path(), [&](const WalkEntry&) { return ++visits < 2; }));
+  EXPECT_EQ(visits, 2);
+  // A folder that cannot be listed walks nothing.
+  visits = 0;
+  EXPECT_TRUE(platform_.WalkFiles(dir / "none", [&](const WalkEntry&) { return ++visits > 0; }));
+  EXPECT_EQ(visits, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(SystemAndOlderWay, OldestSystem, ::testing::Bool(),

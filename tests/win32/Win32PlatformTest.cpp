@@ -94,6 +94,28 @@ TEST(Win32Files, StampsTellWritesApartAndSameBytesAreNotWrittenAgain) {
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"f.ini"}));
 }
 
+TEST(Win32Files, RemoveFileAndFixedDisks) {
+  test::TempFolder dir;
+  Win32Platform p;
+  dir.Write("gone.ini", "x");
+  EXPECT_TRUE(p.RemoveFile(dir / "gone.ini"));
+  EXPECT_FALSE(p.FileExists(dir / "gone.ini"));
+  EXPECT_FALSE(p.RemoveFile(dir / "gone.ini"));
+  EXPECT_FALSE(p.RemoveFile(dir.path()));
+
+  // The system drive is a fixed disk; a letter with no drive behind it is none.
+  char windows[MAX_PATH];
+  ASSERT_GT(GetWindowsDirectoryA(windows, MAX_PATH), 2u);
+  EXPECT_TRUE(p.IsFixedDisk(std::string(windows, 2) + "\\"));
+  std::string unused;
+  const DWORD drives = GetLogicalDrives();
+  for (char letter = 'Z'; letter >= 'D' && unused.empty(); --letter) {
+    if (!(drives & (1u << (letter - 'A')))) unused = std::string(1, letter) + ":\\";
+  }
+  ASSERT_FALSE(unused.empty());
+  EXPECT_FALSE(p.IsFixedDisk(unused));
+}
+
 TEST(Win32Text, LowerCaseAndCompareByTheLocale) {
   Win32Platform p;
   EXPECT_EQ(p.LowerCase("NotePad.EXE"), "notepad.exe");

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Times the dead alias check's file walk against "cmd /c dir /s /b" over a generated tree of
+# 100,000 files (10 x 10 x 10 folders of 100 files), both under Wine in the same run.
+#   tools/walk-bench.sh [rounds]        (results in build/bench-results/walk.txt)
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+cd "$KORVEX_ROOT"
+rounds=${1:-5}
+out=build/bench-results
+tree=build/walk-tree
+mkdir -p "$out"
+
+korvex_install_packages
+korvex_build win64
+
+if [ ! -f "$tree.complete" ]; then
+  rm -rf "$tree"
+  python3 - "$tree" <<'PY'
+import os, sys
+root = sys.argv[1]
+for a in range(10):
+    for b in range(10):
+        for c in range(10):
+            folder = os.path.join(root, f"app{a}", f"part{b}", f"lib{c}")
+            os.makedirs(folder)
+            for f in range(100):
+                open(os.path.join(folder, f"file{f:03}.dll"), "w").close()
+open(root + ".complete", "w").close()
+PY
+fi
+
+cleanup() {
+  korvex_stop_wine
+  korvex_stop_xvfb
+}
+trap cleanup EXIT
+korvex_start_xvfb
+korvex_start_wine "$KORVEX_ROOT/build/win64/bench-wineprefix"
+"$KORVEX_WINE64" build/win64/bin/korvex_walk_bench.exe "Z:${KORVEX_ROOT//\//\\}\\${tree//\//\\}" \
+  "$rounds" </dev/null >"$out/walk.txt" 2>"$out/walk-errors.txt"
+cat "$out/walk.txt"
