@@ -1,6 +1,7 @@
 // Measures the dead alias check's file walk over a tree beside "cmd /c dir /s /b" over the same
 // tree in the same run, each the median of the rounds. The walk keeps every file's path as the
-// check does; a second figure adds the message pump the check runs at each entry. Prints
+// check does; a second figure adds the check's message pump (console/DeadAliasWindowUi) at each
+// entry. Prints
 // "walk_files <n>", "walk_ms <median>", "walk_pumped_ms <median>", "dir_ms <median>" lines.
 //   korvex_walk_bench.exe <tree folder> [rounds]
 #include <windows.h>
@@ -11,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "console/DeadAliasWindowUi.h"
+#include "core/CoreContext.h"
 #include "platform/win32/Win32Platform.h"
 
 namespace {
@@ -27,8 +30,9 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// The walk as the check runs it: each file's path kept in one block of text.
-std::size_t Walk(kvx::Win32Platform& platform, const std::string& root, bool pump) {
+// The walk as the check runs it: each file's path kept in one block of text, and with `ui` the
+// check's message pump at each entry.
+std::size_t Walk(kvx::Win32Platform& platform, const std::string& root, kvx::DeadAliasUi* ui) {
   std::string paths;
   std::size_t files = 0;
   platform.WalkFiles(root, [&](const kvx::WalkEntry& e) {
@@ -36,11 +40,7 @@ std::size_t Walk(kvx::Win32Platform& platform, const std::string& root, bool pum
       paths += e.path;
       ++files;
     }
-    if (pump) {
-      MSG msg;
-      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    }
-    return true;
+    return !ui || ui->Pump();
   });
   return files;
 }
@@ -70,17 +70,20 @@ int main(int argc, char** argv) {
   const std::string root = argv[1];
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
   kvx::Win32Platform platform;
+  kvx::CoreContext core(platform);
   // A window of our own, so the pump has a queue to look at as the program's has.
-  CreateWindowExA(0, "STATIC", "bench", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-  std::size_t files = Walk(platform, root, false);  // warms the file system's caches
+  HWND window =
+      CreateWindowExA(0, "STATIC", "bench", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  kvx::WindowDeadAliasUi ui(core, window);
+  std::size_t files = Walk(platform, root, nullptr);  // warms the file system's caches
   RunDir(root);
   std::vector<double> walk, pumped, dir;
   for (int round = 0; round < rounds; ++round) {
     double start = Now();
-    files = Walk(platform, root, false);
+    files = Walk(platform, root, nullptr);
     walk.push_back(Now() - start);
     start = Now();
-    Walk(platform, root, true);
+    Walk(platform, root, &ui);
     pumped.push_back(Now() - start);
     start = Now();
     if (!RunDir(root)) return 1;

@@ -5,6 +5,11 @@
 #include "settings/Language.h"
 
 namespace kvx {
+namespace {
+
+constexpr DWORD kPumpIntervalMs = 10;
+
+}  // namespace
 
 DeadAliasAnswer WindowDeadAliasUi::Confirm(const std::string& text) {
   switch (MessageBoxA(owner_, text.c_str(), kProgramName,
@@ -19,6 +24,12 @@ DeadAliasAnswer WindowDeadAliasUi::Confirm(const std::string& text) {
 }
 
 bool WindowDeadAliasUi::Pump() {
+  // The file walk comes here at every entry, and asking for messages costs more than an entry
+  // (under Wine a round trip to its server each time): the queue is looked at once a tick.
+  const DWORD now = GetTickCount();
+  if (pumped_ && now - lastPump_ < kPumpIntervalMs) return !core_.deadAliasCheckCancel;
+  pumped_ = true;
+  lastPump_ = now;
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {

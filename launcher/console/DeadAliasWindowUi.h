@@ -17,14 +17,18 @@ class WindowDeadAliasUi : public DeadAliasUi {
   WindowDeadAliasUi(CoreContext& core, HWND owner) : core_(core), owner_(owner) {}
 
   DeadAliasAnswer Confirm(const std::string& text) override;
-  // Dispatches every pending message (dialog keys included). False once the program was asked to
-  // exit (core.deadAliasCheckCancel) or a WM_QUIT came by; the WM_QUIT is posted again so the
-  // main loop still ends.
+  // Dispatches every pending message (dialog keys included), at most once a timer tick. False
+  // once the program was asked to exit (core.deadAliasCheckCancel) or a WM_QUIT came by; the
+  // WM_QUIT is posted again so the main loop still ends.
   bool Pump() override;
 
  protected:
   CoreContext& core_;
   HWND owner_;
+
+ private:
+  bool pumped_ = false;
+  DWORD lastPump_ = 0;
 };
 
 }  // namespace kvx

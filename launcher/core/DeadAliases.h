@@ -32,7 +32,7 @@ class DeadAliasUi {
 };
 
 struct DeadAliasCheckResult {
-  bool ran = false;  // false when the alias list was empty or unread, or a check already runs
+  bool ran = false;        // false when the alias list was empty or unread, or a check already runs
   bool cancelled = false;  // Cancel, or Pump asked to stop
   std::size_t repaired = 0;
   std::size_t removed = 0;

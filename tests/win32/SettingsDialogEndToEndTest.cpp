@@ -37,7 +37,7 @@ void ExpectSameKeys(const std::string& before, const std::string& after) {
 constexpr char kStartFile[] =
     "[Show]\r\nShowConsoleOnStart=0\r\nTransparent=200\r\nPriority=0\r\nCenterScreenX=0\r\n"
     "ConsoleX=40\r\n[Type]\r\nEasyType=0\r\n[Path]\r\nBrowser=C:\\b.exe\r\n"
-    "[Sounds]\r\nExecuteFile=f.wav\r\n[Mine]\r\nKeep=yes\r\n";
+    "[Sounds]\r\nExecuteFile=f.wav\r\n[Config]\r\nCDA_Startup=0\r\n[Mine]\r\nKeep=yes\r\n";
 
 TEST_F(SettingsDialog, CancelStoresNothingAndOkWithoutChangesKeepsEveryKey) {
   CopyLanguage(dir);
