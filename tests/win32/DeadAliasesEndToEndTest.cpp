@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
+#include "console/ConsoleModel.h"
 #include "win32/AppDriver.h"
 
 namespace kvx::test {
@@ -98,25 +100,50 @@ TEST_F(App, StartUpMovesDeadAliasesAsideAndBringsThemBackOnceTheirTargetIsThere)
 }
 
 TEST_F(App, AnExitDuringTheStartUpCheckEndsTheCheckThenTheProgram) {
-  dir.Write("Korvex.ini", kSettings + "CDA_Confirmation=1\r\n");
-  const std::string b = "b|" + (dir / "gone\\b.exe");
-  const std::string c = "c|" + (dir / "gone\\c.exe");
-  dir.Write("Config.ini", Lines({b, c}));
-  Running& r = Start("");
-  const HWND box = WaitForProcessWindow(r.pi.dwProcessId, "#32770", 15000);
-  ASSERT_NE(box, nullptr);
-  EXPECT_NE(BoxText(box).find(b), std::string::npos);
+  struct Case {
+    const char* name;
+    std::function<void(HWND console)> exit;
+    bool endsSession;
+  };
+  const auto send = [](UINT msg, WPARAM wp) {
+    return [msg, wp](HWND console) {
+      DWORD_PTR result = 0;
+      ASSERT_TRUE(SendMessageTimeoutA(console, msg, wp, 0, SMTO_NORMAL, 10000, &result));
+    };
+  };
+  const Case cases[] = {
+      {"WM_CLOSE", send(WM_CLOSE, 0), false},
+      {"tray Exit", [](HWND console) { Command(console, kMenuExit); }, false},
+      {"WM_ENDSESSION", send(WM_ENDSESSION, TRUE), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.Write("Korvex.ini", kSettings + "CDA_Confirmation=1\r\n");
+    DeleteFileA((dir / "~Config.ini").c_str());
+    const std::string b = "b|" + (dir / "gone\\b.exe");
+    const std::string c2 = "c|" + (dir / "gone\\c.exe");
+    dir.Write("Config.ini", Lines({b, c2}));
+    Running& r = Start("");
+    const HWND box = WaitForProcessWindow(r.pi.dwProcessId, "#32770", 15000);
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(BoxText(box).find(b), std::string::npos);
 
-  // The close comes while the question is open: the program stays until the check has ended.
-  DWORD_PTR result = 0;
-  ASSERT_TRUE(SendMessageTimeoutA(r.console, WM_CLOSE, 0, 0, SMTO_NORMAL, 10000, &result));
-  EXPECT_TRUE(IsWindow(r.console));
-  EXPECT_EQ(WaitForSingleObject(r.pi.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
-  // Yes removes the first alias; the check stops before it asks of the second.
-  PostMessageA(box, WM_COMMAND, IDYES, 0);
-  EXPECT_EQ(WaitForSingleObject(r.pi.hProcess, 20000), WAIT_OBJECT_0);
-  EXPECT_EQ(dir.Read("Config.ini"), Lines({c}));
-  EXPECT_EQ(dir.Read("~Config.ini"), Lines({b}));
+    // The exit comes while the question is open: the program stays until the check has ended.
+    c.exit(r.console);
+    EXPECT_TRUE(IsWindow(r.console));
+    EXPECT_EQ(WaitForSingleObject(r.pi.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    if (c.endsSession) {
+      // The session's end keeps the settings at once; the alias file, which still agrees with
+      // the dead alias file, stays as it was.
+      EXPECT_NE(dir.Read("Korvex.ini").find("[Coordinates]"), std::string::npos);
+      EXPECT_EQ(dir.Read("Config.ini"), Lines({b, c2}));
+    }
+    // Yes removes the first alias; the check stops before it asks of the second.
+    PostMessageA(box, WM_COMMAND, IDYES, 0);
+    EXPECT_EQ(WaitForSingleObject(r.pi.hProcess, 20000), WAIT_OBJECT_0);
+    EXPECT_EQ(dir.Read("Config.ini"), Lines({c2}));
+    EXPECT_EQ(dir.Read("~Config.ini"), Lines({b}));
+  }
 }
 
 }  // namespace
