@@ -289,6 +289,9 @@ void TfrmKVXConsole::OpenSettingsDialog(SettingsPage page, std::size_t aliasPosi
   host.deadAliasPath = commands_.Paths().deadAliases;
   host.applySettings = [this] { ApplySettings(); };
   host.showMessage = [this](const std::string& text) { ShowMessage(text); };
+  host.showBalloon = [this](const std::string& text, int milliseconds) {
+    ShowBalloon("", text, NIIF_INFO, milliseconds);
+  };
   host.closed = [this] { PostMessageA(hwnd_, kSettingsClosedMessage, 0, 0); };
   settings_ = std::make_unique<TfrmSettings>(std::move(host), nullptr);
   if (!settings_->Create(instance_, hwnd_)) {

@@ -14,8 +14,8 @@ class PluginHost;
 
 enum class DeadAliasAnswer { Yes, No, Cancel };
 
-// What the check needs of whoever started it. Start-up passes a quiet one that answers Yes and
-// only lets messages through; the settings dialog shows progress and asks.
+// What the check needs of whoever started it. Start-up's asks with plain message boxes and lets
+// messages through; the settings dialog's also shows progress on its Config page.
 class DeadAliasUi {
  public:
   virtual ~DeadAliasUi() = default;
