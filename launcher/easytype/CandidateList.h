@@ -33,6 +33,8 @@ class CandidateList {
 
   // Empties the list; the storage stays for the next pass.
   void Clear();
+  // Room for so many candidates, so a long list is not moved as it grows.
+  void Reserve(std::size_t count) { refs_.reserve(count); }
   void Truncate(std::size_t count);
   // The first `length` characters of source[index], referred to.
   [[gnu::always_inline]] void AddLine(const std::vector<std::string>& source, std::size_t index,
