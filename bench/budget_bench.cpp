@@ -222,8 +222,24 @@ void BM_WriteBaseline(benchmark::State& state) {
     close(fd);
   }
 }
+// What a list of one std::string per line costs however it is loaded: the read, then one string
+// made for each line into a list sized for them all, and freed again as the loaded list is.
+void BM_ReadAndLineStringsBaseline(benchmark::State& state) {
+  AliasFileOnDisk file(state.range(0));
+  for (auto _ : state) {
+    std::string bytes(file.text.size(), '\0');
+    const int fd = open(file.path.c_str(), O_RDONLY);
+    benchmark::DoNotOptimize(read(fd, bytes.data(), bytes.size()));
+    close(fd);
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(state.range(0)) + 1);
+    ForEachLine(bytes, [&](std::string_view line) { lines.emplace_back(line); });
+    benchmark::DoNotOptimize(lines.data());
+  }
+}
 BENCHMARK(BM_AliasFileLoad)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadBaseline)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadAndLineStringsBaseline)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AliasFileSave)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteBaseline)->Arg(100000)->Unit(benchmark::kMicrosecond);
 

@@ -109,6 +109,13 @@ def breakdown(native, wine):
                            ("history_file_bytes", "history file"), ("history_bytes", "history list"),
                            ("candidate_bytes", "candidates of a pass all 20k lines match")]:
             out.append(f"| {label} | {mem.get(key, float('nan')):,.0f} |")
+    n = lambda name: native.get(name, {}).get("ms", float("nan"))
+    out += ["", "| alias file load, 100k lines (native) | ms |", "|---|---:|"]
+    for label, name in [("one read", "BM_ReadBaseline/100000"),
+                        ("one read and one std::string per line",
+                         "BM_ReadAndLineStringsBaseline/100000"),
+                        ("the alias list's load", "BM_AliasFileLoad/100000")]:
+        out.append(f"| {label} | {n(name):.3f} |")
     out += ["", "| peak memory (Wine) | working set MiB | pagefile MiB |", "|---|---:|---:|"]
     for who, key in [("floor", "floor"), ("Korvex, no data", "korvex_nodata"),
                      ("Korvex, 10k + 10k", "korvex")]:

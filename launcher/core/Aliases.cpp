@@ -62,9 +62,9 @@ std::string ReadField(AliasField field, std::string_view line) {
 
 std::string_view ReadFieldView(AliasField field, std::string_view line) {
   const auto index = static_cast<std::size_t>(field);
+  if (index == 0) return AliasNameView(line);
   std::size_t bar = line.find('|');
   if (bar == std::string_view::npos) return index == 1 ? line : std::string_view();
-  if (index == 0) return line.substr(0, bar);
   line.remove_prefix(bar + 1);
   for (std::size_t i = 1; i < kAliasFieldCount; ++i) {
     bar = line.find('|');

@@ -43,6 +43,11 @@ std::string ReplaceField(std::string_view line, std::string_view fieldName, std:
 // The same field as ReadField, as a view into the line: no copy, for walks over the whole list
 // on every keystroke.
 std::string_view ReadFieldView(AliasField field, std::string_view line);
+// ReadFieldView of the alias field, for the walks that read nothing else of a line.
+inline std::string_view AliasNameView(std::string_view line) {
+  const std::size_t bar = line.find('|');
+  return bar == std::string_view::npos ? std::string_view() : line.substr(0, bar);
+}
 
 // Exact equality, or equality after locale lower-casing when matching is case-free.
 bool NameMatch(Platform& platform, std::string_view typed, std::string_view aliasName,

@@ -15,22 +15,34 @@ std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
   return h * 0xFF51AFD7ED558CCDull;
 }
 
-// Fed line by line, in order; the count of lines goes in last.
+std::uint64_t Word(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  return word;
+}
+
+// Fed line by line, in order; the count of lines goes in last. Each line is hashed on its own,
+// sixteen bytes at a time in two independent chains, and only the line's result joins the
+// running value: the processor works on several lines at once instead of waiting for every
+// multiplication in turn, which made the fingerprint cost as much as splitting the file.
 class Fingerprinter {
  public:
   void Line(std::string_view line) {
-    // Eight bytes at a time: the walk costs a fraction of reading and splitting the file.
-    h_ = Mix(h_, line.size());
     const char* p = line.data();
     std::size_t n = line.size();
-    for (; n >= 8; p += 8, n -= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, p, 8);
-      h_ = Mix(h_, word);
+    std::uint64_t a = n, b = ~n;
+    for (; n >= 16; p += 16, n -= 16) {
+      a = Mix(a, Word(p));
+      b = Mix(b, Word(p + 8));
+    }
+    if (n >= 8) {
+      a = Mix(a, Word(p));
+      p += 8;
+      n -= 8;
     }
     std::uint64_t rest = 0;
     std::memcpy(&rest, p, n);
-    h_ = Mix(h_, rest);
+    h_ = Mix(h_, Mix(a, rest) ^ (b * kMultiplier));
     ++count_;
   }
   std::uint64_t Result() const { return Mix(h_, count_); }
@@ -39,6 +51,19 @@ class Fingerprinter {
   std::uint64_t h_ = 0;
   std::uint64_t count_ = 0;
 };
+
+// The number of line feeds in the text, to size the list of its lines in one go.
+std::size_t CountLineFeeds(std::string_view text) {
+  std::size_t count = 0;
+  if (text.empty()) return count;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
+    ++count;
+    p = static_cast<const char*>(lf) + 1;
+  }
+  return count;
+}
 
 }  // namespace
 
@@ -51,7 +76,7 @@ std::uint64_t LinesFingerprint(const std::vector<std::string>& lines) {
 std::vector<std::string> SplitLinesFingerprinted(std::string_view text,
                                                  std::uint64_t& fingerprint) {
   std::vector<std::string> lines;
-  lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  lines.reserve(CountLineFeeds(text) + 1);
   Fingerprinter f;
   ForEachLine(text, [&](std::string_view line) {
     lines.emplace_back(line);

@@ -10,28 +10,11 @@ CandidateList::CandidateList(const std::vector<std::string>& texts) {
   for (const std::string& t : texts) AddText(t);
 }
 
-bool CandidateList::StillThere(const Ref& r) const {
-  // The line must still be the one that was added: same place, same text buffer, same length.
-  // Anything else (a reload, a move, an erase) and the old text may be freed, or the buffer may
-  // hold another line's text now.
-  if (r.index >= r.source->size()) return false;
-  const std::string& line = (*r.source)[r.index];
-  return line.data() == r.data && line.size() == r.lineSize;
-}
-
 std::optional<std::string_view> CandidateList::At(std::size_t i) const {
   const Ref& r = refs_[i];
   if (!r.source) return std::string_view(own_.data() + r.index, r.length);
   if (!StillThere(r)) return std::nullopt;
   return std::string_view(r.data, r.length);
-}
-
-std::optional<std::string_view> CandidateList::Head(std::size_t i, std::size_t n) const {
-  const Ref& r = refs_[i];
-  const std::size_t length = std::min<std::size_t>(n, r.length);
-  if (!r.source) return std::string_view(own_.data() + r.index, length);
-  if (!StillThere(r)) return std::nullopt;
-  return std::string_view(length <= sizeof r.start ? r.start : r.data, length);
 }
 
 std::vector<std::string> CandidateList::Texts() const {
@@ -79,15 +62,6 @@ void CandidateList::Pin() {
   }
   refs_ = std::move(refs);
   own_ = std::move(own);
-}
-
-void CandidateList::AddFrom(const CandidateList& other, std::size_t i) {
-  const Ref& r = other.refs_[i];
-  if (r.source) {
-    refs_.push_back(r);
-  } else if (const auto text = other.At(i)) {
-    AddText(*text);
-  }
 }
 
 }  // namespace kvx

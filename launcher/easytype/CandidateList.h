@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -32,9 +33,12 @@ class CandidateList {
 
   // Empties the list; the storage stays for the next pass.
   void Clear();
+  // Room for so many candidates, so a long list is not moved as it grows.
+  void Reserve(std::size_t count) { refs_.reserve(count); }
   void Truncate(std::size_t count);
   // The first `length` characters of source[index], referred to.
-  void AddLine(const std::vector<std::string>& source, std::size_t index, std::size_t length) {
+  [[gnu::always_inline]] void AddLine(const std::vector<std::string>& source, std::size_t index,
+                                      std::size_t length) {
     const std::string& line = source[index];
     Ref& r = refs_.emplace_back(Ref{&source,
                                     line.data(),
@@ -42,18 +46,36 @@ class CandidateList {
                                     static_cast<std::uint32_t>(length),
                                     static_cast<std::uint32_t>(line.size()),
                                     {}});
-    line.copy(r.start, std::min(length, sizeof r.start));
+    // A fixed-size copy where the line allows one: no library call per candidate.
+    if (length >= sizeof r.start) {
+      std::memcpy(r.start, line.data(), sizeof r.start);
+    } else {
+      for (std::size_t i = 0; i < length; ++i) r.start[i] = line[i];
+    }
   }
   // The first min(n, its length) characters of candidate i, or nothing when its source line has
   // changed since it was added. Short heads are read from the list itself: a walk over many
   // candidates for a short head does not visit each line's text.
-  std::optional<std::string_view> Head(std::size_t i, std::size_t n) const;
+  std::optional<std::string_view> Head(std::size_t i, std::size_t n) const {
+    const Ref& r = refs_[i];
+    const std::size_t length = std::min<std::size_t>(n, r.length);
+    if (!r.source) return std::string_view(own_.data() + r.index, length);
+    if (!StillThere(r)) return std::nullopt;
+    return std::string_view(length <= sizeof r.start ? r.start : r.data, length);
+  }
   // Copies every text still referred to into the list, so the sources may change under it.
   void Pin();
   // A text that lives nowhere else, copied into the list.
   void AddText(std::string_view text);
   // Candidate i of another list: the same line referred to, an own text copied.
-  void AddFrom(const CandidateList& other, std::size_t i);
+  void AddFrom(const CandidateList& other, std::size_t i) {
+    const Ref& r = other.refs_[i];
+    if (r.source) {
+      refs_.push_back(r);
+    } else {
+      AddText(std::string_view(other.own_.data() + r.index, r.length));
+    }
+  }
   // Keeps, in order, the candidates still there for which keep(text) holds.
   template <class Keep>
   void KeepIf(Keep keep) {
@@ -74,7 +96,14 @@ class CandidateList {
     std::uint32_t lineSize;  // the source line's whole length when added
     char start[4];           // the text's first characters (a source line's only)
   };
-  bool StillThere(const Ref& r) const;
+  bool StillThere(const Ref& r) const {
+    // The line must still be the one that was added: same place, same text buffer, same length.
+    // Anything else (a reload, a move, an erase) and the old text may be freed, or the buffer
+    // may hold another line's text now.
+    if (r.index >= r.source->size()) return false;
+    const std::string& line = (*r.source)[r.index];
+    return line.data() == r.data && line.size() == r.lineSize;
+  }
 
   std::vector<Ref> refs_;
   std::string own_;

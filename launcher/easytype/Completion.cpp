@@ -26,7 +26,8 @@ class CandidateSink {
   CandidateSink(Out& out, const PrefixMatcher* filter, bool unique)
       : out_(out), filter_(filter), unique_(unique) {}
 
-  void Line(const std::vector<std::string>& source, std::size_t index, std::string_view text) {
+  [[gnu::always_inline]] void Line(const std::vector<std::string>& source, std::size_t index,
+                                   std::string_view text) {
     if (!Wanted(text, false)) return;
     out_.AddLine(source, index, text.size());
   }
@@ -36,9 +37,12 @@ class CandidateSink {
   }
 
  private:
-  bool Wanted(std::string_view text, bool passing) {
+  [[gnu::always_inline]] bool Wanted(std::string_view text, bool passing) {
     if (filter_ && !filter_->Matches(text)) return false;
-    if (!unique_) return true;
+    return !unique_ || Unseen(text, passing);
+  }
+  // Kept out of line: the walk over every line of the big sources stays small without it.
+  [[gnu::noinline]] bool Unseen(std::string_view text, bool passing) {
     // Equal candidates match alike, so dropping repeats among the matches alone gives the same
     // list as dropping them before the filter. Source lines stay put during a build; a passing
     // text is kept here for as long as the set needs it.
@@ -91,7 +95,18 @@ PrefixMatcher::PrefixMatcher(Platform& platform, std::string_view line, std::siz
                              bool caseSensitive)
     : head_(platform, line.substr(0, std::min(n, line.size())), caseSensitive),
       n_(n),
-      caseSensitive_(caseSensitive) {}
+      caseSensitive_(caseSensitive) {
+  const std::string& head = head_.text();
+  bytewise_ = caseSensitive_ ||
+              std::none_of(head.begin(), head.end(), [](char c) { return (c & 0x80) != 0; });
+  if (!bytewise_) return;
+  lower_ = caseSensitive_ ? head : AsciiLower(head);
+  upper_ = lower_;
+  if (caseSensitive_) return;
+  for (char& c : upper_) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+}
 
 bool PrefixMatch(Platform& platform, std::string_view candidate, std::string_view line,
                  std::size_t n, bool caseSensitive) {
@@ -118,7 +133,7 @@ void AddFront(Sink& sink, const CompletionSources& sources, const TSettingsType&
       // its name: either way its first byte rules it out before its bar is looked for (not so
       // with the blank after the name, which an empty name leaves alone).
       if (filter && !type.Space && !lines[i].empty() && filter->RulesOut(lines[i][0])) continue;
-      const std::string_view name = ReadFieldView(AliasField::alias, lines[i]);
+      const std::string_view name = AliasNameView(lines[i]);
       if (type.Space) {
         spaced.assign(name);
         spaced += ' ';

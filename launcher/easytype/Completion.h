@@ -36,13 +36,26 @@ struct CompletionSources {
 class PrefixMatcher {
  public:
   PrefixMatcher(Platform& platform, std::string_view line, std::size_t n, bool caseSensitive);
-  bool Matches(std::string_view candidate) const {
-    if (!candidate.empty() && RulesOut(candidate[0])) return false;
-    return head_.Matches(candidate.substr(0, std::min(n_, candidate.size())));
+  // Inlined into the walks over every line of the big sources, which it is most of.
+  [[gnu::always_inline]] bool Matches(std::string_view candidate) const {
+    // The lower-casing works in place: only as many characters as the head has can match it.
+    const std::size_t m = std::min(n_, candidate.size());
+    if (m != head_.text().size()) return false;
+    if (!bytewise_) return AskLocale(candidate.substr(0, m));
+    for (std::size_t i = 0; i < m; ++i) {
+      const char c = candidate[i];
+      if (c == lower_[i] || c == upper_[i]) continue;
+      // Only the locale knows what a byte beyond ASCII lowers to.
+      return !caseSensitive_ && (c & 0x80) && AskLocale(candidate.substr(0, m));
+    }
+    return true;
   }
   // Whether no text beginning with `first` can match. Most candidates differ from the head in
   // their first byte: they are answered here, before anything else of them is looked at.
   bool RulesOut(char first) const {
+    if (bytewise_ && !lower_.empty()) {
+      return first != lower_[0] && first != upper_[0] && (caseSensitive_ || !(first & 0x80));
+    }
     const std::string& head = head_.text();
     if (head.empty() || first == head[0]) return false;
     return caseSensitive_ ||
@@ -51,9 +64,18 @@ class PrefixMatcher {
   std::size_t length() const { return n_; }
 
  private:
+  [[gnu::noinline]] bool AskLocale(std::string_view candidate) const {
+    return head_.Matches(candidate);
+  }
+
   TextMatcher head_;
   std::size_t n_;
   bool caseSensitive_;
+  // Whether a candidate's bytes can be compared with the head's one by one: always when
+  // matching is exact, and for a head of ASCII characters alone when it is not. Each byte of the
+  // head then matches itself, and, case-free, the other case of an ASCII letter.
+  bool bytewise_ = false;
+  std::string lower_, upper_;
 };
 
 bool PrefixMatch(Platform& platform, std::string_view candidate, std::string_view line,

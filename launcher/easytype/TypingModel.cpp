@@ -281,6 +281,7 @@ CandidateList TypingModel::DropDownItems(std::string_view line, std::size_t care
   if (line.empty()) {
     if (sources_.history) {
       const std::vector<std::string>& history = *sources_.history;
+      items.Reserve(history.size());
       for (std::size_t i = history.size(); i-- > 0;) items.AddLine(history, i, history[i].size());
     }
     return items;

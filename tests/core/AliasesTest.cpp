@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "settings/Settings.h"
 #include "support/FakePlatform.h"
 
@@ -245,6 +247,54 @@ TEST_F(AliasListTest, WhatWasJustReadOrWrittenIsNotReadAgain) {
     reads = platform.reads;
     ASSERT_TRUE(list.Load(platform, kPath)) << text;
     EXPECT_EQ(platform.reads, reads) << text;
+  }
+}
+
+TEST_F(AliasListTest, AnEditInMemoryIsSeenThoughTheFileIsUnchanged) {
+  // Lines of many lengths, so that every edit below falls in another part of a line: its first
+  // bytes, a full block of eight or sixteen, the bytes after the last full block.
+  const std::vector<std::string> file = {"short",
+                                         "exactly8",
+                                         "sixteen_bytes_16",
+                                         "seventeen_bytes_1",
+                                         "calendar|outlook.exe|/c ipm.appointment|c:\\work",
+                                         ""};
+  std::string text;
+  for (const std::string& line : file) text += line + "\r\n";
+  struct Case {
+    const char* edit;
+    std::function<void(std::vector<std::string>&)> apply;
+  };
+  auto flip = [](std::size_t line, std::size_t at) {
+    return [=](std::vector<std::string>& l) { l[line][at] ^= 1; };
+  };
+  const Case cases[] = {
+      {"first byte", flip(0, 0)},
+      {"last byte of eight", flip(1, 7)},
+      {"ninth byte", flip(2, 8)},
+      {"last byte of sixteen", flip(2, 15)},
+      {"byte after sixteen", flip(3, 16)},
+      {"last byte of a long line", flip(4, file[4].size() - 1)},
+      {"middle of a long line", flip(4, 20)},
+      {"two lines swapped", [](auto& l) { std::swap(l[0], l[1]); }},
+      {"a byte over the line break",
+       [](auto& l) {
+         l[1] += l[2][0];
+         l[2].erase(0, 1);
+       }},
+      {"an empty line added", [](auto& l) { l.emplace_back(); }},
+      {"the empty line removed", [](auto& l) { l.pop_back(); }},
+      {"a line emptied", [](auto& l) { l[0].clear(); }},
+  };
+  platform.PutFile(kPath, text);
+  for (const Case& c : cases) {
+    ASSERT_TRUE(list.Load(platform, kPath)) << c.edit;
+    ASSERT_EQ(list.lines, file) << c.edit;
+    c.apply(list.lines);
+    const std::size_t reads = platform.reads;
+    ASSERT_TRUE(list.Load(platform, kPath)) << c.edit;
+    EXPECT_EQ(platform.reads - reads, 1u) << c.edit;
+    EXPECT_EQ(list.lines, file) << c.edit;
   }
 }
 

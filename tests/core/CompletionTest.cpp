@@ -227,6 +227,20 @@ TEST(PrefixMatch, ComparesTheFirstNCharacters) {
       {"a\xC9z", "A\xE9y", 2, false, true},
       {"a\xC9z", "A\xE9y", 3, false, false},
       {"[", "{", 1, false, false},  // no ASCII folding beyond letters
+      {"@", "`", 1, false, false},
+      {"cAlC", "CaL", 3, false, true},
+      {"Z", "z", 1, false, true},
+      {"cab", "ca", 5, false, false},  // longer than a head shorter than n
+      {"cab", "ca", 5, true, false},
+      {"ca", "cal", 3, true, false},
+      // Beyond ASCII in the candidate only: the locale lowers it to no ASCII letter.
+      {"\xC9", "e", 1, false, false},
+      {"\xC9", "\xC9", 1, false, true},
+      {"c\xC9", "ce", 2, false, false},
+      {"ca\xC9", "CA", 2, false, true},  // after the first n
+      {"\xC9t", "\xC9T", 2, true, false},
+      {"\xC9t", "\xC9t", 2, true, true},
+      {"\xE9t", "\xC9t", 2, true, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PrefixMatch(p, c.candidate, c.line, c.n, c.caseSensitive), c.match)
