@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "core/WindowsVersion.h"
 #include "win32/TempFolder.h"
 
@@ -56,6 +58,32 @@ TEST(Win32Files, WriteWholeFileReplacesInOneStepAndLeavesNothingBehind) {
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(dir.Read("ro.ini"), "old");
   EXPECT_EQ(dir.List().size(), 2u);
+}
+
+TEST(Win32Files, WriteWholeFileWaitsForAReaderThatHoldsTheTargetForAMoment) {
+  test::TempFolder dir;
+  Win32Platform p;
+  const std::string path = dir / "f.ini";
+  dir.Write("f.ini", "old");
+  // A reader such as a virus scanner: it shares reading and writing, not the replace.
+  HANDLE reader = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  std::string error;
+  bool saved = false;
+  std::thread writer([&] { saved = p.WriteWholeFile(path, "new", error); });
+  // The reader lets go once the writer has found the target held.
+  bool tried = false;
+  for (int i = 0; i < 5000 && !tried; ++i) {
+    tried = p.HeldTargetRetries() > 0;
+    if (!tried) Sleep(1);
+  }
+  CloseHandle(reader);
+  writer.join();
+  ASSERT_TRUE(tried);
+  EXPECT_TRUE(saved) << error;
+  EXPECT_EQ(dir.Read("f.ini"), "new");
+  EXPECT_EQ(dir.List(), (std::vector<std::string>{"f.ini"}));
 }
 
 TEST(Win32Files, StampsTellWritesApartAndSameBytesAreNotWrittenAgain) {

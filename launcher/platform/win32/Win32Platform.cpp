@@ -189,13 +189,26 @@ bool Win32Platform::WriteWholeFile(const std::string& path, std::string_view dat
       return false;
     }
   }
-  if (!MoveFileExA(temp.c_str(), path.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    error = SystemErrorText(GetLastError());
-    DeleteFileA(temp.c_str());
-    return false;
+  // A program that holds the target open for a moment (a virus scanner, an indexer, a backup)
+  // makes the replace fail with a sharing error; giving up at once would lose the save, so it is
+  // tried again for about a second. A read-only target was refused above.
+  constexpr DWORD kRetryDelaysMs[] = {10, 20, 40, 80, 160, 320, 400};
+  for (std::size_t attempt = 0;; ++attempt) {
+    if (MoveFileExA(temp.c_str(), path.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return true;
+    }
+    const DWORD code = GetLastError();
+    const bool held = code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION ||
+                      code == ERROR_LOCK_VIOLATION;
+    if (!held || attempt == std::size(kRetryDelaysMs)) {
+      error = SystemErrorText(code);
+      DeleteFileA(temp.c_str());
+      return false;
+    }
+    ++heldTargetRetries_;
+    Sleep(kRetryDelaysMs[attempt]);
   }
-  return true;
 }
 
 std::string Win32Platform::LowerCase(std::string_view text) {

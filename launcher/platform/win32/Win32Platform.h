@@ -1,6 +1,8 @@
 // The real platform over the Win32 API.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 
 #include "platform/Platform.h"
@@ -71,7 +73,12 @@ class Win32Platform final : public Platform {
   void SetOwnerWindow(void* window) { owner_ = window; }
   void SetMessageSink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }
 
+  // How often a save found its target held by another program and tried again; read from any
+  // thread.
+  std::uint32_t HeldTargetRetries() const { return heldTargetRetries_.load(); }
+
  private:
+  std::atomic<std::uint32_t> heldTargetRetries_{0};
   std::function<void(const std::string&)> sink_;
   void* owner_ = nullptr;
 };
