@@ -545,9 +545,14 @@ class Host : public PellamixDll {
  protected:
   DWORD Run(const std::string& arguments, std::string& output) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    const std::string log = dir / "out.txt";
+    // A file of its own for every run: under Wine the last run's child may still hold its file
+    // for a moment after it has ended.
+    const std::string name = "out" + std::to_string(++runs_) + ".txt";
+    const std::string log = dir / name;
     HANDLE file = CreateFileA(log.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
                               0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+      ADD_FAILURE() << "cannot create " << log << ": " << GetLastError();
     STARTUPINFOA si{};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
@@ -563,12 +568,16 @@ class Host : public PellamixDll {
       GetExitCodeProcess(pi.hProcess, &code);
       CloseHandle(pi.hThread);
       CloseHandle(pi.hProcess);
+    } else {
+      ADD_FAILURE() << "cannot start " << line << ": " << GetLastError();
     }
     CloseHandle(file);
-    output = dir.Read("out.txt");
-    DeleteFileA(log.c_str());
+    output = dir.Read(name);
     return code;
   }
+
+ private:
+  int runs_ = 0;
 };
 
 TEST_F(Host, ListsAndRunsScriptsByName) {
