@@ -65,6 +65,10 @@ void ConsoleEdit::SetFont(HFONT font) {
 }
 
 void ConsoleEdit::Place(int x, int y, int width, int height) {
+  RECT r{};
+  GetWindowRect(edit_, &r);
+  MapWindowPoints(nullptr, GetParent(edit_), reinterpret_cast<POINT*>(&r), 2);
+  if (r.left == x && r.top == y && r.right - r.left == width && r.bottom - r.top == height) return;
   MoveWindow(edit_, x, y, width, height, TRUE);
 }
 

@@ -180,7 +180,16 @@ void TfrmKVXConsole::ApplyTexts() {
 void TfrmKVXConsole::PlaceConsole() {
   const ConsoleGeometry g = ComputeConsoleGeometry(
       core_.settings.Show, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-  SetWindowPos(hwnd_, HWND_TOPMOST, g.left, g.top, g.width, g.height, SWP_NOACTIVATE);
+  // Every show places the console; a window already where it belongs is left alone, as each move
+  // and restack is a round trip to the display server.
+  RECT r{};
+  GetWindowRect(hwnd_, &r);
+  const bool placed = r.left == g.left && r.top == g.top && r.right - r.left == g.width &&
+                      r.bottom - r.top == g.height &&
+                      (GetWindowLongPtrA(hwnd_, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  if (!placed) {
+    SetWindowPos(hwnd_, HWND_TOPMOST, g.left, g.top, g.width, g.height, SWP_NOACTIVATE);
+  }
   edit_.Place(g.border, g.border, g.width - 2 * g.border, g.height - 2 * g.border);
 }
 
@@ -229,7 +238,9 @@ void TfrmKVXConsole::ShowConsole() {
   {
     const ForegroundInput input;
     SetForegroundWindow(hwnd_);
-    SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    if (CoveredByAnotherWindow()) {
+      SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    }
     SetFocus(edit_.Handle());
   }
   if (core_.settings.Show.PutMouseIntoConsole) {
@@ -239,6 +250,20 @@ void TfrmKVXConsole::ShowConsole() {
   }
   if (core_.settings.Font.ApplyEnglish) SelectEnglishLayout();
   commands_.OnShown();
+}
+
+bool TfrmKVXConsole::CoveredByAnotherWindow() const {
+  // Our own popups stay above the console they belong to; hidden windows cover nothing.
+  RECT console{};
+  GetWindowRect(hwnd_, &console);
+  for (HWND above = GetWindow(hwnd_, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
+    RECT r{}, overlap{};
+    if (IsWindowVisible(above) && GetWindow(above, GW_OWNER) != hwnd_ && GetWindowRect(above, &r) &&
+        IntersectRect(&overlap, &r, &console)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void TfrmKVXConsole::HideConsole() {

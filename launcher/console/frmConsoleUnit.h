@@ -97,6 +97,8 @@ class TfrmKVXConsole final : public Win32Window, public ConsoleView, public Cons
   void UpdateTrayIcon();
   // Steps 2 to 4 of showing: size, place, and the input field inside the frame.
   void PlaceConsole();
+  // Whether a visible window of another owner lies above the console in the Z order.
+  bool CoveredByAnotherWindow() const;
   void ApplyFont();
   // "Korvex.ico" beside the program, else the built-in picture for this system.
   HICON LoadTrayPicture(HINSTANCE instance) const;

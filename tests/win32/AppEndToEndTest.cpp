@@ -253,6 +253,35 @@ TEST_F(App, HotKeyShowsTheConsoleWhereTheSettingsSay) {
   Close(r);
 }
 
+// Whether `by` lies above `window` in the Z order.
+bool Covered(HWND window, HWND by) {
+  for (HWND above = GetWindow(window, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
+    if (above == by) return true;
+  }
+  return false;
+}
+
+TEST_F(App, HotKeyBringsTheConsoleAboveAnotherAlwaysOnTopWindow) {
+  Running& r = Start("");
+  // Another program's always-on-top window lies over the console's place.
+  const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+  const HWND other =
+      CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "STATIC", "on top", WS_POPUP, 0,
+                      screenH / 2 - 50, screenW, 100, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(other, nullptr);
+  ShowWindow(other, SW_SHOWNOACTIVATE);
+  ShowByHotKey(r.console);
+  ASSERT_TRUE(WaitVisible(r.console, true));
+  EXPECT_FALSE(Covered(r.console, other));
+  // It comes up over the shown console; the hotkey brings the console above it again.
+  SetWindowPos(other, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  ASSERT_TRUE(Covered(r.console, other));
+  ShowByHotKey(r.console);
+  EXPECT_FALSE(Covered(r.console, other));
+  DestroyWindow(other);
+  Close(r);
+}
+
 // Reads this thread's messages until the condition holds: X hands a key to the window it has
 // focused, and the window's thread reads it from the X server while it waits for messages.
 bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 10000) {
