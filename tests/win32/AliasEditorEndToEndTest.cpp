@@ -28,6 +28,7 @@ class AliasEditor : public SettingsDialog {
   Dialog OpenEditor(Running& r) {
     Dialog d = Open(r, "/config");
     EXPECT_TRUE(WaitFor([&] { return d.Selected("lstSettings", false) == kEditConfig; }));
+    EXPECT_TRUE(d.EditorOpened());
     return d;
   }
   // Waits for the dialog to open by itself (an add switch).

@@ -119,6 +119,7 @@ TEST_F(DeadAliasDialog, CheckMovesDeadAliasesAsideAndGetBackReturnsThem) {
   Running& r = Start("");
   Dialog d = Open(r, "/config");
   ASSERT_TRUE(WaitFor([&] { return d.Selected("lstSettings", false) == kEditConfigPage; }));
+  ASSERT_TRUE(d.EditorOpened());
   // An action changed in the editor only: the check sees it, as the button stores the editor
   // first.
   d.Choose("lstConfig", 5, false);
@@ -161,6 +162,7 @@ TEST_F(DeadAliasDialog, CheckMovesDeadAliasesAsideAndGetBackReturnsThem) {
   // Get back: an alias added in the editor is stored first, the dead lines follow it.
   Dialog again = Open(r, "/config");
   ASSERT_TRUE(WaitFor([&] { return again.Selected("lstSettings", false) == kEditConfigPage; }));
+  ASSERT_TRUE(again.EditorOpened());
   again.Click("btnAddAlias");
   again.Type("txtAliasName", "mine");
   again.Page(kConfigPage);
@@ -236,6 +238,7 @@ TEST_F(DeadAliasDialog, ClicksAndClosingWhileACheckAsksLeaveTheListsWhole) {
   // A new dialog starts from the checked list.
   Dialog fresh = Open(r, "/config");
   ASSERT_TRUE(WaitFor([&] { return fresh.Selected("lstSettings", false) == kEditConfigPage; }));
+  ASSERT_TRUE(fresh.EditorOpened());
   EXPECT_EQ(EditorItems(fresh), (std::vector<std::string>{"shell", "here"}));
   fresh.Page(kConfigPage);
   EXPECT_TRUE(fresh.Enabled("btnBackAllDA"));
@@ -301,7 +304,8 @@ TEST_F(DeadAliasDialog, ADialogOpenedWhileTheStartCheckAsksTakesTheCheckedList) 
   d.Page(kEditConfigPage);
   EXPECT_FALSE(d.Shown("lstConfig"));
   Answer(box, IDYES);
-  ASSERT_TRUE(WaitFor([&] { return Exists(kDeadFile); }));
+  // The check made the dead alias file when it began; it ends by writing it and the alias file.
+  ASSERT_TRUE(WaitFor([&] { return dir.Read(kDeadFile) == "gone|C:\\nowhere\\gone.exe\r\n"; }));
   EXPECT_TRUE(Responds(r.console));
   EXPECT_EQ(dir.Read("Config.ini"), "shell|cmd.exe\r\nhere|" + folder + "\r\n");
 

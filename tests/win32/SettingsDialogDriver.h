@@ -56,6 +56,12 @@ class Dialog {
     return text;
   }
   void Page(int index) const { Choose("lstSettings", index, false); }
+  // The dialog shows before the alias editor has selected its first alias (taking the
+  // foreground lets other programs' messages in): what a test does first must wait for that.
+  bool EditorOpened() const {
+    return WaitFor(
+        [&] { return Count("lstConfig", false) == 0 || Selected("lstConfig", false) >= 0; });
+  }
 
  private:
   // The dialog's own controls, then the alias editor page's.
