@@ -109,7 +109,12 @@ BENCHMARK(BM_PrefixScanBaselineAllMatch)->KVX_CANDIDATE_COUNTS;
 void BM_DropDownItemsHistory(benchmark::State& state) {
   Data d(2 * state.range(0), false);
   TypingModel model(d.platform, d.settings, d.Sources());
-  for (auto _ : state) benchmark::DoNotOptimize(model.DropDownItems("", 0));
+  // As the dropdown fills it: into the last fill's storage.
+  CandidateList items;
+  for (auto _ : state) {
+    model.DropDownItems("", 0, items);
+    benchmark::DoNotOptimize(items.size());
+  }
 }
 BENCHMARK(BM_DropDownItemsHistory)
     ->Arg(10)

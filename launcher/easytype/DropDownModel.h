@@ -29,6 +29,14 @@ class DropDownModel {
   // Keeps the items and the caret they were built for; false when there is nothing to show.
   bool Fill(CandidateList items, std::size_t caret);
   const CandidateList& items() const { return items_; }
+  // The items of the last fill, emptied, for the next fill to reuse their storage: a fresh list
+  // of 20,000 items costs a fault on each of its new pages.
+  CandidateList Recycle() {
+    CandidateList storage = std::move(items_);
+    items_ = CandidateList();
+    storage.Clear();
+    return storage;
+  }
   // The caret the list was last filled for: Enter and Esc give the line back with the caret
   // there and the rest selected.
   std::size_t prefixLength() const { return prefixLength_; }

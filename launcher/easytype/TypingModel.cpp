@@ -278,13 +278,19 @@ std::vector<std::string> TypingModel::candidates() const {
 
 CandidateList TypingModel::DropDownItems(std::string_view line, std::size_t caret) {
   CandidateList items;
+  DropDownItems(line, caret, items);
+  return items;
+}
+
+void TypingModel::DropDownItems(std::string_view line, std::size_t caret, CandidateList& items) {
+  items.Clear();
   if (line.empty()) {
     if (sources_.history) {
       const std::vector<std::string>& history = *sources_.history;
       items.Reserve(history.size());
       for (std::size_t i = history.size(); i-- > 0;) items.AddLine(history, i, history[i].size());
     }
-    return items;
+    return;
   }
   const PrefixMatcher matcher(platform_, line, caret, settings_.Type.Case);
   if (Mode() == EasyTypeMode::EasyType) {
@@ -296,7 +302,6 @@ CandidateList TypingModel::DropDownItems(std::string_view line, std::size_t care
   } else {
     BuildCandidates(items, line, caret, sources_, settings_.Type, platform_, &matcher);
   }
-  return items;
 }
 
 }  // namespace kvx

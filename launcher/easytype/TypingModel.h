@@ -73,6 +73,9 @@ class TypingModel {
   // otherwise the candidates that match the head before the caret. They refer to the sources'
   // lines, as the last pass's candidates do.
   CandidateList DropDownItems(std::string_view line, std::size_t caret);
+  // The same into `items`, emptied first: its storage is reused, so a list of the whole history
+  // does not take fresh memory at every Alt+Down.
+  void DropDownItems(std::string_view line, std::size_t caret, CandidateList& items);
 
   // Candidate 1 .. n of the last pass, copied; entry 0 is the empty placeholder.
   std::vector<std::string> candidates() const;

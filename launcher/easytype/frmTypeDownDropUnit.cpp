@@ -72,7 +72,9 @@ void TfrmTypeDropDown::FillAndShow(const std::string& line, std::size_t caret, H
                                    HWND edit) {
   console_ = console;
   edit_ = edit;
-  if (!model_.Fill(typing_.DropDownItems(line, caret), caret)) {
+  CandidateList items = model_.Recycle();
+  typing_.DropDownItems(line, caret, items);
+  if (!model_.Fill(std::move(items), caret)) {
     // An empty list is not shown: the window goes, and the next fill makes a new one.
     Destroy();
     return;

@@ -362,14 +362,21 @@ TEST_F(TypingTest, DropDownItems) {
   // Empty line: the whole history, newest first, whatever the switches.
   EXPECT_EQ(model.DropDownItems("", 0).Texts(), (std::vector<std::string>{"ca-history", "b", "a"}));
 
+  // The dropdown fills one list again and again: nothing of a fill stays for the next.
+  CandidateList reused;
+  auto items = [&](std::string_view line, std::size_t caret) {
+    model.DropDownItems(line, caret, reused);
+    return reused.Texts();
+  };
+
   // EasyType: a copy of the last pass's list, filtered by the head before the caret; the list
   // and the cycle stay as they were.
   test::SimulatedField field;
   test::TypingDriver driver(model, field);
   driver.Keys("ca");
   const auto before = model.candidates();
-  EXPECT_EQ(model.DropDownItems("calc", 2).Texts(), (std::vector<std::string>{"calc", "calendar"}));
-  EXPECT_EQ(model.DropDownItems("calc", 4).Texts(), (std::vector<std::string>{"calc"}));
+  EXPECT_EQ(items("calc", 2), (std::vector<std::string>{"calc", "calendar"}));
+  EXPECT_EQ(items("calc", 4), (std::vector<std::string>{"calc"}));
   EXPECT_EQ(model.candidates(), before);
   driver.Keys("<tab>");
   EXPECT_EQ(test::FormatLine(field.state), "ca[lendar]");
@@ -377,9 +384,10 @@ TEST_F(TypingTest, DropDownItems) {
   // Other modes build afresh.
   local.Type.EasyType = 0;
   local.Type.History = true;
-  EXPECT_EQ(model.DropDownItems("Ca", 2).Texts(),
-            (std::vector<std::string>{"calc", "calendar", "ca-history"}));
-  EXPECT_TRUE(model.DropDownItems("zz", 2).Texts().empty());
+  EXPECT_EQ(items("Ca", 2), (std::vector<std::string>{"calc", "calendar", "ca-history"}));
+  EXPECT_EQ(items("ww", 2), (std::vector<std::string>{"www."}));
+  EXPECT_EQ(items("", 0), (std::vector<std::string>{"ca-history", "b", "a"}));
+  EXPECT_TRUE(items("zz", 2).empty());
 }
 
 }  // namespace
