@@ -6,7 +6,9 @@
 //   korvex_floor.exe --close    closes itself as soon as its message loop runs
 #include <windows.h>
 
+#include <commctrl.h>
 #include <mmsystem.h>
+#include <objbase.h>
 #include <shellapi.h>
 
 #include <cstring>
@@ -23,11 +25,13 @@ WNDPROC g_editDefault = nullptr;
 // One function of each library korvex.exe imports, so the loader maps the same set: a floor
 // without them would start faster for a reason that is not Korvex's to remove.
 void* volatile g_imports[] = {
-    reinterpret_cast<void*>(&RegOpenKeyExA),      // advapi32
-    reinterpret_cast<void*>(&CreateSolidBrush),   // gdi32
-    reinterpret_cast<void*>(&Shell_NotifyIconA),  // shell32
-    reinterpret_cast<void*>(&PlaySoundA),         // winmm
-    reinterpret_cast<void*>(&std::strlen),        // the C runtime
+    reinterpret_cast<void*>(&RegOpenKeyExA),         // advapi32
+    reinterpret_cast<void*>(&InitCommonControlsEx),  // comctl32
+    reinterpret_cast<void*>(&CoTaskMemFree),         // ole32
+    reinterpret_cast<void*>(&CreateSolidBrush),      // gdi32
+    reinterpret_cast<void*>(&Shell_NotifyIconA),     // shell32
+    reinterpret_cast<void*>(&PlaySoundA),            // winmm
+    reinterpret_cast<void*>(&std::strlen),           // the C runtime
 };
 
 LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {

@@ -9,6 +9,7 @@
 #include "core/CoreContext.h"
 #include "core/DeadAliases.h"
 #include "dialogs/fraEditorPage.h"
+#include "platform/win32/SystemFunctions.h"
 #include "plugins/PluginPage.h"
 #include "plugins/Plugins.h"
 #include "settings/Language.h"
@@ -441,7 +442,7 @@ void TfrmSettings::PickColor(const std::string& swatch) {
   cc.rgbResult = form_[swatch].color;
   cc.lpCustColors = custom;
   cc.Flags = CC_RGBINIT | CC_FULLOPEN;
-  if (!ChooseColorA(&cc)) return;
+  if (!ColorDialog(&cc)) return;
   kvx::PickColor(form_, swatch, cc.rgbResult);
   Push();
 }
@@ -454,7 +455,7 @@ void TfrmSettings::PickFont() {
   cf.hwndOwner = hwnd_;
   cf.lpLogFont = &lf;
   cf.Flags = CF_INITTOLOGFONTSTRUCT | CF_SCREENFONTS | CF_EFFECTS;
-  if (!ChooseFontA(&cf)) return;
+  if (!FontDialog(&cf)) return;
   // Colours belong to the Colors page: the sample keeps the window text colour.
   SetPreviewFont(form_, FontSpec{lf.lfFaceName, cf.iPointSize / 10, lf.lfWeight >= FW_BOLD,
                                  lf.lfItalic != 0, lf.lfUnderline != 0, lf.lfStrikeOut != 0});

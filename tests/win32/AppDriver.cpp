@@ -1,6 +1,7 @@
 #include "win32/AppDriver.h"
 
 #include <shellapi.h>
+#include <tlhelp32.h>
 
 #include "platform/win32/TrayIcon.h"
 #include "win32/ProgramRecords.h"
@@ -210,6 +211,20 @@ NOTIFYICONDATAA TrayIconOf(HWND console) {
 }
 
 }  // namespace
+
+bool ModuleLoaded(DWORD processId, const char* name) {
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, processId);
+  if (snapshot == INVALID_HANDLE_VALUE) return false;
+  MODULEENTRY32 entry{};
+  entry.dwSize = sizeof(entry);
+  bool found = false;
+  for (BOOL more = Module32First(snapshot, &entry); more && !found;
+       more = Module32Next(snapshot, &entry)) {
+    found = lstrcmpiA(entry.szModule, name) == 0;
+  }
+  CloseHandle(snapshot);
+  return found;
+}
 
 bool TrayIconShown(HWND console) {
   // Changing nothing of an icon succeeds exactly when the taskbar has it.

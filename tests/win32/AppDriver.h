@@ -89,6 +89,9 @@ std::string TakeMessageBox(DWORD processId, int timeoutMs = 5000);
 // The hint's text.
 std::string HintText(HWND hint);
 
+// Whether the process has loaded the DLL of that file name.
+bool ModuleLoaded(DWORD processId, const char* name);
+
 // Whether the console's icon is in the notification area, asked of the taskbar itself.
 bool TrayIconShown(HWND console);
 // Takes the console's icon out of the notification area, as a new taskbar starts without it.

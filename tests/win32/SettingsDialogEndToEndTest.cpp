@@ -155,6 +155,8 @@ TEST_F(SettingsDialog, EachControlReachesTheFileThroughOk) {
   EXPECT_FALSE(d.Checked("chkAutoSort"));
   d.Click("chkAutoSort");
 
+  // The pickers' DLL is loaded by the first picker, not at start-up.
+  EXPECT_FALSE(ModuleLoaded(pid, "comdlg32.dll"));
   // A colour of another set than the active one, through the colour dialog.
   d.Page(4);
   EXPECT_EQ(d.Selected("boxETColor", true), 1);
@@ -167,6 +169,7 @@ TEST_F(SettingsDialog, EachControlReachesTheFileThroughOk) {
   }
   PostMessageA(colours, WM_COMMAND, IDOK, 0);
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(colours); }));
+  EXPECT_TRUE(ModuleLoaded(pid, "comdlg32.dll"));
 
   // The font through the font dialog: the second face of its list, and a size.
   d.Page(5);

@@ -1,9 +1,5 @@
 #include "platform/win32/SystemFunctions.h"
 
-// psapi.dll's own names: version 2 sends the calls to kernel32 exports of Windows 7.
-#define PSAPI_VERSION 1
-#include <psapi.h>
-
 namespace kvx {
 namespace {
 
@@ -20,12 +16,31 @@ Function* SystemFunction(const char* module, const char* name) {
   return reinterpret_cast<Function*>(reinterpret_cast<void (*)()>(GetProcAddress(m, name)));
 }
 
+// The export `name` of a system DLL that is loaded when first needed, from the system folder by
+// its full path, so no search order can put another DLL of that name first. It stays loaded.
+template <typename Function>
+Function* OnDemandFunction(const char* module, const char* name) {
+  HMODULE m = GetModuleHandleA(module);
+  if (!m) {
+    char folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return nullptr;
+    m = LoadLibraryA((std::string(folder, length) + "\\" + module).c_str());
+    if (!m) return nullptr;
+  }
+  return reinterpret_cast<Function*>(reinterpret_cast<void (*)()>(GetProcAddress(m, name)));
+}
+
 using SetDefaultDllDirectoriesFn = BOOL WINAPI(DWORD);
 using SetDllDirectoryFn = BOOL WINAPI(LPCSTR);
 using QueryFullProcessImageNameFn = BOOL WINAPI(HANDLE, DWORD, LPSTR, PDWORD);
 using SetThreadErrorModeFn = BOOL WINAPI(DWORD, LPDWORD);
 using RegDeleteTreeFn = LSTATUS WINAPI(HKEY, LPCSTR);
 using RegDeleteKeyExFn = LSTATUS WINAPI(HKEY, LPCSTR, REGSAM, DWORD);
+using GetModuleFileNameExFn = DWORD WINAPI(HANDLE, HMODULE, LPSTR, DWORD);
+using GetOpenFileNameFn = BOOL WINAPI(OPENFILENAMEA*);
+using ChooseColorFn = BOOL WINAPI(CHOOSECOLORA*);
+using ChooseFontFn = BOOL WINAPI(CHOOSEFONTA*);
 
 }  // namespace
 
@@ -70,12 +85,30 @@ std::string ProcessImagePath(DWORD pid) {
     return result;
   }
   // Older systems know neither the limited right nor the call: the module list has the image.
+  const auto moduleName =
+      OnDemandFunction<GetModuleFileNameExFn>("psapi.dll", "GetModuleFileNameExA");
+  if (!moduleName) return result;
   if (HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid)) {
-    size = GetModuleFileNameExA(process, nullptr, path, sizeof(path));
+    size = moduleName(process, nullptr, path, sizeof(path));
     result.assign(path, size);
     CloseHandle(process);
   }
   return result;
+}
+
+BOOL OpenFileNameDialog(OPENFILENAMEA* ofn) {
+  const auto open = OnDemandFunction<GetOpenFileNameFn>("comdlg32.dll", "GetOpenFileNameA");
+  return open ? open(ofn) : FALSE;
+}
+
+BOOL ColorDialog(CHOOSECOLORA* cc) {
+  const auto choose = OnDemandFunction<ChooseColorFn>("comdlg32.dll", "ChooseColorA");
+  return choose ? choose(cc) : FALSE;
+}
+
+BOOL FontDialog(CHOOSEFONTA* cf) {
+  const auto choose = OnDemandFunction<ChooseFontFn>("comdlg32.dll", "ChooseFontA");
+  return choose ? choose(cf) : FALSE;
 }
 
 void SetErrorModeOfThread(DWORD mode, DWORD* old) {

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <commdlg.h>
+
 #include <string>
 
 namespace kvx {
@@ -19,6 +21,13 @@ HMODULE LoadLibraryBesideItsDependencies(const char* absolutePath);
 
 // The full image path of a process by its id; empty when the process cannot be asked.
 std::string ProcessImagePath(DWORD pid);
+
+// The common dialogs, from comdlg32.dll loaded when first needed: only the settings dialog's
+// pickers use it, and loading it at start-up took 20 to 30 ms under Wine. FALSE, as for a
+// cancelled dialog, when the DLL cannot be loaded.
+BOOL OpenFileNameDialog(OPENFILENAMEA* ofn);
+BOOL ColorDialog(CHOOSECOLORA* cc);
+BOOL FontDialog(CHOOSEFONTA* cf);
 
 // The calling thread's error mode set to `mode`, the old one in `old`; where the system has no
 // thread error mode the process's is set instead.

@@ -1,6 +1,7 @@
 #include "platform/win32/Widgets.h"
 
 #include "platform/win32/SolidBrush.h"
+#include "platform/win32/SystemFunctions.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
@@ -247,7 +248,7 @@ std::vector<std::string> OpenFiles(HWND owner, const std::string& title, const s
   ofn.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_NODEREFERENCELINKS | OFN_NOCHANGEDIR |
               OFN_ENABLESIZING | OFN_FORCESHOWHIDDEN | OFN_EXPLORER | OFN_HIDEREADONLY |
               (multi ? OFN_ALLOWMULTISELECT : 0);
-  if (!GetOpenFileNameA(&ofn)) return {};
+  if (!OpenFileNameDialog(&ofn)) return {};
   // One file: its full path. Several: the folder, then each name, all NUL-separated.
   std::vector<std::string> parts;
   for (const char* p = buffer.c_str(); *p; p += std::strlen(p) + 1) parts.emplace_back(p);
