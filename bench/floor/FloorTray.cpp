@@ -13,6 +13,8 @@
 
 #include <cstring>
 
+#include "console/StartupPhases.h"
+
 namespace {
 
 constexpr UINT kTrayMessage = WM_APP + 1;
@@ -79,6 +81,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
+  kvx::MarkPhase("program");
   WNDCLASSA wc{};
   wc.lpfnWndProc = WindowProc;
   wc.hInstance = instance;
@@ -92,13 +95,17 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
                            g_window, nullptr, instance, nullptr);
   g_editDefault = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(g_edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
+  kvx::MarkPhase("window");
   TrayIcon(NIM_ADD);
+  kvx::MarkPhase("settings");
   if (std::strstr(commandLine, "--close")) PostMessageA(g_window, WM_CLOSE, 0, 0);
 
+  kvx::MarkPhase("loop");
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
+  kvx::MarkPhase("closed");
   return g_imports[0] ? 0 : 1;
 }

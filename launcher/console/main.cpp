@@ -7,6 +7,7 @@
 
 #include "console/SingleInstance.h"
 #include "console/Startup.h"
+#include "console/StartupPhases.h"
 #include "console/frmConsoleUnit.h"
 #include "core/CoreContext.h"
 #include "core/LineText.h"
@@ -27,6 +28,7 @@ std::vector<std::string> Arguments() {
 
 int Run(HINSTANCE instance) {
   using namespace kvx;
+  MarkPhase("program");
   const UINT openMessageId = RegisterWindowMessageA(kOpenMessageName);
   const std::vector<std::string> args = Arguments();
 
@@ -54,6 +56,7 @@ int Run(HINSTANCE instance) {
   core.settings.SetFileName(paths.settings);
   core.aliasPath = paths.aliases;
   core.historyPath = paths.history;
+  MarkPhase("registry");
 
   PluginHost plugins(platform, core.programFolder);
   TfrmKVXConsole console(platform, core, plugins, paths);
@@ -62,19 +65,24 @@ int Run(HINSTANCE instance) {
   platform.SetMessageSink([&console](const std::string& text) { console.ShowMessage(text); });
   plugins.SetEffects(&console.PluginSide());
   plugins.SetConsoleWindow(console.Handle());
+  MarkPhase("window");
 
   // The system aliases are read from the registry when first looked at: typing, a dispatch or a
   // hint.
   console.ReadDataFiles();
+  MarkPhase("data");
   plugins.ReadList(paths.plugins);
   plugins.LoadAtStart();
+  MarkPhase("plugins");
 
   console.ApplySettings();
+  MarkPhase("settings");
   // Before "--add=" opens the alias editor on the list the check is about to change.
   if (core.settings.Config.CDA_Startup) console.CheckDeadAliasesAtStart();
   for (const std::string& arg : SecondPassArguments(args)) console.HandOverArgumentLine(arg, true);
   if (core.settings.Show.ShowConsoleOnStart) console.ShowConsole();
 
+  MarkPhase("loop");
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
     // Tab, Alt+letter, Enter and Esc in the settings dialog.
@@ -82,6 +90,7 @@ int Run(HINSTANCE instance) {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
+  MarkPhase("closed");
   return 0;
 }
 
