@@ -1,0 +1,235 @@
+#include "core/LineList.h"
+
+#include <atomic>
+#include <cstring>
+
+#include "core/LineFingerprint.h"
+#include "settings/IniFile.h"
+
+namespace kvx {
+
+struct LineList::Built {
+  // The line at `offset` of `text`, whose storage must not move any more: `text` has reached its
+  // full size, or was reserved for it.
+  void Add(std::size_t offset, std::size_t length) {
+    // Past 4 GiB a line cannot be placed by the two numbers: it is kept by its address instead.
+    // (Shifted twice: one shift by 32 is undefined where size_t has 32 bits.)
+    if ((offset >> 16 >> 16) == 0 && length < kFar) {
+      spans.push_back({static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(length)});
+    } else {
+      spans.push_back({static_cast<std::uint32_t>(far.size()), kFar});
+      far.emplace_back(text.data() + offset, length);
+    }
+  }
+
+  std::string text;
+  std::vector<Span> spans;
+  std::vector<std::string_view> far;
+};
+
+std::uint64_t LineList::NewRevision() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+LineList::LineList(std::initializer_list<std::string_view> lines) {
+  Assign(lines);
+}
+
+LineList::LineList(const std::vector<std::string>& lines) {
+  Assign(lines);
+}
+
+LineList::LineList(const LineList& other) {
+  Assign(other);
+}
+
+LineList::LineList(LineList&& other) noexcept {
+  Take(other);
+}
+
+LineList& LineList::operator=(const LineList& other) {
+  if (this != &other) Assign(other);
+  return *this;
+}
+
+LineList& LineList::operator=(LineList&& other) noexcept {
+  if (this != &other) Take(other);
+  return *this;
+}
+
+LineList& LineList::operator=(std::initializer_list<std::string_view> lines) {
+  Assign(lines);
+  return *this;
+}
+
+LineList& LineList::operator=(const std::vector<std::string>& lines) {
+  Assign(lines);
+  return *this;
+}
+
+template <class Lines>
+void LineList::Assign(const Lines& lines) {
+  // The new text is made whole before the old one goes: the lines may be views into it.
+  Built b;
+  std::size_t total = 0, count = 0;
+  for (const auto& line : lines) {
+    total += std::string_view(line).size();
+    ++count;
+  }
+  b.text.reserve(total);
+  b.spans.reserve(count);
+  for (const auto& line : lines) {
+    const std::string_view l(line);
+    const std::size_t offset = b.text.size();
+    b.text.append(l);
+    b.Add(offset, l.size());
+  }
+  Commit(std::move(b));
+}
+
+template <class Each>
+void LineList::Split(std::string&& text, Each each) {
+  Built b;
+  b.text = std::move(text);
+  // Counted first, so the spans are allocated once; bare CRs just grow them as they go.
+  std::size_t feeds = 0;
+  const char* const base = b.text.data();
+  const char* const end = base + b.text.size();
+  for (const char* p = base; p < end; ++feeds) {
+    const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+    if (!lf) break;
+    p = static_cast<const char*>(lf) + 1;
+  }
+  b.spans.reserve(feeds + 1);
+  ForEachLine(b.text, [&](std::string_view line) {
+    b.Add(static_cast<std::size_t>(line.data() - base), line.size());
+    each(line, end);
+  });
+  Commit(std::move(b));
+}
+
+void LineList::AssignText(std::string&& text) {
+  Split(std::move(text), [](std::string_view, const char*) {});
+}
+
+void LineList::AssignText(std::string&& text, std::uint64_t& fingerprint) {
+  LineFingerprint f;
+  Split(std::move(text), [&](std::string_view line, const char* end) { f.Line(line, end); });
+  fingerprint = f.Result();
+}
+
+std::string LineList::Joined() const {
+  return JoinLines(*this, [](std::string_view) {});
+}
+
+std::string_view LineList::Rejoin() {
+  Built b;
+  b.text = Joined();
+  b.spans.reserve(size());
+  std::size_t offset = 0;
+  for (const Span& s : spans_) {
+    const std::size_t length = At(s).size();
+    b.Add(offset, length);
+    offset += length + 2;
+  }
+  Commit(std::move(b));
+  return text_;
+}
+
+void LineList::Commit(Built&& built) {
+  DropAdded();
+  text_ = std::move(built.text);
+  spans_ = std::move(built.spans);
+  far_ = std::move(built.far);
+  Changed();
+}
+
+void LineList::Take(LineList& other) noexcept {
+  // A short text moves its bytes along with it; spans are offsets, so they still fit.
+  text_ = std::move(other.text_);
+  spans_ = std::move(other.spans_);
+  far_ = std::move(other.far_);
+  blocks_ = std::move(other.blocks_);
+  blockFree_ = other.blockFree_;
+  blockNext_ = other.blockNext_;
+  other.clear();
+  Changed();
+}
+
+std::vector<std::string> LineList::Strings() const {
+  std::vector<std::string> out;
+  out.reserve(size());
+  for (const Span& s : spans_) out.emplace_back(At(s));
+  return out;
+}
+
+LineList::Span LineList::Added(std::string_view line) {
+  std::string_view stored;
+  if (line.empty()) {
+    stored = std::string_view("");
+  } else if (line.size() > kBlockSize / 4) {
+    // A long line alone: a shared block would waste the rest of the one before.
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(line.size()));
+    std::memcpy(blocks_.back().get(), line.data(), line.size());
+    stored = std::string_view(blocks_.back().get(), line.size());
+  } else {
+    if (line.size() > blockFree_) {
+      blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
+      blockNext_ = blocks_.back().get();
+      blockFree_ = kBlockSize;
+    }
+    std::memcpy(blockNext_, line.data(), line.size());
+    stored = std::string_view(blockNext_, line.size());
+    blockNext_ += line.size();
+    blockFree_ -= line.size();
+  }
+  far_.push_back(stored);
+  return Span{static_cast<std::uint32_t>(far_.size() - 1), kFar};
+}
+
+void LineList::Insert(std::size_t at, std::string_view line) {
+  const Span s = Added(line);
+  spans_.insert(spans_.begin() + static_cast<std::ptrdiff_t>(at), s);
+  Changed();
+}
+
+void LineList::Replace(std::size_t i, std::string_view line) {
+  spans_[i] = Added(line);
+  Changed();
+}
+
+void LineList::Erase(std::size_t i) {
+  spans_.erase(spans_.begin() + static_cast<std::ptrdiff_t>(i));
+  Changed();
+}
+
+void LineList::MoveToTop(std::size_t i) {
+  std::rotate(spans_.begin(), spans_.begin() + static_cast<std::ptrdiff_t>(i),
+              spans_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+  Changed();
+}
+
+void LineList::clear() {
+  text_ = std::string();
+  spans_ = std::vector<Span>();
+  DropAdded();
+  Changed();
+}
+
+void LineList::DropAdded() noexcept {
+  far_ = std::vector<std::string_view>();
+  blocks_ = std::vector<std::unique_ptr<char[]>>();
+  blockFree_ = 0;
+  blockNext_ = nullptr;
+}
+
+bool operator==(const LineList& a, const LineList& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
+bool operator==(const LineList& a, const std::vector<std::string>& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
+}  // namespace kvx
