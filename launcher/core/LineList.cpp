@@ -1,7 +1,12 @@
 #include "core/LineList.h"
 
 #include <atomic>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/LineFingerprint.h"
 #include "settings/IniFile.h"
@@ -11,7 +16,7 @@ namespace kvx {
 struct LineList::Built {
   // The line at `offset` of `text`, whose storage must not move any more: `text` has reached its
   // full size, or was reserved for it.
-  void Add(std::size_t offset, std::size_t length) {
+  [[gnu::always_inline]] void Add(std::size_t offset, std::size_t length) {
     // Past 4 GiB a line cannot be placed by the two numbers: it is kept by its address instead.
     // (Shifted twice: one shift by 32 is undefined where size_t has 32 bits.)
     if ((offset >> 16 >> 16) == 0 && length < kFar) {
@@ -88,24 +93,80 @@ void LineList::Assign(const Lines& lines) {
   Commit(std::move(b));
 }
 
+namespace {
+
+// ForEachLine's lines, found in one pass over the text that looks for both breaks at once,
+// sixteen bytes at a time where the processor has the instructions for it: a file of short
+// lines costs no longer two library searches a line. `line` gets each line's first and
+// one-past-last character.
+template <class Line>
+[[gnu::always_inline]] inline void ForEachLineOnePass(const char* const begin,
+                                                      const char* const end, Line line) {
+#if defined(__SSE2__)
+  const char* start = begin;
+  bool afterCr = false;  // the last break was a CR: an LF right after it belongs to it
+  auto atBreak = [&](const char* at) {
+    if (afterCr && at == start && *at == '\n') {
+      afterCr = false;
+    } else {
+      line(start, at);
+      afterCr = *at == '\r';
+    }
+    start = at + 1;
+  };
+  const char* p = begin;
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  for (; end - p >= 16; p += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    auto breaks = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
+    for (; breaks != 0; breaks &= breaks - 1) atBreak(p + std::countr_zero(breaks));
+  }
+  for (; p < end; ++p) {
+    if (*p == '\r' || *p == '\n') atBreak(p);
+  }
+  if (start < end) line(start, end);
+#else
+  ForEachLine(std::string_view(begin, static_cast<std::size_t>(end - begin)),
+              [&](std::string_view l) { line(l.data(), l.data() + l.size()); });
+#endif
+}
+
+// About how many lines the text has, from the lines of its start: counting them all would take
+// one more pass over a text that no longer fits in the processor's caches.
+std::size_t EstimatedLines(const char* const begin, const char* const end) {
+  const std::size_t size = static_cast<std::size_t>(end - begin);
+  const std::size_t sample = std::min<std::size_t>(size, 64 * 1024);
+  std::size_t feeds = 0;
+  for (const char* p = begin;; ++feeds) {
+    const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(begin + sample - p));
+    if (!lf) break;
+    p = static_cast<const char*>(lf) + 1;
+  }
+  if (sample == size) return feeds + 1;
+  // A little more than the sample suggests, so that a list of a text like its start is not
+  // moved as it grows.
+  return static_cast<std::size_t>(static_cast<double>(feeds) * static_cast<double>(size) /
+                                  static_cast<double>(sample) * 1.0625) +
+         16;
+}
+
+}  // namespace
+
 template <class Each>
 void LineList::Split(std::string&& text, Each each) {
   Built b;
   b.text = std::move(text);
-  // Counted first, so the spans are allocated once; bare CRs just grow them as they go.
-  std::size_t feeds = 0;
   const char* const base = b.text.data();
   const char* const end = base + b.text.size();
-  for (const char* p = base; p < end; ++feeds) {
-    const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-    if (!lf) break;
-    p = static_cast<const char*>(lf) + 1;
-  }
-  b.spans.reserve(feeds + 1);
-  ForEachLine(b.text, [&](std::string_view line) {
-    b.Add(static_cast<std::size_t>(line.data() - base), line.size());
+  b.spans.reserve(EstimatedLines(base, end));
+  ForEachLineOnePass(base, end, [&](const char* first, const char* last) {
+    const std::string_view line(first, static_cast<std::size_t>(last - first));
+    b.Add(static_cast<std::size_t>(first - base), line.size());
     each(line, end);
   });
+  // The list is kept for long: room far beyond its lines is given back.
+  if (b.spans.capacity() - b.spans.size() > b.spans.size() / 8 + 16) b.spans.shrink_to_fit();
   Commit(std::move(b));
 }
 

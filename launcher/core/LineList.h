@@ -156,7 +156,7 @@ class LineList {
     std::uint32_t length;
   };
   static constexpr std::uint32_t kFar = 0xFFFFFFFF;
-  // Added lines share blocks of this size; a longer line has a block of its own.
+  // Added lines share blocks of this size; one longer than a quarter of a block has its own.
   static constexpr std::size_t kBlockSize = 4096;
 
   std::string_view At(Span s) const {

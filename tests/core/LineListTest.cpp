@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,22 @@ TEST(LineList, SplitsAFileTextAsSplitLinesDoes) {
     // counts as unchanged.
     EXPECT_EQ(fingerprint, LinesFingerprint(c.lines)) << c.text;
     EXPECT_EQ(LinesFingerprint(list), LinesFingerprint(c.lines)) << c.text;
+  }
+}
+
+TEST(LineList, SplitsTextsOfAnyBreaksAsSplitLinesDoes) {
+  // Breaks of every kind at every place, across the blocks the walk reads at once.
+  std::mt19937 random(5);
+  const char alphabet[] = {'a', 'b', '\r', '\n', '\r', '\n', '|', '\0'};
+  for (int round = 0; round < 3000; ++round) {
+    std::string text(random() % 80, ' ');
+    for (char& c : text) c = alphabet[random() % sizeof alphabet];
+    LineList list;
+    std::uint64_t fingerprint = 0;
+    list.AssignText(std::string(text), fingerprint);
+    const Lines expected = SplitLines(text);
+    ASSERT_EQ(list, expected) << testing::PrintToString(text);
+    ASSERT_EQ(fingerprint, LinesFingerprint(expected)) << testing::PrintToString(text);
   }
 }
 
