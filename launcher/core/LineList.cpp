@@ -181,7 +181,19 @@ void LineList::AssignText(std::string&& text, std::uint64_t& fingerprint) {
 }
 
 std::string LineList::Joined() const {
-  return JoinLines(*this, [](std::string_view) {});
+  // JoinLines' text, written in place: the history saves it after every line run.
+  std::size_t size = 0;
+  for (const Span& s : spans_) size += At(s).size() + 2;
+  std::string text(size, '\0');
+  char* out = text.data();
+  for (const Span& s : spans_) {
+    const std::string_view line = At(s);
+    std::memcpy(out, line.data(), line.size());
+    out += line.size();
+    *out++ = '\r';
+    *out++ = '\n';
+  }
+  return text;
 }
 
 std::string_view LineList::Rejoin() {
