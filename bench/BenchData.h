@@ -27,15 +27,18 @@ inline std::string HistoryLine(std::mt19937& rng, const std::string& lead) {
 }
 
 // Half aliases, half history; `common` puts every candidate under the typed head "ka", the worst
-// case for the filter.
+// case for the filter. Both lists hold their lines as a load from a file leaves them.
 struct Data : test::CompletionData {
   Data(std::int64_t candidates, bool common) {
     std::mt19937 rng(7);
     const std::string lead = common ? "ka" : "";
+    std::string aliasText, historyText;
     for (std::int64_t i = 0; i < candidates / 2; ++i) {
-      aliases.lines.push_back(AliasLine(rng, lead));
-      history.push_back(HistoryLine(rng, lead));
+      aliasText += AliasLine(rng, lead) + "\r\n";
+      historyText += HistoryLine(rng, lead) + "\r\n";
     }
+    aliases.lines.AssignText(std::move(aliasText));
+    history.AssignText(std::move(historyText));
   }
 };
 

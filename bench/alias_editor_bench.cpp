@@ -12,13 +12,13 @@ namespace {
 
 using namespace kvx;
 
-std::vector<std::string> Lines(std::int64_t count) {
+LineList Lines(std::int64_t count) {
   std::vector<std::string> lines;
   for (std::int64_t i = 0; i < count; ++i) {
     lines.push_back("alias" + std::to_string(i) + "|c:\\Program Files\\App\\app" +
                     std::to_string(i) + ".exe|%1|c:\\work|3||1||comment");
   }
-  return lines;
+  return LineList(lines);
 }
 
 struct Editor {
@@ -29,7 +29,7 @@ struct Editor {
   }
   test::FakePlatform platform;
   TSettings settings;
-  std::vector<std::string> lines;
+  LineList lines;
   AliasEditorModel model{platform, settings};
 };
 

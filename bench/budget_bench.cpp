@@ -70,8 +70,8 @@ void PrefixScanBaseline(benchmark::State& state, bool common) {
   std::size_t found = 0;
   for (auto _ : state) {
     found = 0;
-    for (const std::string& line : d.aliases.lines) found += matches(line);
-    for (const std::string& entry : d.history) found += matches(entry);
+    for (const std::string_view line : d.aliases.lines) found += matches(line);
+    for (const std::string_view entry : d.history) found += matches(entry);
     benchmark::DoNotOptimize(found);
   }
   state.counters["matching"] = static_cast<double>(found);
@@ -192,7 +192,7 @@ void BM_AliasFileLoad(benchmark::State& state) {
   for (auto _ : state) {
     AliasList list;
     list.Load(file.p, file.path);
-    benchmark::DoNotOptimize(list.lines.data());
+    benchmark::DoNotOptimize(list.lines.size());
   }
 }
 
@@ -202,7 +202,7 @@ void BM_AliasFileSave(benchmark::State& state) {
   TSettings settings;
   settings.LoadFrom(IniFile(), true);
   AliasList list;
-  list.lines = SplitLines(AliasFileText(state.range(0)));
+  list.lines.AssignText(AliasFileText(state.range(0)));
   for (auto _ : state) list.Save(p, settings, path);
 }
 
@@ -257,7 +257,9 @@ void BM_HistoryAddAndSave(benchmark::State& state) {
   settings.History.MaxHistory = static_cast<int>(state.range(0));
   HistoryList history;
   std::mt19937 rng(11);
-  for (std::int64_t i = 0; i < state.range(0); ++i) history.entries.push_back(HistoryLine(rng, ""));
+  std::vector<std::string> lines;
+  for (std::int64_t i = 0; i < state.range(0); ++i) lines.push_back(HistoryLine(rng, ""));
+  history.entries = lines;
   history.Save(p, path);
   std::size_t i = 0;
   for (auto _ : state) history.Add(p, settings, path, "line " + std::to_string(i++ % 64));
@@ -282,9 +284,9 @@ void BM_MemoryHeld(benchmark::State& state) {
   for (auto _ : state) {
     test::CompletionData d;
     const std::size_t start = HeapInUse();
-    d.aliases.lines = SplitLines(aliasText);
+    d.aliases.lines.AssignText(std::string(aliasText));
     const std::size_t afterAliases = HeapInUse();
-    d.history = SplitLines(historyText);
+    d.history.AssignText(std::string(historyText));
     const std::size_t afterHistory = HeapInUse();
     TypingModel model(d.platform, d.settings, d.Sources());
     model.OnTimer(LineState{"ka", 2, 0}, false);

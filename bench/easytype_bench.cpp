@@ -33,9 +33,8 @@ BENCHMARK(BM_TabCycle)->Arg(20000)->Unit(benchmark::kMicrosecond);
 // The hint follows every completion: one walk over the alias list.
 void BM_HintText(benchmark::State& state) {
   Data d(state.range(0), false);
-  const std::string line = d.aliases.lines[d.aliases.lines.size() / 2].substr(
-                               0, d.aliases.lines[d.aliases.lines.size() / 2].find('|')) +
-                           " readme.txt";
+  const std::string line =
+      std::string(AliasNameView(d.aliases.lines[d.aliases.lines.size() / 2])) + " readme.txt";
   auto text = [](std::string_view key) { return std::string(key); };
   for (auto _ : state) {
     std::string hint =

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings.LoadFrom(kvx::IniFile(), true);
   kvx::AliasList aliases;
   aliases.lines = {"calc|calc.exe", "calendar|outlook.exe", "c|x", "|empty"};
-  std::vector<std::string> history = {"c:\\Windows", "ca", "c:\\boot.ini"};
+  kvx::LineList history = {"c:\\Windows", "ca", "c:\\boot.ini"};
   kvx::CompletionSources sources;
   sources.aliases = &aliases;
   sources.history = &history;

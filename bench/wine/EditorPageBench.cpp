@@ -63,11 +63,12 @@ int main(int argc, char** argv) {
   editor->Show(true);
   Pump();
   for (int count : {1000, 10000, 30000}) {
-    std::vector<std::string> lines;
+    std::vector<std::string> texts;
     for (int i = 0; i < count; ++i) {
-      lines.push_back("alias" + std::to_string(i) + "|C:\\Program Files\\Tool " +
+      texts.push_back("alias" + std::to_string(i) + "|C:\\Program Files\\Tool " +
                       std::to_string(i) + "\\tool.exe|%1||1|0|0|0|comment");
     }
+    const kvx::LineList lines(texts);
     std::vector<double> filled, painted;
     for (int round = 0; round < rounds; ++round) {
       // One alias between rounds: the controls stay shown, so the figure is the list's own.

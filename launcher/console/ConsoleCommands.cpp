@@ -270,7 +270,7 @@ void ConsoleCommands::DeleteString(const std::string&) {
     // The check walks the list by position: the removal waits for its end.
     const bool named = std::any_of(
         core_.aliases.lines.begin(), core_.aliases.lines.end(),
-        [&](const std::string& line) { return ReadFieldView(AliasField::alias, line) == text; });
+        [&](std::string_view line) { return ReadFieldView(AliasField::alias, line) == text; });
     core_.afterDeadAliasCheck.push_back([this, text] {
       core_.aliases.RemoveAliases(core_.platform, core_.settings, core_.aliasPath, text);
     });

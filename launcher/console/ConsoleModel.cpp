@@ -181,13 +181,13 @@ std::optional<ConsoleMenuId> ShortcutItem(int key, const HeldModifiers& held) {
 }
 
 std::vector<std::string> AliasFoldersFor(Platform& platform, std::string_view line,
-                                         const std::vector<std::string>& aliasLines,
+                                         const LineList& aliasLines,
                                          const TSystemAlias& systemAliases, bool caseSensitive) {
   std::vector<std::string> folders;
   const std::string trimmed(TrimLine(line));
   if (trimmed.empty()) return folders;
   const std::string word = FirstWord(trimmed);
-  for (const std::string& alias : aliasLines) {
+  for (const std::string_view alias : aliasLines) {
     if (!NameMatch(platform, word, ReadFieldView(AliasField::alias, alias), caseSensitive)) {
       continue;
     }
@@ -208,7 +208,7 @@ std::string IniFilesText(const DataPaths& paths) {
          "]";
 }
 
-std::size_t EditorStartPosition(std::string_view line, const std::vector<std::string>& aliasLines) {
+std::size_t EditorStartPosition(std::string_view line, const LineList& aliasLines) {
   const std::string_view trimmed = TrimLine(line);
   if (trimmed.empty()) return 0;
   for (std::size_t i = 0; i < aliasLines.size(); ++i) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/Startup.h"
+#include "core/LineList.h"
 #include "settings/Language.h"
 
 namespace kvx {
@@ -153,7 +154,7 @@ std::optional<ConsoleMenuId> ShortcutItem(int key, const HeldModifiers& held);
 // matching alias's action, then of each matching system alias's program, in list order. Names
 // match exactly, or without regard to case when `caseSensitive` is off.
 std::vector<std::string> AliasFoldersFor(Platform& platform, std::string_view line,
-                                         const std::vector<std::string>& aliasLines,
+                                         const LineList& aliasLines,
                                          const TSystemAlias& systemAliases, bool caseSensitive);
 
 // What "/inifiles" shows: the five data files, one a line, each line ended by a bare CR but the
@@ -162,6 +163,6 @@ std::string IniFilesText(const DataPaths& paths);
 
 // The alias editor's start position for a line: the first alias named exactly as the trimmed
 // line, or 0.
-std::size_t EditorStartPosition(std::string_view line, const std::vector<std::string>& aliasLines);
+std::size_t EditorStartPosition(std::string_view line, const LineList& aliasLines);
 
 }  // namespace kvx

@@ -132,13 +132,13 @@ bool AliasList::Load(Platform& platform, const std::string& path) {
   switch (file.status) {
     case ReadStatus::Ok: {
       std::uint64_t fingerprint = 0;
-      lines = SplitLinesFingerprinted(file.data, fingerprint);
-      file_.Remember(platform, path, fingerprint);
+      lines.AssignText(std::move(file.data), fingerprint);
+      file_.Remember(platform, path, lines, fingerprint);
       return true;
     }
     case ReadStatus::Missing: {
       std::string reason;
-      if (platform.WriteWholeFile(path, JoinLines(lines), reason)) {
+      if (platform.WriteWholeFile(path, lines.Joined(), reason)) {
         file_.Remember(platform, path, lines);
         return true;
       }
@@ -155,7 +155,7 @@ bool AliasList::Load(Platform& platform, const std::string& path) {
 bool AliasList::Save(Platform& platform, const TSettings& settings, const std::string& path) {
   if (unread_.Pending() && !Load(platform, path)) return false;
   if (settings.Config.AutoSort) {
-    std::stable_sort(lines.begin(), lines.end(), [&](const std::string& a, const std::string& b) {
+    lines.StableSort([&](std::string_view a, std::string_view b) {
       return platform.CompareTextNoCase(a, b) < 0;
     });
   }
@@ -163,7 +163,7 @@ bool AliasList::Save(Platform& platform, const TSettings& settings, const std::s
   std::uint64_t fingerprint = 0;
   const std::string text = JoinLinesFingerprinted(lines, fingerprint);
   if (platform.WriteWholeFile(path, text, reason)) {
-    file_.Remember(platform, path, fingerprint);
+    file_.Remember(platform, path, lines, fingerprint);
     return true;
   }
   file_.Forget();
@@ -177,8 +177,7 @@ bool AliasList::MoveToTop(Platform& platform, const TSettings& settings, const s
   const std::string top = ReadField(AliasField::top, lines[p]);
   if (!settings.Config.MoveTop && top != "1") return false;
   if (top == "2") return false;
-  std::rotate(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(p),
-              lines.begin() + static_cast<std::ptrdiff_t>(p) + 1);
+  lines.MoveToTop(p);
   Save(platform, settings, path);
   return true;
 }
@@ -186,8 +185,8 @@ bool AliasList::MoveToTop(Platform& platform, const TSettings& settings, const s
 bool AliasList::RemoveAliases(Platform& platform, const TSettings& settings,
                               const std::string& path, std::string_view name) {
   if (unread_.Pending() && !Load(platform, path)) return false;
-  std::erase_if(
-      lines, [&](const std::string& line) { return ReadField(AliasField::alias, line) == name; });
+  lines.EraseIf(
+      [&](std::string_view line) { return ReadFieldView(AliasField::alias, line) == name; });
   return Save(platform, settings, path);
 }
 

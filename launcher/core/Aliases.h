@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/LineFile.h"
+#include "core/LineList.h"
 #include "core/UnreadFile.h"
 
 namespace kvx {
@@ -56,7 +57,7 @@ bool NameMatch(Platform& platform, std::string_view typed, std::string_view alia
 // The alias file's lines in memory, in file order; lines are kept exactly as read.
 class AliasList {
  public:
-  std::vector<std::string> lines;
+  LineList lines;
 
   // Replaces the list with the file's lines; a missing file is created from the list in memory.
   // A file that cannot be read or written keeps the list as it was and shows the reason, a read

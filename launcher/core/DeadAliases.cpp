@@ -113,10 +113,10 @@ class DeadAliasCheck {
 };
 
 bool DeadAliasCheck::Run(std::vector<std::string>& dead, DeadAliasCheckResult& result) {
-  std::vector<std::string>& lines = core_.aliases.lines;
+  LineList& lines = core_.aliases.lines;
   const TSettingsConfig& config = core_.settings.Config;
   for (std::size_t p = 0; p < lines.size();) {
-    const std::string line = lines[p];
+    const std::string line(lines[p]);
     const std::string action = ReadField(AliasField::action, line);
     std::string target = ExpandEnvironment(platform_, action);
     std::erase(target, '"');
@@ -149,7 +149,7 @@ bool DeadAliasCheck::Run(std::vector<std::string>& dead, DeadAliasCheckResult& r
     }
     if (p >= lines.size() || lines[p] != line) continue;
     if (std::find(dead.begin(), dead.end(), line) == dead.end()) dead.push_back(line);
-    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(p));
+    lines.Erase(p);
     ++result.removed;
     // The next line has moved up into this place: it is examined next.
   }
@@ -181,7 +181,7 @@ DeadAliasCheck::Repair DeadAliasCheck::TryRepair(std::size_t p, const std::strin
   if (files_.Empty() && !BuildFileList()) return Repair::Stop;
   const std::string wanted = platform_.LowerCase(NameOf(target));
   if (wanted.empty()) return Repair::NotFound;
-  std::vector<std::string>& lines = core_.aliases.lines;
+  LineList& lines = core_.aliases.lines;
   for (std::size_t i = 0; i < files_.Size(); ++i) {
     const std::string_view path = files_.At(i);
     const std::string_view name = NameOf(path);
@@ -195,7 +195,7 @@ DeadAliasCheck::Repair DeadAliasCheck::TryRepair(std::size_t p, const std::strin
     if (answer == DeadAliasAnswer::Cancel) return Repair::Stop;
     if (answer == DeadAliasAnswer::No) continue;
     if (p >= lines.size() || lines[p] != line) return Repair::NotFound;
-    lines[p] = ReplaceField(line, AliasField::action, candidate);
+    lines.Replace(p, ReplaceField(line, AliasField::action, candidate));
     return Repair::Done;
   }
   return Repair::NotFound;
@@ -237,7 +237,7 @@ DeadAliasCheckResult CheckDeadAliases(CoreContext& core, PluginHost& plugins,
     } else {
       // Kept until the dead alias file holds what is removed: without it the alias list stays
       // as it was.
-      std::vector<std::string> before;
+      LineList before;
       if (keepDead) before = aliases.lines;
       ui.Started(aliases.lines.size());
       DeadAliasCheck check(core, plugins, ui);
@@ -268,8 +268,8 @@ bool GetBackDeadAliases(CoreContext& core, const std::string& deadPath) {
   }
   // The save would first read an unread alias file over the lines brought back.
   if (aliases.Unread() && !aliases.Load(platform, core.aliasPath)) return false;
-  std::vector<std::string> before = aliases.lines;
-  for (std::string& line : SplitLines(file.data)) aliases.lines.push_back(std::move(line));
+  LineList before = aliases.lines;
+  for (const std::string& line : SplitLines(file.data)) aliases.lines.push_back(line);
   if (!aliases.Save(platform, core.settings, core.aliasPath)) {
     aliases.lines = std::move(before);
     return false;

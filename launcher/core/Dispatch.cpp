@@ -60,10 +60,11 @@ bool TryAliases(CoreContext& core, DispatchHost& host, const std::string& line) 
   std::vector<Match> matches;
   const TextMatcher typed(core.platform, word, core.settings.Type.Case);
   for (std::size_t i = 0; i < core.aliases.lines.size(); ++i) {
-    const std::string_view name = ReadFieldView(AliasField::alias, core.aliases.lines[i]);
+    const std::string_view aliasLine = core.aliases.lines[i];
+    const std::string_view name = ReadFieldView(AliasField::alias, aliasLine);
     if (name.empty()) continue;
     if (typed.Matches(name)) {
-      matches.push_back({i, core.aliases.lines[i]});
+      matches.push_back({i, std::string(aliasLine)});
     }
   }
   if (matches.empty()) return false;

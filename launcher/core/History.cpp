@@ -17,7 +17,7 @@ bool HistoryList::Load(Platform& platform, const std::string& path) {
   bool ok = true;
   switch (file.status) {
     case ReadStatus::Ok:
-      entries = SplitLines(file.data);
+      entries.AssignText(std::move(file.data));
       break;
     case ReadStatus::Missing:
       ok = Save(platform, path);
@@ -36,7 +36,8 @@ bool HistoryList::Load(Platform& platform, const std::string& path) {
 bool HistoryList::Save(Platform& platform, const std::string& path) {
   if (file_.Pending() && !Load(platform, path)) return false;
   std::string reason;
-  if (platform.WriteWholeFile(path, JoinLines(entries), reason)) return true;
+  // The list keeps the text it writes: what a reload would read, without lines long gone.
+  if (platform.WriteWholeFile(path, entries.Rejoin(), reason)) return true;
   platform.ShowMessage("Cannot write the history file \"" + path + "\": " + reason);
   return false;
 }
@@ -52,10 +53,10 @@ void HistoryList::Add(Platform& platform, const TSettings& settings, const std::
   std::string entry(text);
   std::replace(entry.begin(), entry.end(), '\r', ' ');
   std::replace(entry.begin(), entry.end(), '\n', ' ');
-  std::erase(entries, entry);
+  entries.EraseIf([&](std::string_view e) { return e == entry; });
   const int max = settings.History.MaxHistory;
-  if (max > 0 && entries.size() >= static_cast<std::size_t>(max)) entries.erase(entries.begin());
-  entries.push_back(std::move(entry));
+  if (max > 0 && entries.size() >= static_cast<std::size_t>(max)) entries.Erase(0);
+  entries.push_back(entry);
   SaveAndReload(platform, path);
   ResetCursor();
 }
@@ -69,14 +70,14 @@ void HistoryList::SaveAndReload(Platform& platform, const std::string& path) {
 std::optional<std::string> HistoryList::Older(bool shiftMode) {
   if (shiftMode || cursor <= 0) return std::nullopt;
   cursor = std::min(cursor, Count()) - 1;
-  return entries[static_cast<std::size_t>(cursor)];
+  return std::string(entries[static_cast<std::size_t>(cursor)]);
 }
 
 std::optional<std::string> HistoryList::Newer(bool shiftMode) {
   if (shiftMode) return std::nullopt;
   if (cursor < Count() - 1) {
     cursor = std::max<std::ptrdiff_t>(cursor, -1) + 1;
-    return entries[static_cast<std::size_t>(cursor)];
+    return std::string(entries[static_cast<std::size_t>(cursor)]);
   }
   if (cursor < Count()) {
     cursor = Count();
@@ -94,7 +95,7 @@ std::optional<std::string> HistoryList::RemoveEntries(Platform& platform, const 
   for (std::ptrdiff_t i = 0; i < Count(); ++i) {
     if (entries[static_cast<std::size_t>(i)] == text) lastRemoved = i;
   }
-  std::erase(entries, text);
+  entries.EraseIf([&](std::string_view e) { return e == text; });
   SaveAndReload(platform, path);
   if (entries.empty()) {
     ResetCursor();
@@ -103,7 +104,7 @@ std::optional<std::string> HistoryList::RemoveEntries(Platform& platform, const 
   if (lastRemoved < 0) return std::nullopt;  // nothing matched: the console keeps its text
   // Show the entry before the removed one, or the first entry when it was the first.
   cursor = std::clamp<std::ptrdiff_t>(lastRemoved - 1, 0, Count() - 1);
-  return entries[static_cast<std::size_t>(cursor)];
+  return std::string(entries[static_cast<std::size_t>(cursor)]);
 }
 
 void HistoryList::Clear(Platform& platform, const std::string& path) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/LineList.h"
 #include "core/UnreadFile.h"
 
 namespace kvx {
@@ -19,7 +20,7 @@ struct DispatchFlags;
 
 class HistoryList {
  public:
-  std::vector<std::string> entries;
+  LineList entries;
   // 0 to entries.size(); entries.size() means past the newest entry (the user's own text).
   std::ptrdiff_t cursor = 0;
 

@@ -9,33 +9,33 @@
 #include <string_view>
 #include <vector>
 
+#include "core/LineList.h"
 #include "platform/Platform.h"
 
 namespace kvx {
 
-// A 64-bit fingerprint of the lines, their order and their breaks included.
+// A 64-bit fingerprint of the lines, their order and their breaks included. A list filled from a
+// text with LineList::AssignText gets the same value from that walk.
 std::uint64_t LinesFingerprint(const std::vector<std::string>& lines);
-// The lines of a file's text, as SplitLines gives them, and their fingerprint, taken while each
-// line is at hand.
-std::vector<std::string> SplitLinesFingerprinted(std::string_view text, std::uint64_t& fingerprint);
+std::uint64_t LinesFingerprint(const LineList& lines);
 // The lines joined as JoinLines joins them, and their fingerprint, taken while each is at hand.
-std::string JoinLinesFingerprinted(const std::vector<std::string>& lines,
-                                   std::uint64_t& fingerprint);
+std::string JoinLinesFingerprinted(const LineList& lines, std::uint64_t& fingerprint);
 
 class LineFileState {
  public:
   // True when the file at `path` is as it was when `lines` last came from it or went to it.
-  bool Unchanged(Platform& platform, const std::string& path,
-                 const std::vector<std::string>& lines) const;
-  // After a read or a write that left `lines` and the file in agreement.
-  void Remember(Platform& platform, const std::string& path, const std::vector<std::string>& lines);
-  void Remember(Platform& platform, const std::string& path, std::uint64_t fingerprint);
+  bool Unchanged(Platform& platform, const std::string& path, const LineList& lines) const;
+  // After a read or a write that left `lines` and the file in agreement; `fingerprint` is theirs.
+  void Remember(Platform& platform, const std::string& path, const LineList& lines);
+  void Remember(Platform& platform, const std::string& path, const LineList& lines,
+                std::uint64_t fingerprint);
   void Forget() { stamp_.reset(); }
 
  private:
   std::string path_;
   std::optional<FileStamp> stamp_;
   std::uint64_t fingerprint_ = 0;
+  std::uint64_t revision_ = 0;  // of the lines remembered
 };
 
 }  // namespace kvx

@@ -161,7 +161,7 @@ bool PluginButtonEnabled(PluginHost& host) {
 }
 
 std::size_t AliasEditorStart::FromConsoleText(std::string_view consoleText,
-                                              const std::vector<std::string>& aliasLines) {
+                                              const LineList& aliasLines) {
   position_ = EditorStartPosition(consoleText, aliasLines);
   return position_;
 }
@@ -169,9 +169,9 @@ std::size_t AliasEditorStart::FromConsoleText(std::string_view consoleText,
 AliasEditorModel::AliasEditorModel(Platform& platform, const TSettings& settings)
     : platform_(platform), settings_(settings) {}
 
-void AliasEditorModel::Fill(const std::vector<std::string>& aliasLines, bool checkRunning) {
+void AliasEditorModel::Fill(const LineList& aliasLines, bool checkRunning) {
   suspended_ = checkRunning;
-  if (!checkRunning) lines_ = aliasLines;
+  if (!checkRunning) lines_ = aliasLines.Strings();
   selected_.reset();
   drag_.reset();
   searchOpen_ = false;
@@ -181,7 +181,7 @@ void AliasEditorModel::Fill(const std::vector<std::string>& aliasLines, bool che
   ClearFields();
 }
 
-bool AliasEditorModel::Store(std::vector<std::string>& aliasLines, bool checkRunning) const {
+bool AliasEditorModel::Store(LineList& aliasLines, bool checkRunning) const {
   // A copy filled while a check ran predates the check's repairs: storing it would undo them.
   if (checkRunning || suspended_) return false;
   aliasLines = lines_;

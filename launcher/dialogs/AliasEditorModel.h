@@ -87,8 +87,7 @@ bool PluginButtonEnabled(PluginHost& host);
 class AliasEditorStart {
  public:
   // The first alias named exactly as the trimmed console text, else 0; remembered.
-  std::size_t FromConsoleText(std::string_view consoleText,
-                              const std::vector<std::string>& aliasLines);
+  std::size_t FromConsoleText(std::string_view consoleText, const LineList& aliasLines);
   std::size_t Kept() const { return position_; }
 
  private:
@@ -123,10 +122,10 @@ class AliasEditorModel {
 
   // Fill: the working copy becomes a copy of the alias lines, nothing selected, no move gesture.
   // While a dead alias check runs the page shows nothing and the working copy is left alone.
-  void Fill(const std::vector<std::string>& aliasLines, bool checkRunning);
+  void Fill(const LineList& aliasLines, bool checkRunning);
   // The alias lines become the working copy; false (nothing stored) while a dead alias check
   // runs, or while the page shows nothing because one ran when it was filled.
-  bool Store(std::vector<std::string>& aliasLines, bool checkRunning) const;
+  bool Store(LineList& aliasLines, bool checkRunning) const;
   // The page opens: the alias at the start position is selected (the first one when the position
   // lies past the end), then a pending add text is turned into an alias. Returns where the focus
   // goes: the name box after an add, else the list when it holds an alias.

@@ -35,6 +35,8 @@
 #include <string>
 #include <vector>
 
+#include "core/LineList.h"
+
 namespace kvx {
 
 struct TSettingsLanguage;
@@ -49,8 +51,8 @@ class EditConfigPage {
   virtual void Create(HWND dialog, const RECT& area, HFONT font) = 0;
   virtual void ApplyTexts(const TSettingsLanguage& language) = 0;
   virtual void Show(bool visible) = 0;
-  virtual void Fill(const std::vector<std::string>& aliasLines) = 0;
-  virtual void Store(std::vector<std::string>& aliasLines) = 0;
+  virtual void Fill(const LineList& aliasLines) = 0;
+  virtual void Store(LineList& aliasLines) = 0;
   virtual void SetPendingAdd(std::string text) = 0;
   virtual void Open(std::size_t position) = 0;
   virtual void Reselect(std::size_t position) = 0;

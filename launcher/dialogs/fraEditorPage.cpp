@@ -84,7 +84,7 @@ class AliasEditorPage final : public EditConfigPage {
       ShowControls();
     });
   }
-  void Fill(const std::vector<std::string>& aliasLines) override {
+  void Fill(const LineList& aliasLines) override {
     Guarded([&] {
       model_.Fill(aliasLines, false);
       // A refill after a dead alias check shows the first alias; opening and Apply then select
@@ -93,7 +93,7 @@ class AliasEditorPage final : public EditConfigPage {
       Sync();
     });
   }
-  void Store(std::vector<std::string>& aliasLines) override {
+  void Store(LineList& aliasLines) override {
     Guarded([&] { model_.Store(aliasLines, false); });
   }
   void SetPendingAdd(std::string text) override {

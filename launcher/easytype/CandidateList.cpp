@@ -36,7 +36,7 @@ void CandidateList::Truncate(std::size_t count) {
 }
 
 void CandidateList::AddText(std::string_view text) {
-  refs_.push_back({nullptr,
+  refs_.push_back({0,
                    nullptr,
                    static_cast<std::uint32_t>(own_.size()),
                    static_cast<std::uint32_t>(text.size()),
@@ -52,7 +52,7 @@ void CandidateList::Pin() {
   for (std::size_t i = 0; i < refs_.size(); ++i) {
     const std::optional<std::string_view> text = At(i);
     if (!text) continue;
-    refs.push_back({nullptr,
+    refs.push_back({0,
                     nullptr,
                     static_cast<std::uint32_t>(own.size()),
                     static_cast<std::uint32_t>(text->size()),

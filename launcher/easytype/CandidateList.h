@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/LineList.h"
+
 namespace kvx {
 
 class CandidateList {
@@ -39,19 +41,11 @@ class CandidateList {
   // The first `length` characters of source[index], referred to.
   [[gnu::always_inline]] void AddLine(const std::vector<std::string>& source, std::size_t index,
                                       std::size_t length) {
-    const std::string& line = source[index];
-    Ref& r = refs_.emplace_back(Ref{&source,
-                                    line.data(),
-                                    static_cast<std::uint32_t>(index),
-                                    static_cast<std::uint32_t>(length),
-                                    static_cast<std::uint32_t>(line.size()),
-                                    {}});
-    // A fixed-size copy where the line allows one: no library call per candidate.
-    if (length >= sizeof r.start) {
-      std::memcpy(r.start, line.data(), sizeof r.start);
-    } else {
-      for (std::size_t i = 0; i < length; ++i) r.start[i] = line[i];
-    }
+    Refer(Tagged(&source, false), source[index], index, length);
+  }
+  [[gnu::always_inline]] void AddLine(const LineList& source, std::size_t index,
+                                      std::size_t length) {
+    Refer(Tagged(&source, true), source[index], index, length);
   }
   // The first min(n, its length) characters of candidate i, or nothing when its source line has
   // changed since it was added. Short heads are read from the list itself: a walk over many
@@ -88,21 +82,51 @@ class CandidateList {
   }
 
  private:
+  // A source list's address, its lowest bit set for a LineList: both are aligned to more than
+  // one byte, and the tag keeps a candidate as small as it was with one kind of source.
+  static std::uintptr_t Tagged(const void* list, bool lineList) {
+    return reinterpret_cast<std::uintptr_t>(list) | (lineList ? 1u : 0u);
+  }
   struct Ref {
-    const std::vector<std::string>* source;  // null: the text is the list's own
-    const char* data;                        // the source line's text when added
-    std::uint32_t index;                     // position in the source, or offset in `own_`
+    std::uintptr_t source;  // 0: the text is the list's own
+    const char* data;       // the source line's text when added
+    std::uint32_t index;    // position in the source, or offset in `own_`
     std::uint32_t length;
     std::uint32_t lineSize;  // the source line's whole length when added
     char start[4];           // the text's first characters (a source line's only)
   };
+  [[gnu::always_inline]] void Refer(std::uintptr_t source, std::string_view line, std::size_t index,
+                                    std::size_t length) {
+    Ref& r = refs_.emplace_back(Ref{source,
+                                    line.data(),
+                                    static_cast<std::uint32_t>(index),
+                                    static_cast<std::uint32_t>(length),
+                                    static_cast<std::uint32_t>(line.size()),
+                                    {}});
+    // A fixed-size copy where the line allows one: no library call per candidate.
+    if (length >= sizeof r.start) {
+      std::memcpy(r.start, line.data(), sizeof r.start);
+    } else {
+      for (std::size_t i = 0; i < length; ++i) r.start[i] = line[i];
+    }
+  }
+  // The source's line at the candidate's place now, or nothing when there is none.
+  static std::optional<std::string_view> LineNow(const Ref& r) {
+    if (r.source & 1) {
+      const auto& list = *reinterpret_cast<const LineList*>(r.source & ~std::uintptr_t{1});
+      if (r.index >= list.size()) return std::nullopt;
+      return list[r.index];
+    }
+    const auto& list = *reinterpret_cast<const std::vector<std::string>*>(r.source);
+    if (r.index >= list.size()) return std::nullopt;
+    return std::string_view(list[r.index]);
+  }
   bool StillThere(const Ref& r) const {
-    // The line must still be the one that was added: same place, same text buffer, same length.
-    // Anything else (a reload, a move, an erase) and the old text may be freed, or the buffer
-    // may hold another line's text now.
-    if (r.index >= r.source->size()) return false;
-    const std::string& line = (*r.source)[r.index];
-    return line.data() == r.data && line.size() == r.lineSize;
+    // The line must still be the one that was added: same place, same text, same length.
+    // Anything else (a reload, a move, an erase) and the old text may be freed, or the place
+    // may hold another line now.
+    const std::optional<std::string_view> line = LineNow(r);
+    return line && line->data() == r.data && line->size() == r.lineSize;
   }
 
   std::vector<Ref> refs_;

@@ -14,8 +14,8 @@ namespace {
 // The big sources are walked once per keystroke and each text sits somewhere on the heap: asking
 // for the text a few entries ahead hides most of the wait for memory.
 constexpr std::size_t kPrefetchAhead = 8;
-inline void Prefetch(const std::vector<std::string>& v, std::size_t i) {
-  if (i < v.size()) __builtin_prefetch(v[i].data());
+inline void Prefetch(const LineList& lines, std::size_t i) {
+  if (i < lines.size()) __builtin_prefetch(lines[i].data());
 }
 
 // Receives candidates in order, keeps those the filter accepts and drops repeats when asked, and
@@ -26,8 +26,8 @@ class CandidateSink {
   CandidateSink(Out& out, const PrefixMatcher* filter, bool unique)
       : out_(out), filter_(filter), unique_(unique) {}
 
-  [[gnu::always_inline]] void Line(const std::vector<std::string>& source, std::size_t index,
-                                   std::string_view text) {
+  template <class Source>
+  [[gnu::always_inline]] void Line(const Source& source, std::size_t index, std::string_view text) {
     if (!Wanted(text, false)) return;
     out_.AddLine(source, index, text.size());
   }
@@ -62,8 +62,9 @@ class CandidateSink {
 // Copies for callers that want plain texts.
 struct TextOut {
   std::vector<std::string>& target;
-  void AddLine(const std::vector<std::string>& source, std::size_t index, std::size_t length) {
-    target.emplace_back(source[index], 0, length);
+  template <class Source>
+  void AddLine(const Source& source, std::size_t index, std::size_t length) {
+    target.emplace_back(std::string_view(source[index]).substr(0, length));
   }
   void AddText(std::string_view text) { target.emplace_back(text); }
   std::size_t size() const { return target.size(); }
@@ -126,14 +127,15 @@ void AddFront(Sink& sink, const CompletionSources& sources, const TSettingsType&
   }
   if (type.Alias && sources.aliases) {
     std::string spaced;
-    const std::vector<std::string>& lines = sources.aliases->lines;
+    const LineList& lines = sources.aliases->lines;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       Prefetch(lines, i + kPrefetchAhead);
       // A line that begins with a bar, or has none, has an empty name; any other begins with
       // its name: either way its first byte rules it out before its bar is looked for (not so
       // with the blank after the name, which an empty name leaves alone).
-      if (filter && !type.Space && !lines[i].empty() && filter->RulesOut(lines[i][0])) continue;
-      const std::string_view name = AliasNameView(lines[i]);
+      const std::string_view aliasLine = lines[i];
+      if (filter && !type.Space && !aliasLine.empty() && filter->RulesOut(aliasLine[0])) continue;
+      const std::string_view name = AliasNameView(aliasLine);
       if (type.Space) {
         spaced.assign(name);
         spaced += ' ';
@@ -164,7 +166,7 @@ void AddMiddle(Sink& sink, std::string_view line, std::size_t caret,
 template <class Sink>
 void AddHistory(Sink& sink, const CompletionSources& sources, const TSettingsType& type) {
   if (type.History && sources.history) {
-    const std::vector<std::string>& history = *sources.history;
+    const LineList& history = *sources.history;
     for (std::size_t i = history.size(); i-- > 0;) {
       if (i >= kPrefetchAhead) Prefetch(history, i - kPrefetchAhead);
       sink.Line(history, i, history[i]);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/LineList.h"
 #include "core/LineText.h"
 #include "core/TextMatch.h"
 #include "easytype/CandidateList.h"
@@ -27,7 +28,7 @@ struct CompletionSources {
   // Appends, plug-in by plug-in in list order, each loaded plug-in's fixed strings and then its
   // EasyType strings for the whole line.
   std::function<void(std::string_view line, std::vector<std::string>& out)> pluginStrings;
-  const std::vector<std::string>* history = nullptr;  // oldest first, as the history list keeps it
+  const LineList* history = nullptr;  // oldest first, as the history list keeps it
 };
 
 // Whether the first n characters of a candidate equal the first n of the line: exactly when

@@ -24,11 +24,12 @@ std::string ComposeHintText(std::string_view line, const AliasList& aliases,
     // A nameless alias is never run, so it has nothing to tell.
     return !name.empty() && name.size() == word.size() && sameName.Matches(name);
   };
-  const std::vector<std::string>& lines = aliases.lines;
+  const LineList& lines = aliases.lines;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i + 8 < lines.size()) __builtin_prefetch(lines[i + 8].data());  // hides memory waits
-    if (!matches(ReadFieldView(AliasField::alias, lines[i]))) continue;
-    const AliasFields f = ReadFields(lines[i]);
+    const std::string_view aliasLine = lines[i];
+    if (!matches(ReadFieldView(AliasField::alias, aliasLine))) continue;
+    const AliasFields f = ReadFields(aliasLine);
     const AliasCommand cmd = JoinAliasCommand(f[static_cast<std::size_t>(AliasField::action)],
                                               f[static_cast<std::size_t>(AliasField::param)],
                                               f[static_cast<std::size_t>(AliasField::dir)], params);

@@ -212,12 +212,15 @@ std::vector<TypingModel::SourceStamp> TypingModel::Stamps() const {
   const TSettingsType& type = settings_.Type;
   std::vector<SourceStamp> stamps;
   auto stamp = [&](bool on, const std::vector<std::string>* list) {
-    if (on && list) stamps.push_back({list, list->data(), list->size()});
+    if (on && list) stamps.push_back({list, list->data(), list->size(), 0});
+  };
+  auto stampLines = [&](bool on, const LineList* list) {
+    if (on && list) stamps.push_back({list, nullptr, 0, list->Revision()});
   };
   stamp(type.Internal, sources_.internalCommands);
-  stamp(type.Alias, sources_.aliases ? &sources_.aliases->lines : nullptr);
+  stampLines(type.Alias, sources_.aliases ? &sources_.aliases->lines : nullptr);
   stamp(type.SysAlias, sources_.systemAliases ? &sources_.systemAliases->Names() : nullptr);
-  stamp(type.History, sources_.history);
+  stampLines(type.History, sources_.history);
   return stamps;
 }
 
@@ -286,7 +289,7 @@ void TypingModel::DropDownItems(std::string_view line, std::size_t caret, Candid
   items.Clear();
   if (line.empty()) {
     if (sources_.history) {
-      const std::vector<std::string>& history = *sources_.history;
+      const LineList& history = *sources_.history;
       items.Reserve(history.size());
       for (std::size_t i = history.size(); i-- > 0;) items.AddLine(history, i, history[i].size());
     }

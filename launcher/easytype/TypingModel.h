@@ -11,6 +11,7 @@
 // Ctrl+Z) must be taken as commands before the edit control turns them into characters.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -98,11 +99,13 @@ class TypingModel {
   // its head and nothing it was built from has moved, otherwise from the sources.
   void Rebuild(const std::string& line, std::size_t caret, const PrefixMatcher& matcher);
 
-  // A source list as a pass saw it: which vector, where its lines were, how many.
+  // A source list as a pass saw it: which list, where its lines were and how many, or, for a
+  // line list, its revision.
   struct SourceStamp {
     const void* list = nullptr;
     const void* data = nullptr;
     std::size_t size = 0;
+    std::uint64_t revision = 0;  // a line list's, which changes with any change of it
     friend bool operator==(const SourceStamp&, const SourceStamp&) = default;
   };
   // What the last pass's candidates were built for.

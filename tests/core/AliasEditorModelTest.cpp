@@ -30,7 +30,7 @@ class AliasEditorTest : public ::testing::Test {
 
   // Fills and opens the page at `start`, as showing the dialog does.
   void Open(std::vector<std::string> lines, std::size_t start = 0) {
-    aliases = std::move(lines);
+    aliases = lines;
     model.Fill(aliases, false);
     model.Open(start, false);
   }
@@ -40,7 +40,7 @@ class AliasEditorTest : public ::testing::Test {
 
   test::FakePlatform platform;
   TSettings settings;
-  std::vector<std::string> aliases;
+  LineList aliases;
   AliasEditorModel model{platform, settings};
 };
 
@@ -733,7 +733,7 @@ TEST_F(AliasEditorTest, NothingIsFilledOrStoredWhileADeadAliasCheckRuns) {
   model.SetFieldText(F::alias, "edited");
   model.SetPendingAddText("D:\\My Docs");
 
-  std::vector<std::string> checked = {"repaired|1"};
+  LineList checked = {"repaired|1"};
   model.Fill(checked, true);
   EXPECT_EQ(model.Count(), 0u);
   EXPECT_FALSE(model.ControlsShown());
@@ -759,7 +759,7 @@ TEST_F(AliasEditorTest, ItemTextIsAViewIntoTheWorkingCopy) {
 }
 
 TEST(AliasEditorStartPosition, ConfigEditorSetsAndConfigKeeps) {
-  const std::vector<std::string> aliases = {"a|1", "calc|calc.exe", "Calc|c.exe"};
+  const LineList aliases = {"a|1", "calc|calc.exe", "Calc|c.exe"};
   AliasEditorStart start;
   EXPECT_EQ(start.Kept(), 0u);
   EXPECT_EQ(start.FromConsoleText(" Calc ", aliases), 2u);

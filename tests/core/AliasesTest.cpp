@@ -190,7 +190,8 @@ TEST_F(AliasListTest, ReloadReadsOnlyWhatChanged) {
     if (step == "nothing") return;
     if (step == "file edited") platform.PutFile(kPath, "c|3\r\n");
     if (step == "file edited, same size") platform.PutFile(kPath, "c|3\r\nd|4\r\n");
-    if (step == "list edited") list.lines[0] = "z|9";
+    if (step == "list edited") list.lines.Replace(0, "z|9");
+    if (step == "list rewritten, same lines") list.lines = list.lines.Strings();
     if (step == "list saved") {
       list.lines.push_back("e|5");
       list.Save(platform, settings, kPath);
@@ -205,6 +206,7 @@ TEST_F(AliasListTest, ReloadReadsOnlyWhatChanged) {
   };
   const Case cases[] = {
       {"nothing", false, file},
+      {"list rewritten, same lines", false, file},
       {"file edited", true, {"c|3"}},
       {"file edited, same size", true, {"c|3", "d|4"}},
       {"list edited", true, {"c|3", "d|4"}},  // the file is the truth again
@@ -290,7 +292,9 @@ TEST_F(AliasListTest, AnEditInMemoryIsSeenThoughTheFileIsUnchanged) {
   for (const Case& c : cases) {
     ASSERT_TRUE(list.Load(platform, kPath)) << c.edit;
     ASSERT_EQ(list.lines, file) << c.edit;
-    c.apply(list.lines);
+    std::vector<std::string> edited = list.lines.Strings();
+    c.apply(edited);
+    list.lines = edited;
     const std::size_t reads = platform.reads;
     ASSERT_TRUE(list.Load(platform, kPath)) << c.edit;
     EXPECT_EQ(platform.reads - reads, 1u) << c.edit;

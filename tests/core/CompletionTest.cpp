@@ -48,7 +48,7 @@ class CompletionTest : public ::testing::Test {
   TSettings settings;
   AliasList aliases;
   Strings internal = {"/about", "/help"};
-  Strings history = {"a", "b", "/help", "c"};
+  LineList history = {"a", "b", "/help", "c"};
   Strings pluginLines;
   CompletionSources sources;
   test::FakePlatform platform;

@@ -209,7 +209,7 @@ TEST_F(ConsoleCommandsTest, RereadsAndRemovalsWaitForTheDeadAliasCheck) {
     commands.Run(kMenuReread);
     commands.ReloadAliases();  // the auto-reread timer
     commands.Run(kMenuReread);
-    listDuring = core.aliases.lines;
+    listDuring = core.aliases.lines.Strings();
     callsDuring = view.calls;
   };
   commands.CheckDeadAliasesAtStart(ui);

@@ -244,7 +244,7 @@ TEST(ConsoleTrayIcon, ShowsForTheSettingOrAFailedHotkey) {
 
 TEST(ConsoleMenu, OpenAliasFolderTargets) {
   test::FakePlatform platform;
-  const std::vector<std::string> aliases = {
+  const LineList aliases = {
       "notepad|C:\\Windows\\notepad.exe", "NotePad|D:\\Tools\\np.exe|x",
       "note|C:\\Other\\note.exe",         "notepad|bare.exe",
       "notepad|C:\\Again\\b.exe",
@@ -262,7 +262,7 @@ TEST(ConsoleMenu, OpenAliasFolderTargets) {
 }
 
 TEST(ConsoleMenu, EditorStartsAtTheAliasNamedByTheLine) {
-  const std::vector<std::string> aliases = {"a|x", "calc|c.exe", "Calc|d.exe"};
+  const LineList aliases = {"a|x", "calc|c.exe", "Calc|d.exe"};
   EXPECT_EQ(EditorStartPosition(" calc ", aliases), 1u);
   EXPECT_EQ(EditorStartPosition("Calc", aliases), 2u);
   EXPECT_EQ(EditorStartPosition("calc x", aliases), 0u);

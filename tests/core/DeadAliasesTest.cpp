@@ -384,7 +384,7 @@ TEST_F(DeadAliasesTest, AMoveToTheTopDuringTheCheckWaitsForItsEnd) {
   ui.duringPump = [&] {
     if (ui.pumps != 2) return;
     Dispatch(core, host, "c");
-    seenAfterDispatch = core.aliases.lines;
+    seenAfterDispatch = core.aliases.lines.Strings();
   };
   Check();
   // The check still saw the list it walks; the move came after, and was saved.

@@ -266,20 +266,21 @@ TEST_F(TypingTest, TabAfterAReloadOffersOnlyLinesStillThere) {
   using Lines = std::vector<std::string>;
   struct Case {
     const char* change;
-    std::function<void(Lines&)> apply;
+    std::function<void(LineList&)> apply;
     const char* afterTab;
     Lines items;  // the dropdown's for the same head afterwards
   };
   const Case cases[] = {
-      {"none", [](Lines&) {}, "ca[lendar]", {"calc", "calendar"}},
+      {"none", [](LineList&) {}, "ca[lendar]", {"calc", "calendar"}},
+      // Every line of a reload is a new one, an unchanged text too.
       {"reloaded",
-       [](Lines& l) {
+       [](LineList& l) {
          l = {"calc|calc.exe", "cab|x"};
        },
        "ca|",
-       {"calc"}},
-      {"last removed", [](Lines& l) { l.pop_back(); }, "ca|", {"calc"}},
-      {"first removed", [](Lines& l) { l.erase(l.begin()); }, "ca|", {}},
+       {}},
+      {"last removed", [](LineList& l) { l.Erase(l.size() - 1); }, "ca|", {"calc"}},
+      {"first removed", [](LineList& l) { l.Erase(0); }, "ca|", {}},
   };
   for (const Case& c : cases) {
     aliases.lines = {"calc|calc.exe", "calendar|outlook.exe|/c ipm.appointment"};
@@ -320,7 +321,7 @@ TEST_F(TypingTest, APassAfterOneMoreCharacterFindsWhatARebuildFinds) {
        }},
       {"an alias renamed in place", "k", "ka",
        [this](TypingModel& m, TSettings&) {
-         aliases.lines[3] = "kaw|w";
+         aliases.lines.Replace(3, "kaw|w");
          m.SourcesChanged();
        }},
       {"case turned on", "k", "ka", [](TypingModel&, TSettings& s) { s.Type.Case = true; }},

@@ -41,9 +41,9 @@ struct Kind {
   const char* heldWhenUnread;               // ... after the file could not be read at start
 };
 
-std::string Joined(const std::vector<std::string>& lines) {
+std::string Joined(const LineList& lines) {
   std::string text;
-  for (const std::string& line : lines) text += line + "\n";
+  for (const std::string_view line : lines) text += std::string(line) + "\n";
   return text;
 }
 

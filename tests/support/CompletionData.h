@@ -8,6 +8,7 @@
 
 #include "core/Aliases.h"
 #include "core/InternalCommands.h"
+#include "core/LineList.h"
 #include "easytype/Completion.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
@@ -29,7 +30,7 @@ struct CompletionData {
 
   TSettings settings;
   AliasList aliases;
-  std::vector<std::string> history;  // oldest first
+  LineList history;  // oldest first
   std::vector<std::string> internalCommands{kInternalCommandNames.begin(),
                                             kInternalCommandNames.end()};
   FakePlatform platform;
