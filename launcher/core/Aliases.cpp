@@ -132,8 +132,9 @@ bool AliasList::Load(Platform& platform, const std::string& path) {
   switch (file.status) {
     case ReadStatus::Ok: {
       std::uint64_t fingerprint = 0;
+      const std::size_t size = file.data.size();
       lines.AssignText(std::move(file.data), fingerprint);
-      file_.Remember(platform, path, lines, fingerprint);
+      file_.RememberRead(platform, path, lines, fingerprint, size);
       return true;
     }
     case ReadStatus::Missing: {
@@ -159,6 +160,9 @@ bool AliasList::Save(Platform& platform, const TSettings& settings, const std::s
       return platform.CompareTextNoCase(a, b) < 0;
     });
   }
+  // The file holds these very lines already (the save at exit, when nothing changed): no join, no
+  // read to compare, no write.
+  if (file_.HoldsJoined(platform, path, lines)) return true;
   std::string reason;
   std::uint64_t fingerprint = 0;
   const std::string text = JoinLinesFingerprinted(lines, fingerprint);

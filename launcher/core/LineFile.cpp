@@ -49,6 +49,17 @@ void LineFileState::Remember(Platform& platform, const std::string& path, const 
   stamp_ = platform.StampOf(path);
   fingerprint_ = fingerprint;
   revision_ = lines.Revision();
+  joined_ = true;
+}
+
+void LineFileState::RememberRead(Platform& platform, const std::string& path, const LineList& lines,
+                                 std::uint64_t fingerprint, std::size_t textSize) {
+  Remember(platform, path, lines, fingerprint);
+  // Every break but CR LF is one byte, and a last line without a break has none: only a text in
+  // the joined form is two bytes a line longer than its lines.
+  std::size_t joinedSize = 2 * lines.size();
+  for (std::string_view line : lines) joinedSize += line.size();
+  joined_ = textSize == joinedSize;
 }
 
 }  // namespace kvx

@@ -25,10 +25,18 @@ class LineFileState {
  public:
   // True when the file at `path` is as it was when `lines` last came from it or went to it.
   bool Unchanged(Platform& platform, const std::string& path, const LineList& lines) const;
-  // After a read or a write that left `lines` and the file in agreement; `fingerprint` is theirs.
+  // True when, moreover, the file's bytes are the lines joined as a save joins them: a save
+  // would write what is there. A file read with other line breaks is written once in this form.
+  bool HoldsJoined(Platform& platform, const std::string& path, const LineList& lines) const {
+    return joined_ && Unchanged(platform, path, lines);
+  }
+  // After a write of `lines` joined.
   void Remember(Platform& platform, const std::string& path, const LineList& lines);
   void Remember(Platform& platform, const std::string& path, const LineList& lines,
                 std::uint64_t fingerprint);
+  // After a read of a text of `textSize` bytes that gave `lines` with `fingerprint`.
+  void RememberRead(Platform& platform, const std::string& path, const LineList& lines,
+                    std::uint64_t fingerprint, std::size_t textSize);
   void Forget() { stamp_.reset(); }
 
  private:
@@ -36,6 +44,7 @@ class LineFileState {
   std::optional<FileStamp> stamp_;
   std::uint64_t fingerprint_ = 0;
   std::uint64_t revision_ = 0;  // of the lines remembered
+  bool joined_ = false;
 };
 
 }  // namespace kvx

@@ -167,13 +167,21 @@ TEST_F(AliasListTest, ReadAndWriteErrorsKeepTheListAndNameTheFile) {
   EXPECT_NE(platform.messages[0].find(kPath), std::string::npos);
   EXPECT_NE(platform.messages[0].find("Access denied"), std::string::npos);
 
-  // Readable again, but not writable: the save reads the file before it would write over it.
+  // Readable again, but not writable: the save reads the file before it would write over it,
+  // and then has nothing to write.
   platform.unreadable.clear();
   platform.unwritable.insert(test::FakePlatform::Normalise(kPath));
-  EXPECT_FALSE(list.Save(platform, settings, kPath));
+  EXPECT_TRUE(list.Save(platform, settings, kPath));
   EXPECT_EQ(*platform.File(kPath), "other|x\r\n");
   EXPECT_EQ(list.lines, (std::vector<std::string>{"other|x"}));
-  EXPECT_EQ(platform.messages.size(), 2u);
+  EXPECT_EQ(platform.messages.size(), 1u);
+  // A change it cannot write is said, and the list keeps it.
+  list.lines.push_back("new|y");
+  EXPECT_FALSE(list.Save(platform, settings, kPath));
+  EXPECT_EQ(*platform.File(kPath), "other|x\r\n");
+  EXPECT_EQ(list.lines, (std::vector<std::string>{"other|x", "new|y"}));
+  ASSERT_EQ(platform.messages.size(), 2u);
+  EXPECT_NE(platform.messages[1].find("Cannot write"), std::string::npos);
 }
 
 TEST_F(AliasListTest, ReloadReadsOnlyWhatChanged) {
@@ -249,6 +257,35 @@ TEST_F(AliasListTest, WhatWasJustReadOrWrittenIsNotReadAgain) {
     reads = platform.reads;
     ASSERT_TRUE(list.Load(platform, kPath)) << text;
     EXPECT_EQ(platform.reads, reads) << text;
+  }
+}
+
+TEST_F(AliasListTest, ASaveOfWhatTheFileAlreadyHoldsWritesNothing) {
+  platform.PutFile(kPath, "b|2\r\na|1\r\n");
+  ASSERT_TRUE(list.Load(platform, kPath));
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    bool written;
+    const char* file;
+  };
+  const Step steps[] = {
+      {"nothing", [] {}, false, "b|2\r\na|1\r\n"},
+      {"sorted into another order", [&] { settings.Config.AutoSort = true; }, true,
+       "a|1\r\nb|2\r\n"},
+      {"sorted again into the same order", [] {}, false, "a|1\r\nb|2\r\n"},
+      {"a line replaced", [&] { list.lines.Replace(1, "c|3"); }, true, "a|1\r\nc|3\r\n"},
+      {"a line replaced by itself", [&] { list.lines.Replace(1, "c|3"); }, false, "a|1\r\nc|3\r\n"},
+      // The file changed under the list: the list's lines replace it, as they always have.
+      {"the file changed by another program", [&] { platform.PutFile(kPath, "x|9\r\n"); }, true,
+       "a|1\r\nc|3\r\n"},
+  };
+  for (const Step& step : steps) {
+    step.apply();
+    const std::size_t writes = platform.writes;
+    ASSERT_TRUE(list.Save(platform, settings, kPath)) << step.change;
+    EXPECT_EQ(platform.writes, writes + (step.written ? 1 : 0)) << step.change;
+    EXPECT_EQ(platform.files[test::FakePlatform::Normalise(kPath)], step.file) << step.change;
   }
 }
 

@@ -63,6 +63,7 @@ bool FakePlatform::WriteWholeFile(const std::string& path, std::string_view data
     return false;
   }
   files[key] = std::string(data);
+  ++writes;
   return true;
 }
 

@@ -20,6 +20,7 @@ class FakePlatform : public Platform {
   std::set<std::string> unreadable;  // normalised paths whose reads fail
   std::set<std::string> unwritable;  // normalised paths whose writes fail
   std::size_t reads = 0;             // whole-file reads, to tell a reread from none
+  std::size_t writes = 0;            // whole-file writes that succeeded
   std::vector<std::string> messages;
   std::set<std::string> uncreatable;  // normalised folders that cannot be created
   // Libraries by normalised path, each a table of exports; the handle is the table's address.
