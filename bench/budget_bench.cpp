@@ -206,15 +206,19 @@ void BM_AliasFileSave(benchmark::State& state) {
   for (auto _ : state) list.Save(p, settings, path);
 }
 
-// One read call of the whole file into memory; one write call of the same bytes.
+// One read call of the whole file into memory.
+std::string ReadAtOnce(const AliasFileOnDisk& file) {
+  std::string bytes(file.text.size(), '\0');
+  const int fd = open(file.path.c_str(), O_RDONLY);
+  benchmark::DoNotOptimize(read(fd, bytes.data(), bytes.size()));
+  close(fd);
+  return bytes;
+}
+
+// One read call of the whole file; one write call of the same bytes.
 void BM_ReadBaseline(benchmark::State& state) {
   AliasFileOnDisk file(state.range(0));
-  for (auto _ : state) {
-    std::string bytes(file.text.size(), '\0');
-    const int fd = open(file.path.c_str(), O_RDONLY);
-    benchmark::DoNotOptimize(read(fd, bytes.data(), bytes.size()));
-    close(fd);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(ReadAtOnce(file));
 }
 
 void BM_WriteBaseline(benchmark::State& state) {
@@ -232,10 +236,7 @@ void BM_WriteBaseline(benchmark::State& state) {
 void BM_ReadAndLineStringsBaseline(benchmark::State& state) {
   AliasFileOnDisk file(state.range(0));
   for (auto _ : state) {
-    std::string bytes(file.text.size(), '\0');
-    const int fd = open(file.path.c_str(), O_RDONLY);
-    benchmark::DoNotOptimize(read(fd, bytes.data(), bytes.size()));
-    close(fd);
+    const std::string bytes = ReadAtOnce(file);
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(state.range(0)) + 1);
     ForEachLine(bytes, [&](std::string_view line) { lines.emplace_back(line); });

@@ -19,26 +19,13 @@ build/bench/bin/korvex_bench \
   --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
   --benchmark_out="$out/native.json" --benchmark_out_format=json >"$out/native.txt"
 
-# The program as it ships: without debug sections. Wine's loader copies sections that are not
-# page-aligned into private memory, so the test build's 10 MB of debug information would count as
-# 10 MB of the program's memory.
 bin=build/win64/bench-bin
-rm -rf "$bin"
-mkdir -p "$bin"
-cp -r build/win64/bin/Lang build/win64/bin/Plugins build/win64/bin/Plugins.ini "$bin"/
-for exe in korvex.exe korvex_floor.exe korvex_wine_bench.exe; do
-  x86_64-w64-mingw32-strip --strip-debug -o "$bin/$exe" "build/win64/bin/$exe"
-done
-for dll in "$bin"/Plugins/*.dll; do x86_64-w64-mingw32-strip --strip-debug "$dll"; done
+korvex_shipped_copy build/win64 "$bin"
 
-cleanup() {
-  korvex_stop_wine
-  korvex_stop_xvfb
-}
-trap cleanup EXIT
+trap korvex_stop_display EXIT
 korvex_start_xvfb
 korvex_start_wine "$KORVEX_ROOT/build/win64/bench-wineprefix"
-"$KORVEX_WINE64" "$bin/korvex_wine_bench.exe" "Z:${KORVEX_ROOT//\//\\}\\${bin//\//\\}\\" \
+"$KORVEX_WINE64" "$bin/korvex_wine_bench.exe" "$(korvex_wine_path "$bin")\\" \
   "$rounds" </dev/null >"$out/wine.txt" 2>"$out/wine-errors.txt"
 
 python3 tools/bench_report.py "$out/native.json" "$out/wine.txt" "$out/plot.svg" |

@@ -101,3 +101,24 @@ korvex_stop_display() {
   korvex_stop_wine
   korvex_stop_xvfb
 }
+
+# The program as it ships, copied from the build folder into `bin`: without debug sections.
+# Wine's loader copies sections that are not page-aligned into private memory, so the test
+# build's 10 MB of debug information would count as 10 MB of the program's memory.
+korvex_shipped_copy() {  # build-folder bin-folder
+  local build=$1 bin=$2
+  rm -rf "$bin"
+  mkdir -p "$bin"
+  cp -r "$build"/bin/Lang "$build"/bin/Plugins "$build"/bin/Plugins.ini "$bin"/
+  for exe in korvex.exe korvex_floor.exe korvex_wine_bench.exe; do
+    x86_64-w64-mingw32-strip --strip-debug -o "$bin/$exe" "$build/bin/$exe"
+  done
+  for dll in "$bin"/Plugins/*.dll; do x86_64-w64-mingw32-strip --strip-debug "$dll"; done
+}
+
+# A path below the repository as Wine's programs name it (drive Z: is the root).
+korvex_wine_path() {  # path relative to the repository
+  local path=$1
+  echo "Z:${KORVEX_ROOT//\//\\}\\${path//\//\\}"
+}
+

@@ -17,26 +17,15 @@ korvex_install_packages
 cmake --preset win64 -B "$build" -DKORVEX_PHASE_MARKS=ON >/dev/null
 cmake --build "$build" --target korvex korvex_floor korvex_wine_bench korvex_plugin_list
 
-# Without debug sections, as tools/bench.sh measures the program.
 bin=$build/bench-bin
-rm -rf "$bin"
-mkdir -p "$bin"
-cp -r "$build"/bin/Lang "$build"/bin/Plugins "$build"/bin/Plugins.ini "$bin"/
-for exe in korvex.exe korvex_floor.exe korvex_wine_bench.exe; do
-  x86_64-w64-mingw32-strip --strip-debug -o "$bin/$exe" "$build/bin/$exe"
-done
-for dll in "$bin"/Plugins/*.dll; do x86_64-w64-mingw32-strip --strip-debug "$dll"; done
+korvex_shipped_copy "$build" "$bin"
 
-cleanup() {
-  korvex_stop_wine
-  korvex_stop_xvfb
-}
-trap cleanup EXIT
+trap korvex_stop_display EXIT
 korvex_start_xvfb
 korvex_start_wine "$KORVEX_ROOT/$build/wineprefix"
 rm -f "$out/phases.txt"
-KORVEX_PHASES="Z:${KORVEX_ROOT//\//\\}\\${out//\//\\}\\phases.txt" \
-  "$KORVEX_WINE64" "$bin/korvex_wine_bench.exe" "Z:${KORVEX_ROOT//\//\\}\\${bin//\//\\}\\" \
+KORVEX_PHASES="$(korvex_wine_path "$out/phases.txt")" \
+  "$KORVEX_WINE64" "$bin/korvex_wine_bench.exe" "$(korvex_wine_path "$bin")\\" \
   "$rounds" startup </dev/null >"$out/phases-totals.txt" 2>"$out/phases-errors.txt"
 
 python3 - "$out/phases.txt" "$out/phases-totals.txt" <<'PY' | tee "$out/phases.md"

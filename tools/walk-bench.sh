@@ -29,13 +29,9 @@ open(root + ".complete", "w").close()
 PY
 fi
 
-cleanup() {
-  korvex_stop_wine
-  korvex_stop_xvfb
-}
-trap cleanup EXIT
+trap korvex_stop_display EXIT
 korvex_start_xvfb
 korvex_start_wine "$KORVEX_ROOT/build/win64/bench-wineprefix"
-"$KORVEX_WINE64" build/win64/bin/korvex_walk_bench.exe "Z:${KORVEX_ROOT//\//\\}\\${tree//\//\\}" \
+"$KORVEX_WINE64" build/win64/bin/korvex_walk_bench.exe "$(korvex_wine_path "$tree")" \
   "$rounds" </dev/null >"$out/walk.txt" 2>"$out/walk-errors.txt"
 cat "$out/walk.txt"

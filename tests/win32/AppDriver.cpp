@@ -179,18 +179,29 @@ std::string TextOf(HWND window) {
   return text;
 }
 
-std::string TakeMessageBox(DWORD processId, int timeoutMs) {
-  const HWND box = WaitForProcessWindow(processId, "#32770", timeoutMs);
-  if (!box) return {};
+std::string MessageText(HWND box) {
+  std::string text;
+  for (HWND child = FindWindowExA(box, nullptr, "Static", nullptr); child;
+       child = FindWindowExA(box, child, "Static", nullptr)) {
+    if (GetDlgCtrlID(child) == 0xFFFF) text = TextOf(child);
+  }
+  return text;
+}
+
+std::string MessageBoxText(HWND box) {
   // Found while the box may still be filling itself in.
   std::string text;
   WaitFor([&] {
-    for (HWND child = FindWindowExA(box, nullptr, "Static", nullptr); child;
-         child = FindWindowExA(box, child, "Static", nullptr)) {
-      if (GetDlgCtrlID(child) == 0xFFFF) text = TextOf(child);
-    }
+    text = MessageText(box);
     return !text.empty() && IsWindowVisible(box);
   });
+  return text;
+}
+
+std::string TakeMessageBox(DWORD processId, int timeoutMs) {
+  const HWND box = WaitForProcessWindow(processId, "#32770", timeoutMs);
+  if (!box) return {};
+  const std::string text = MessageBoxText(box);
   PostMessageA(box, WM_COMMAND, IDOK, 0);
   WaitFor([&] { return !IsWindow(box); });
   return text;

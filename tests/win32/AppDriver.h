@@ -85,6 +85,10 @@ std::string TextOf(HWND window);
 // The text of a message box of the process, which is then closed with OK; empty when none came
 // within `timeoutMs`.
 std::string TakeMessageBox(DWORD processId, int timeoutMs = 5000);
+// The message of a message box as it shows it now (empty while it fills itself in), and once the
+// box shows it.
+std::string MessageText(HWND box);
+std::string MessageBoxText(HWND box);
 
 // The hint's text.
 std::string HintText(HWND hint);

@@ -71,10 +71,7 @@ class DeadAliasDialog : public SettingsDialog {
     WaitFor([&] {
       box = FindProcessWindow(pid, "#32770");
       if (!box || !IsWindowVisible(box)) return false;
-      for (HWND child = FindWindowExA(box, nullptr, "Static", nullptr); child;
-           child = FindWindowExA(box, child, "Static", nullptr)) {
-        if (GetDlgCtrlID(child) == 0xFFFF) text = TextOf(child);
-      }
+      text = MessageText(box);
       return !text.empty();
     });
     return box;

@@ -31,19 +31,6 @@ bool HasSize(const std::string& path, std::size_t size) {
          data.nFileSizeHigh == 0 && data.nFileSizeLow == size;
 }
 
-// The text of a message box's message.
-std::string BoxText(HWND box) {
-  std::string text;
-  WaitFor([&] {
-    for (HWND child = FindWindowExA(box, nullptr, "Static", nullptr); child;
-         child = FindWindowExA(box, child, "Static", nullptr)) {
-      if (GetDlgCtrlID(child) == 0xFFFF) text = TextOf(child);
-    }
-    return !text.empty() && IsWindowVisible(box);
-  });
-  return text;
-}
-
 TEST_F(App, StartUpMovesDeadAliasesAsideAndBringsThemBackOnceTheirTargetIsThere) {
   dir.Write("Korvex.ini", kSettings);
   CreateDirectoryA((dir / "tools").c_str(), nullptr);
@@ -126,7 +113,7 @@ TEST_F(App, AnExitDuringTheStartUpCheckEndsTheCheckThenTheProgram) {
     Running& r = Start("");
     const HWND box = WaitForProcessWindow(r.pi.dwProcessId, "#32770", 15000);
     ASSERT_NE(box, nullptr);
-    EXPECT_NE(BoxText(box).find(b), std::string::npos);
+    EXPECT_NE(MessageBoxText(box).find(b), std::string::npos);
 
     // The exit comes while the question is open: the program stays until the check has ended.
     c.exit(r.console);
