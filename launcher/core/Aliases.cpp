@@ -131,10 +131,9 @@ bool AliasList::Load(Platform& platform, const std::string& path) {
   const bool news = unread_.Note(file.status);
   switch (file.status) {
     case ReadStatus::Ok: {
-      std::uint64_t fingerprint = 0;
       const std::size_t size = file.data.size();
-      lines.AssignText(std::move(file.data), fingerprint);
-      file_.RememberRead(platform, path, lines, fingerprint, size);
+      lines.AssignText(std::move(file.data));
+      file_.RememberRead(platform, path, lines, size);
       return true;
     }
     case ReadStatus::Missing: {
@@ -164,10 +163,8 @@ bool AliasList::Save(Platform& platform, const TSettings& settings, const std::s
   // read to compare, no write.
   if (file_.HoldsJoined(platform, path, lines)) return true;
   std::string reason;
-  std::uint64_t fingerprint = 0;
-  const std::string text = JoinLinesFingerprinted(lines, fingerprint);
-  if (platform.WriteWholeFile(path, text, reason)) {
-    file_.Remember(platform, path, lines, fingerprint);
+  if (platform.WriteWholeFile(path, lines.Joined(), reason)) {
+    file_.Remember(platform, path, lines);
     return true;
   }
   file_.Forget();

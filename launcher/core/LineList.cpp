@@ -8,7 +8,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "core/LineFingerprint.h"
 #include "settings/IniFile.h"
 
 namespace kvx {
@@ -74,7 +73,19 @@ LineList& LineList::operator=(const std::vector<std::string>& lines) {
 }
 
 template <class Lines>
+bool LineList::Holds(const Lines& lines) const {
+  if (std::size(lines) != size()) return false;
+  std::size_t i = 0;
+  for (const auto& line : lines) {
+    if (std::string_view(line) != At(spans_[i++])) return false;
+  }
+  return true;
+}
+
+template <class Lines>
 void LineList::Assign(const Lines& lines) {
+  // The editor stores its copy back on every OK: the same lines are no change to save or reread.
+  if (Holds(lines)) return;
   // The new text is made whole before the old one goes: the lines may be views into it.
   Built b;
   std::size_t total = 0, count = 0;
@@ -95,35 +106,43 @@ void LineList::Assign(const Lines& lines) {
 
 namespace {
 
-// ForEachLine's lines, found in one pass over the text that looks for both breaks at once,
-// sixteen bytes at a time where the processor has the instructions for it: a file of short
-// lines costs no longer two library searches a line. `line` gets each line's first and
-// one-past-last character.
+// ForEachLine's lines, found in one pass over the text that looks for both breaks at once, 64
+// bytes at a time where the processor has the instructions for it: each block gives one mask of
+// the bytes that end a line (a CR, or an LF that does not follow one), so the walk stops once a
+// line and not once a break, and its branches follow the lines, not the bytes. `line` gets each
+// line's first and one-past-last character. `*end` must be readable (a string's terminator): the
+// byte after a CR is looked at to see whether an LF belongs to it.
 template <class Line>
 [[gnu::always_inline]] inline void ForEachLineOnePass(const char* const begin,
                                                       const char* const end, Line line) {
 #if defined(__SSE2__)
   const char* start = begin;
-  bool afterCr = false;  // the last break was a CR: an LF right after it belongs to it
-  auto atBreak = [&](const char* at) {
-    if (afterCr && at == start && *at == '\n') {
-      afterCr = false;
-    } else {
-      line(start, at);
-      afterCr = *at == '\r';
+  std::uint64_t crBefore = 0;  // the block before ended with a CR
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  auto block = [&](const char* bytes, const char* at) {
+    std::uint64_t crs = 0, lfs = 0;
+    for (int k = 0; k < 4; ++k) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
+      crs |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)))}
+             << (16 * k);
+      lfs |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))}
+             << (16 * k);
     }
-    start = at + 1;
+    std::uint64_t ends = crs | (lfs & ~((crs << 1) | crBefore));
+    crBefore = crs >> 63;
+    for (; ends != 0; ends &= ends - 1) {
+      const char* const e = at + std::countr_zero(ends);
+      line(start, e);
+      start = e + 1 + ((*e == '\r') & (e[1] == '\n'));
+    }
   };
   const char* p = begin;
-  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-  for (; end - p >= 16; p += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    auto breaks = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
-    for (; breaks != 0; breaks &= breaks - 1) atBreak(p + std::countr_zero(breaks));
-  }
-  for (; p < end; ++p) {
-    if (*p == '\r' || *p == '\n') atBreak(p);
+  for (; end - p >= 64; p += 64) block(p, p);
+  if (p < end) {
+    // The last bytes in a block of their own, padded with bytes that are no break.
+    alignas(16) char last[64] = {};
+    std::memcpy(last, p, static_cast<std::size_t>(end - p));
+    block(last, p);
   }
   if (start < end) line(start, end);
 #else
@@ -153,31 +172,18 @@ std::size_t EstimatedLines(const char* const begin, const char* const end) {
 
 }  // namespace
 
-template <class Each>
-void LineList::Split(std::string&& text, Each each) {
+void LineList::AssignText(std::string&& text) {
   Built b;
   b.text = std::move(text);
   const char* const base = b.text.data();
   const char* const end = base + b.text.size();
   b.spans.reserve(EstimatedLines(base, end));
   ForEachLineOnePass(base, end, [&](const char* first, const char* last) {
-    const std::string_view line(first, static_cast<std::size_t>(last - first));
-    b.Add(static_cast<std::size_t>(first - base), line.size());
-    each(line, end);
+    b.Add(static_cast<std::size_t>(first - base), static_cast<std::size_t>(last - first));
   });
   // The list is kept for long: room far beyond its lines is given back.
   if (b.spans.capacity() - b.spans.size() > b.spans.size() / 8 + 16) b.spans.shrink_to_fit();
   Commit(std::move(b));
-}
-
-void LineList::AssignText(std::string&& text) {
-  Split(std::move(text), [](std::string_view, const char*) {});
-}
-
-void LineList::AssignText(std::string&& text, std::uint64_t& fingerprint) {
-  LineFingerprint f;
-  Split(std::move(text), [&](std::string_view line, const char* end) { f.Line(line, end); });
-  fingerprint = f.Result();
 }
 
 std::string LineList::Joined() const {
@@ -268,6 +274,7 @@ void LineList::Insert(std::size_t at, std::string_view line) {
 }
 
 void LineList::Replace(std::size_t i, std::string_view line) {
+  if (At(spans_[i]) == line) return;
   spans_[i] = Added(line);
   Changed();
 }
@@ -278,6 +285,7 @@ void LineList::Erase(std::size_t i) {
 }
 
 void LineList::MoveToTop(std::size_t i) {
+  if (i == 0) return;
   std::rotate(spans_.begin(), spans_.begin() + static_cast<std::ptrdiff_t>(i),
               spans_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
   Changed();

@@ -90,10 +90,8 @@ class LineList {
   LineList& operator=(const std::vector<std::string>& lines);
 
   // Replaces the list with the lines of a file's text, which the list keeps as its buffer. Lines
-  // end as SplitLines ends them. The second form also gives the lines' fingerprint, as
-  // LinesFingerprint would, taken in the same walk.
+  // end as SplitLines ends them.
   void AssignText(std::string&& text);
-  void AssignText(std::string&& text, std::uint64_t& fingerprint);
   // The lines joined as JoinLines joins them: each followed by CR LF.
   std::string Joined() const;
   // The same text, kept by the list as its buffer in place of the old text and every added line:
@@ -125,24 +123,27 @@ class LineList {
   // Removes every line for which remove(line) holds; gives how many went.
   template <class Remove>
   std::size_t EraseIf(Remove remove) {
-    const std::size_t before = spans_.size();
-    std::erase_if(spans_, [&](const Span& s) { return remove(At(s)); });
-    Changed();
-    return before - spans_.size();
+    const std::size_t gone = std::erase_if(spans_, [&](const Span& s) { return remove(At(s)); });
+    if (gone != 0) Changed();
+    return gone;
   }
   // Line i goes first, the lines before it one place down.
   void MoveToTop(std::size_t i);
   // Equal lines keep their order.
   template <class Less>
   void StableSort(Less less) {
-    std::stable_sort(spans_.begin(), spans_.end(),
-                     [&](const Span& a, const Span& b) { return less(At(a), At(b)); });
+    const auto byLine = [&](const Span& a, const Span& b) { return less(At(a), At(b)); };
+    // A sorted list (every save of a sorted alias file sorts it) is left as it is, revision too.
+    if (std::is_sorted(spans_.begin(), spans_.end(), byLine)) return;
+    std::stable_sort(spans_.begin(), spans_.end(), byLine);
     Changed();
   }
   void clear();
 
   // A number that changes with every change of the list, and that no other list has had: equal
-  // numbers mean the same lines at the same places and addresses.
+  // numbers mean the same lines at the same places and addresses. What leaves every line as it
+  // was (a line replaced by itself, the same lines assigned, a sort of sorted lines) is no
+  // change: it keeps the number, the views and the text.
   std::uint64_t Revision() const { return revision_; }
 
   friend bool operator==(const LineList& a, const LineList& b);
@@ -165,10 +166,10 @@ class LineList {
   }
   // A new text and its spans, made whole before they replace the list's.
   struct Built;
-  template <class Each>
-  void Split(std::string&& text, Each each);
   template <class Lines>
   void Assign(const Lines& lines);
+  template <class Lines>
+  bool Holds(const Lines& lines) const;
   void Commit(Built&& built);
   void Take(LineList& other) noexcept;
   // The line copied into the added blocks, and its span.

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/LineFile.h"
 #include "easytype/CandidateList.h"
 #include "settings/IniFile.h"
 
@@ -44,40 +43,30 @@ TEST(LineList, SplitsAFileTextAsSplitLinesDoes) {
       {std::string(5000, 'l') + "\r\nshort", {std::string(5000, 'l'), "short"}},
   };
   for (const Case& c : cases) {
-    LineList list;
-    std::uint64_t fingerprint = 0;
-    list.AssignText(std::string(c.text), fingerprint);
+    const LineList list = FromText(c.text);
     EXPECT_EQ(list, c.lines) << c.text;
     EXPECT_EQ(list, SplitLines(c.text)) << c.text;
     EXPECT_EQ(list.size(), c.lines.size()) << c.text;
     EXPECT_EQ(list.empty(), c.lines.empty()) << c.text;
-    // The same value as the fingerprint of the lines split apart, so a list loaded either way
-    // counts as unchanged.
-    EXPECT_EQ(fingerprint, LinesFingerprint(c.lines)) << c.text;
-    EXPECT_EQ(LinesFingerprint(list), LinesFingerprint(c.lines)) << c.text;
   }
 }
 
 TEST(LineList, SplitsTextsOfAnyBreaksAsSplitLinesDoes) {
-  // Breaks of every kind at every place, across the blocks the walk reads at once.
+  // Breaks of every kind at every place, across the blocks the walk reads at once (a CR at the
+  // end of one and its LF at the start of the next among them).
   std::mt19937 random(5);
   const char alphabet[] = {'a', 'b', '\r', '\n', '\r', '\n', '|', '\0'};
   for (int round = 0; round < 3000; ++round) {
-    std::string text(random() % 80, ' ');
+    std::string text(random() % 200, ' ');
     for (char& c : text) c = alphabet[random() % sizeof alphabet];
-    LineList list;
-    std::uint64_t fingerprint = 0;
-    list.AssignText(std::string(text), fingerprint);
-    const Lines expected = SplitLines(text);
-    ASSERT_EQ(list, expected) << testing::PrintToString(text);
-    ASSERT_EQ(fingerprint, LinesFingerprint(expected)) << testing::PrintToString(text);
+    ASSERT_EQ(FromText(text), SplitLines(text)) << testing::PrintToString(text);
   }
 }
 
-TEST(LineList, TakesTheFingerprintOfLinesOfEveryLength) {
-  // Lines of 0 to 40 bytes, each followed by text the walk may read past its end, then the
-  // same lengths (but the empty one, which is no line there) at the very end of the text, where
-  // it may not.
+TEST(LineList, SplitsLinesOfEveryLengthAtEveryPlace) {
+  // Lines of 0 to 40 bytes, so that their breaks fall at every place of the blocks the walk
+  // reads, then the same lengths (but the empty one, which is no line there) at the very end of
+  // the text, in the last block or making it whole.
   Lines lines;
   for (std::size_t n = 0; n <= 40; ++n) {
     std::string line(n, 'a');
@@ -91,11 +80,7 @@ TEST(LineList, TakesTheFingerprintOfLinesOfEveryLength) {
       std::string withLast = text + lines[last];
       Lines expected = lines;
       expected.push_back(lines[last]);
-      LineList list;
-      std::uint64_t fingerprint = 0;
-      list.AssignText(std::move(withLast), fingerprint);
-      EXPECT_EQ(list, expected) << last;
-      EXPECT_EQ(fingerprint, LinesFingerprint(expected)) << last;
+      EXPECT_EQ(FromText(std::move(withLast)), expected) << last;
     }
   }
 }
@@ -112,17 +97,13 @@ TEST(LineList, KeepsTheReadTextAsItsBuffer) {
   EXPECT_EQ(list.back(), "np|notepad.exe");
 }
 
-TEST(LineList, JoinsAsJoinLinesDoesWithTheSameFingerprint) {
+TEST(LineList, JoinsAsJoinLinesDoes) {
   LineList list = FromText("a|1\r\nb|2\nc|3");
   list.push_back("");
   list.Insert(1, "inserted|x");
   list.Replace(0, std::string(3000, 'r'));
   const Lines lines = list.Strings();
   EXPECT_EQ(list.Joined(), JoinLines(lines));
-  std::uint64_t fingerprint = 0;
-  EXPECT_EQ(JoinLinesFingerprinted(list, fingerprint), JoinLines(lines));
-  EXPECT_EQ(fingerprint, LinesFingerprint(lines));
-  EXPECT_EQ(LinesFingerprint(list), LinesFingerprint(lines));
 
   // Rejoined, the list holds the joined text itself, and the same lines.
   const std::string_view text = list.Rejoin();
@@ -225,28 +206,57 @@ TEST(LineList, AssignsCopiesAndComparesLineByLine) {
   EXPECT_EQ(moved.Joined(), "");
 }
 
-TEST(LineList, EveryChangeGivesANewRevision) {
+TEST(LineList, EveryChangeGivesANewRevisionAndNothingElseDoes) {
   LineList list = FromText("a\r\nb\r\n");
   LineList other = FromText("a\r\nb\r\n");
   EXPECT_NE(list.Revision(), other.Revision());
-  const std::vector<void (*)(LineList&)> changes = {
-      [](LineList& l) { l.push_back("c"); },
-      [](LineList& l) { l.Insert(0, "c"); },
-      [](LineList& l) { l.Replace(0, "a"); },
-      [](LineList& l) { l.Erase(0); },
-      [](LineList& l) { l.EraseIf([](std::string_view) { return false; }); },
-      [](LineList& l) { l.MoveToTop(1); },
-      [](LineList& l) { l.StableSort(std::less<>()); },
-      [](LineList& l) { l.AssignText("a\r\n"); },
-      [](LineList& l) { l = {"a"}; },
-      [](LineList& l) { l.Rejoin(); },
-      [](LineList& l) { l.clear(); },
+  struct Case {
+    const char* step;
+    void (*apply)(LineList&);
+    bool changes;
   };
-  for (auto change : changes) {
+  const Case cases[] = {
+      {"appended", [](LineList& l) { l.push_back("c"); }, true},
+      {"inserted", [](LineList& l) { l.Insert(0, "c"); }, true},
+      {"replaced", [](LineList& l) { l.Replace(0, "z"); }, true},
+      {"erased", [](LineList& l) { l.Erase(0); }, true},
+      {"erased by a rule",
+       [](LineList& l) { l.EraseIf([](std::string_view x) { return x == "b"; }); }, true},
+      {"moved to the top", [](LineList& l) { l.MoveToTop(1); }, true},
+      {"sorted", [](LineList& l) { l.StableSort(std::greater<>()); }, true},
+      {"text assigned, same lines", [](LineList& l) { l.AssignText("a\r\nb\r\n"); }, true},
+      {"other lines assigned", [](LineList& l) { l = {"a"}; }, true},
+      {"rejoined", [](LineList& l) { l.Rejoin(); }, true},
+      {"cleared", [](LineList& l) { l.clear(); }, true},
+      {"replaced by itself", [](LineList& l) { l.Replace(0, "a"); }, false},
+      {"nothing erased by a rule",
+       [](LineList& l) { l.EraseIf([](std::string_view) { return false; }); }, false},
+      {"the first moved to the top", [](LineList& l) { l.MoveToTop(0); }, false},
+      {"sorted lines sorted", [](LineList& l) { l.StableSort(std::less<>()); }, false},
+      {"the same lines assigned",
+       [](LineList& l) {
+         l = {"a", "b"};
+       },
+       false},
+      {"the same strings assigned",
+       [](LineList& l) {
+         l = Lines{"a", "b"};
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    list = FromText("a\r\nb\r\n");
     const std::uint64_t before = list.Revision();
-    change(list);
-    EXPECT_NE(list.Revision(), before);
-    list = {"a", "b"};
+    const char* const first = list[0].data();
+    c.apply(list);
+    if (c.changes) {
+      EXPECT_NE(list.Revision(), before) << c.step;
+    } else {
+      // No change at all: the same revision, lines and text.
+      EXPECT_EQ(list.Revision(), before) << c.step;
+      EXPECT_EQ(list, (Lines{"a", "b"})) << c.step;
+      EXPECT_EQ(list[0].data(), first) << c.step;
+    }
   }
 }
 
@@ -264,14 +274,20 @@ TEST(LineList, ACandidateOfAReplacedLineReadsAsGone) {
        [](LineList& l) { l.AssignText("calc|1\r\ncab|2\r\ncar|3\r\n"); },
        {false, false, false}},
       {"reloaded, other text", [](LineList& l) { l.AssignText("x\r\n"); }, {false, false, false}},
-      {"assigned",
+      {"assigned other lines",
+       [](LineList& l) {
+         l = {"calc|1", "cab|2", "cat|3"};
+       },
+       {false, false, false}},
+      {"assigned the same lines",
        [](LineList& l) {
          l = {"calc|1", "cab|2", "car|3"};
        },
-       {false, false, false}},
+       {true, true, true}},
       {"cleared", [](LineList& l) { l.clear(); }, {false, false, false}},
       {"rejoined", [](LineList& l) { l.Rejoin(); }, {false, false, false}},
-      {"one replaced, same text", [](LineList& l) { l.Replace(1, "cab|2"); }, {true, false, true}},
+      {"one replaced", [](LineList& l) { l.Replace(1, "cap|2"); }, {true, false, true}},
+      {"one replaced by itself", [](LineList& l) { l.Replace(1, "cab|2"); }, {true, true, true}},
       {"last erased", [](LineList& l) { l.Erase(2); }, {true, true, false}},
       {"first erased", [](LineList& l) { l.Erase(0); }, {false, false, false}},
       {"moved to the top", [](LineList& l) { l.MoveToTop(1); }, {false, false, true}},
