@@ -202,7 +202,21 @@ std::string LineList::Joined() const {
   return text;
 }
 
+bool LineList::IsJoinedText() const {
+  if (!blocks_.empty()) return false;
+  std::size_t at = 0;
+  for (const Span& s : spans_) {
+    if (s.length == kFar || s.offset != at) return false;
+    at += s.length;
+    if (text_.size() - at < 2 || text_[at] != '\r' || text_[at + 1] != '\n') return false;
+    at += 2;
+  }
+  return at == text_.size();
+}
+
 std::string_view LineList::Rejoin() {
+  // The save at exit of a history nobody added to: no second copy of it while it is written.
+  if (IsJoinedText()) return text_;
   Built b;
   b.text = Joined();
   b.spans.reserve(size());

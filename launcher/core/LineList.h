@@ -96,7 +96,8 @@ class LineList {
   std::string Joined() const;
   // The same text, kept by the list as its buffer in place of the old text and every added line:
   // the list holds what a read of a file with this text gives, and no more. Gives the text, valid
-  // until the list next changes.
+  // until the list next changes. A list that already holds just that (the history's, read from
+  // its file and not changed since) is no change: it keeps its text and revision.
   std::string_view Rejoin();
 
   std::size_t size() const { return spans_.size(); }
@@ -175,6 +176,9 @@ class LineList {
   // The line copied into the added blocks, and its span.
   Span Added(std::string_view line);
   void DropAdded() noexcept;
+  // The text holds the lines in order, each followed by CR LF and nothing else, and no line is
+  // kept elsewhere.
+  bool IsJoinedText() const;
   void Changed() { revision_ = NewRevision(); }
 
   std::string text_;

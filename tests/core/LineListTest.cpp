@@ -110,6 +110,32 @@ TEST(LineList, JoinsAsJoinLinesDoes) {
   EXPECT_EQ(text, JoinLines(lines));
   EXPECT_EQ(list, lines);
   EXPECT_EQ(list[1].data(), text.data() + 3002);
+  // Rejoined again, or read from a text in that form, it is no change and makes no copy.
+  const std::uint64_t revision = list.Revision();
+  EXPECT_EQ(list.Rejoin().data(), text.data());
+  EXPECT_EQ(list.Revision(), revision);
+  std::string joined = JoinLines(lines);
+  joined.reserve(8192);  // a heap buffer, whose address a move keeps
+  const char* const buffer = joined.data();
+  list.AssignText(std::move(joined));
+  EXPECT_EQ(list.Rejoin().data(), buffer);
+  // Not so when a line is kept elsewhere, in another order, or the text holds other breaks.
+  const std::vector<void (*)(LineList&)> notJoined = {
+      [](LineList& l) { l.Replace(0, "r"); },
+      [](LineList& l) { l.MoveToTop(2); },
+      [](LineList& l) { l.AssignText("a\r\nb\n"); },
+      [](LineList& l) { l.AssignText("a\r\nb"); },
+      [](LineList& l) { l.AssignText("a\r\n\r\nb\r\n\n"); },
+  };
+  for (auto change : notJoined) {
+    list.AssignText(JoinLines(lines));
+    change(list);
+    const Lines expected = list.Strings();
+    const std::uint64_t before = list.Revision();
+    EXPECT_EQ(list.Rejoin(), JoinLines(expected));
+    EXPECT_EQ(list, expected);
+    EXPECT_NE(list.Revision(), before);
+  }
 }
 
 TEST(LineList, EditsKeepEveryViewAndItsText) {
@@ -226,7 +252,7 @@ TEST(LineList, EveryChangeGivesANewRevisionAndNothingElseDoes) {
       {"sorted", [](LineList& l) { l.StableSort(std::greater<>()); }, true},
       {"text assigned, same lines", [](LineList& l) { l.AssignText("a\r\nb\r\n"); }, true},
       {"other lines assigned", [](LineList& l) { l = {"a"}; }, true},
-      {"rejoined", [](LineList& l) { l.Rejoin(); }, true},
+      {"rejoined, already joined", [](LineList& l) { l.Rejoin(); }, false},
       {"cleared", [](LineList& l) { l.clear(); }, true},
       {"replaced by itself", [](LineList& l) { l.Replace(0, "a"); }, false},
       {"nothing erased by a rule",
@@ -285,7 +311,13 @@ TEST(LineList, ACandidateOfAReplacedLineReadsAsGone) {
        },
        {true, true, true}},
       {"cleared", [](LineList& l) { l.clear(); }, {false, false, false}},
-      {"rejoined", [](LineList& l) { l.Rejoin(); }, {false, false, false}},
+      {"rejoined, already joined", [](LineList& l) { l.Rejoin(); }, {true, true, true}},
+      {"rejoined with a line added",
+       [](LineList& l) {
+         l.push_back("ca|4");
+         l.Rejoin();
+       },
+       {false, false, false}},
       {"one replaced", [](LineList& l) { l.Replace(1, "cap|2"); }, {true, false, true}},
       {"one replaced by itself", [](LineList& l) { l.Replace(1, "cab|2"); }, {true, true, true}},
       {"last erased", [](LineList& l) { l.Erase(2); }, {true, true, false}},

@@ -106,18 +106,33 @@ TEST(Win32Files, StampsTellWritesApartAndSameBytesAreNotWrittenAgain) {
   EXPECT_EQ(before->writeTime,
             (static_cast<std::uint64_t>(old.dwHighDateTime) << 32) | old.dwLowDateTime);
 
+  // Files larger than the pieces the comparison reads, differing past the first piece or only in
+  // the last byte.
+  std::string large(200000, 'x');
+  for (std::size_t i = 0; i < large.size(); i += 97) large[i] = static_cast<char>('a' + i % 26);
+  std::string lastByte = large, secondPiece = large;
+  lastByte.back() = '!';
+  secondPiece[70000] = '!';
   struct Case {
-    const char* bytes;
+    std::string bytes;
     bool written;
   };
-  const Case cases[] = {{"abc\r\n", false}, {"abd\r\n", true}, {"abd\r\n", false}, {"", true}};
+  const Case cases[] = {{"abc\r\n", false}, {"abd\r\n", true},   {"abd\r\n", false},
+                        {large, true},      {large, false},      {lastByte, true},
+                        {lastByte, false},  {secondPiece, true}, {"", true}};
   auto last = before;
-  for (const Case& c : cases) {
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    // Each write in a tick of its own: a rewrite of the same size must show in the stamp.
+    h = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    old.dwLowDateTime += 10000000;
+    ASSERT_TRUE(SetFileTime(h, nullptr, nullptr, &old));
+    CloseHandle(h);
+    last = p.StampOf(path);
     ASSERT_TRUE(p.WriteWholeFile(path, c.bytes, error)) << error;
-    EXPECT_EQ(dir.Read("f.ini"), c.bytes);
+    EXPECT_EQ(dir.Read("f.ini"), c.bytes) << i;
     const auto now = p.StampOf(path);
-    EXPECT_EQ(now != last, c.written) << c.bytes;
-    last = now;
+    EXPECT_EQ(now != last, c.written) << i;
   }
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"f.ini"}));
 }

@@ -30,6 +30,22 @@ UniqueHandle OpenForRead(const std::string& path) {
   return UniqueHandle(h == INVALID_HANDLE_VALUE ? nullptr : h);
 }
 
+// Whether the file's bytes are `data`, read a piece at a time: a second whole copy of a large
+// file, only to compare it, would raise the program's peak memory by its size at every exit.
+bool FileHolds(const std::string& path, std::string_view data) {
+  UniqueHandle file = OpenForRead(path);
+  if (!file) return false;
+  constexpr DWORD kPiece = 64 * 1024;
+  const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
+  for (;;) {
+    DWORD got = 0;
+    if (!::ReadFile(file.get(), piece.get(), kPiece, &got, nullptr)) return false;
+    if (got == 0) return data.empty();
+    if (got > data.size() || std::memcmp(piece.get(), data.data(), got) != 0) return false;
+    data.remove_prefix(got);
+  }
+}
+
 struct KeyCloser {
   void operator()(HKEY k) const noexcept { RegCloseKey(k); }
 };
@@ -162,9 +178,9 @@ bool Win32Platform::WriteWholeFile(const std::string& path, std::string_view dat
   }
   // A file that already holds exactly these bytes stays as it is: the flush below waits for the
   // disk (tens of milliseconds each), and at exit most files are saved unchanged.
-  if (exists && target.nFileSizeHigh == 0 && target.nFileSizeLow == data.size()) {
-    const ReadResult current = ReadWholeFile(path);
-    if (current.status == ReadStatus::Ok && current.data == data) return true;
+  if (exists && target.nFileSizeHigh == 0 && target.nFileSizeLow == data.size() &&
+      FileHolds(path, data)) {
+    return true;
   }
   // The temporary file sits in the target's folder so the final move is a rename on one volume.
   const std::string temp = path + ".kvx~" + std::to_string(GetCurrentProcessId());
