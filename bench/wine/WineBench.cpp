@@ -360,14 +360,16 @@ int main(int argc, char** argv) {
   if (wanted("hotkey")) {
     Install install(bin, "hotkey");
     install.Data(std::string(kQuietStart) + "RereadHotKey=1\r\n", kData, kData);
+    // Both running, their rounds taken in turn: a slow spell of the machine (common under Wine)
+    // then falls on both alike instead of on whichever ran during it.
     std::vector<double> korvex, floor;
     {
-      Session s(install.folder(), "korvex.exe", "TfrmKVXConsole");
-      for (int i = 0; i < rounds; ++i) korvex.push_back(s.HotKeyToTypedCharacter());
-    }
-    {
-      Session s(install.folder(), "korvex_floor.exe", "KorvexFloor");
-      for (int i = 0; i < rounds; ++i) floor.push_back(s.HotKeyToTypedCharacter());
+      Session k(install.folder(), "korvex.exe", "TfrmKVXConsole");
+      Session f(install.folder(), "korvex_floor.exe", "KorvexFloor");
+      for (int i = 0; i < rounds; ++i) {
+        korvex.push_back(k.HotKeyToTypedCharacter());
+        floor.push_back(f.HotKeyToTypedCharacter());
+      }
     }
     Report("hotkey_floor_ms", Median(floor));
     Report("hotkey_korvex_ms", Median(korvex));
