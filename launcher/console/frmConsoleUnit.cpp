@@ -156,8 +156,8 @@ void TfrmKVXConsole::ApplySettings() {
 
 void TfrmKVXConsole::ApplyFont() {
   const TSettings& s = core_.settings;
-  const SIZE screen = ScreenSize();
-  const ConsoleGeometry g = ComputeConsoleGeometry(s.Show, screen.cx, screen.cy);
+  const ConsoleGeometry g =
+      ComputeConsoleGeometry(s.Show, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
   HDC dc = GetDC(hwnd_);
   const int height = ConsoleFontHeight(s, g, GetDeviceCaps(dc, LOGPIXELSY));
   ReleaseDC(hwnd_, dc);
@@ -178,8 +178,8 @@ void TfrmKVXConsole::ApplyTexts() {
 }
 
 void TfrmKVXConsole::PlaceConsole() {
-  const SIZE screen = ScreenSize();
-  const ConsoleGeometry g = ComputeConsoleGeometry(core_.settings.Show, screen.cx, screen.cy);
+  const ConsoleGeometry g = ComputeConsoleGeometry(
+      core_.settings.Show, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
   // Every show places the console; a window already where it belongs is left alone, as each move
   // and restack is a round trip to the display server.
   RECT r{};
@@ -191,13 +191,6 @@ void TfrmKVXConsole::PlaceConsole() {
     SetWindowPos(hwnd_, HWND_TOPMOST, g.left, g.top, g.width, g.height, SWP_NOACTIVATE);
   }
   edit_.Place(g.border, g.border, g.width - 2 * g.border, g.height - 2 * g.border);
-}
-
-SIZE TfrmKVXConsole::ScreenSize() {
-  if (screen_.cx <= 0 || screen_.cy <= 0) {
-    screen_ = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  }
-  return screen_;
 }
 
 void TfrmKVXConsole::ApplyColors() {
@@ -570,10 +563,9 @@ void TfrmKVXConsole::OnWindowPosChanging(WINDOWPOS* pos) {
   const int height = (pos->flags & SWP_NOSIZE) ? r.bottom - r.top : pos->cy;
   RECT work{};
   SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-  const SIZE screen = ScreenSize();
   const ScreenPoint p =
       SnapToEdges({pos->x, pos->y}, width, height, {work.left, work.top, work.right, work.bottom},
-                  screen.cx, screen.cy);
+                  GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
   pos->x = p.x;
   pos->y = p.y;
 }
@@ -648,9 +640,6 @@ LRESULT TfrmKVXConsole::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ACTIVATEAPP:
       OnActivateApp(wp != 0);
       return 0;
-    case WM_DISPLAYCHANGE:
-      screen_ = {};
-      break;
     case WM_MOUSEWHEEL:
       commands_.StepHistory(GET_WHEEL_DELTA_WPARAM(wp) > 0);
       return 0;

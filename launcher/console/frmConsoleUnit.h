@@ -97,9 +97,6 @@ class TfrmKVXConsole final : public Win32Window, public ConsoleView, public Cons
   void UpdateTrayIcon();
   // Steps 2 to 4 of showing: size, place, and the input field inside the frame.
   void PlaceConsole();
-  // The screen's size, asked once and again after a display change: under Wine each ask is a
-  // trip to the display driver, and the hotkey places the console on every show.
-  SIZE ScreenSize();
   // Whether a visible window of another owner lies above the console in the Z order.
   bool CoveredByAnotherWindow() const;
   void ApplyFont();
@@ -125,7 +122,6 @@ class TfrmKVXConsole final : public Win32Window, public ConsoleView, public Cons
   HICON trayPicture_ = nullptr;
   TrayIcon tray_;
   bool hotKeyRegistered_ = false;
-  SIZE screen_{};  // 0 x 0 until asked
   bool hotKeyFailed_ = false;
   bool created_ = false;
   bool moveMode_ = false;
