@@ -115,7 +115,17 @@ TEST_F(App, DataFilesThatCannotBeReadAtStartAreNotWrittenOver) {
   history.Release();
   SetLine(r.console, "/hide now");
   Key(r.console, VK_RETURN);
-  EXPECT_EQ(dir.Read("History.ini"), "one\r\ntwo\r\n/hide now\r\n");
+  const std::string joined = "one\r\ntwo\r\n/hide now\r\n";
+  // Waited for, and what the program holds said with a failure: run after the test before it,
+  // about one run in twelve finds the line in neither the file nor the history; the cause is not
+  // known yet.
+  if (!WaitFor([&] { return dir.Read("History.ini") == joined; }, 5000)) {
+    const std::string left = EditContent(r.console);
+    Key(r.console, VK_UP);
+    ADD_FAILURE() << "History.ini holds \"" << dir.Read("History.ini") << "\"; the program said \""
+                  << TakeMessageBox(pid, 1000) << "\"; line left \"" << left
+                  << "\", newest entry \"" << EditContent(r.console) << "\"";
+  }
   // The settings and the plug-in list can be read by the exit, the alias file cannot.
   settings.Release();
   plugins.Release();
