@@ -111,21 +111,14 @@ TEST_F(App, DataFilesThatCannotBeReadAtStartAreNotWrittenOver) {
   EXPECT_TRUE(GetLayeredWindowAttributes(r.console, &key, &alpha, &flags));
   EXPECT_EQ(alpha, 180);
 
-  // The history can be read by the next line: the line joins the user's history.
+  // The history can be read by the next line: the line joins the user's history. The defaults
+  // show the console once start-up is through, and a show empties the line: the line is typed
+  // after it.
+  ASSERT_TRUE(WaitVisible(r.console, true));
   history.Release();
   SetLine(r.console, "/hide now");
   Key(r.console, VK_RETURN);
-  const std::string joined = "one\r\ntwo\r\n/hide now\r\n";
-  // Waited for, and what the program holds said with a failure: run after the test before it,
-  // about one run in twelve finds the line in neither the file nor the history; the cause is not
-  // known yet.
-  if (!WaitFor([&] { return dir.Read("History.ini") == joined; }, 5000)) {
-    const std::string left = EditContent(r.console);
-    Key(r.console, VK_UP);
-    ADD_FAILURE() << "History.ini holds \"" << dir.Read("History.ini") << "\"; the program said \""
-                  << TakeMessageBox(pid, 1000) << "\"; line left \"" << left
-                  << "\", newest entry \"" << EditContent(r.console) << "\"";
-  }
+  EXPECT_EQ(dir.Read("History.ini"), "one\r\ntwo\r\n/hide now\r\n");
   // The settings and the plug-in list can be read by the exit, the alias file cannot.
   settings.Release();
   plugins.Release();
