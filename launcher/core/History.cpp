@@ -16,9 +16,12 @@ bool HistoryList::Load(Platform& platform, const std::string& path) {
   const bool news = file_.Note(file.status);
   bool ok = true;
   switch (file.status) {
-    case ReadStatus::Ok:
+    case ReadStatus::Ok: {
+      const std::size_t size = file.data.size();
       entries.AssignText(std::move(file.data));
+      agreed_.RememberRead(platform, path, entries, size);
       break;
+    }
     case ReadStatus::Missing:
       ok = Save(platform, path);
       break;
@@ -35,9 +38,15 @@ bool HistoryList::Load(Platform& platform, const std::string& path) {
 
 bool HistoryList::Save(Platform& platform, const std::string& path) {
   if (file_.Pending() && !Load(platform, path)) return false;
+  // The file holds these very entries already (the save at exit, when nothing was run).
+  if (agreed_.HoldsJoined(platform, path, entries)) return true;
   std::string reason;
   // The list keeps the text it writes: what a reload would read, without lines long gone.
-  if (platform.WriteWholeFile(path, entries.Rejoin(), reason)) return true;
+  if (platform.WriteWholeFile(path, entries.Rejoin(), reason)) {
+    agreed_.Remember(platform, path, entries);
+    return true;
+  }
+  agreed_.Forget();
   platform.ShowMessage("Cannot write the history file \"" + path + "\": " + reason);
   return false;
 }

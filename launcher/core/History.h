@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/LineFile.h"
 #include "core/LineList.h"
 #include "core/UnreadFile.h"
 
@@ -60,6 +61,8 @@ class HistoryList {
   void SaveAndReload(Platform& platform, const std::string& path);
 
   UnreadFile file_;
+  // What the entries and the file last agreed on.
+  LineFileState agreed_;
 };
 
 // The recording rules, each behind the gate of History/SaveHistory and the origin flags.

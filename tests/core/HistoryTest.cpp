@@ -82,6 +82,32 @@ TEST_F(HistoryTest, WritesAreNotReadBackButALoadReads) {
   EXPECT_EQ(platform.reads, reads + 1);
 }
 
+TEST_F(HistoryTest, ASaveOfWhatTheFileAlreadyHoldsWritesNothing) {
+  platform.PutFile(core.historyPath, "a\r\nb\r\n");
+  ASSERT_TRUE(h.Load(platform, core.historyPath));
+  std::size_t writes = platform.writes;
+  // At exit, after nothing was run.
+  ASSERT_TRUE(h.Save(platform, core.historyPath));
+  EXPECT_EQ(platform.writes, writes);
+  Add("c");
+  EXPECT_EQ(platform.writes, ++writes);
+  ASSERT_TRUE(h.Save(platform, core.historyPath));
+  EXPECT_EQ(platform.writes, writes);
+  // Changed by another program: the entries in memory go to the file again.
+  platform.PutFile(core.historyPath, "x\r\n");
+  ASSERT_TRUE(h.Save(platform, core.historyPath));
+  EXPECT_EQ(platform.writes, writes + 1);
+  EXPECT_EQ(HistoryFile(), "a\r\nb\r\nc\r\n");
+  // Read with other line breaks: written once in the joined form.
+  platform.PutFile(core.historyPath, "a\nb\n");
+  ASSERT_TRUE(h.Load(platform, core.historyPath));
+  writes = platform.writes;
+  ASSERT_TRUE(h.Save(platform, core.historyPath));
+  ASSERT_TRUE(h.Save(platform, core.historyPath));
+  EXPECT_EQ(platform.writes, writes + 1);
+  EXPECT_EQ(HistoryFile(), "a\r\nb\r\n");
+}
+
 TEST_F(HistoryTest, OlderAndNewerWalkTheList) {
   h.entries = {"a", "b", "c"};
   h.ResetCursor();
