@@ -103,13 +103,7 @@ class LineList {
   std::size_t size() const { return spans_.size(); }
   bool empty() const { return spans_.empty(); }
   // Const, so that assigning to a line does not compile: Replace does that.
-  const std::string_view operator[](std::size_t i) const {
-    const Span s = spans_[i];
-    if (s.length != kFar) [[likely]] {
-      return std::string_view(text_.data() + s.offset, s.length);
-    }
-    return far_[s.offset];
-  }
+  const std::string_view operator[](std::size_t i) const { return At(spans_[i]); }
   const std::string_view front() const { return (*this)[0]; }
   const std::string_view back() const { return (*this)[size() - 1]; }
   const_iterator begin() const { return {this, 0}; }
@@ -162,7 +156,9 @@ class LineList {
   static constexpr std::size_t kBlockSize = 4096;
 
   std::string_view At(Span s) const {
-    if (s.length != kFar) return std::string_view(text_.data() + s.offset, s.length);
+    if (s.length != kFar) [[likely]] {
+      return std::string_view(text_.data() + s.offset, s.length);
+    }
     return far_[s.offset];
   }
   // A new text and its spans, made whole before they replace the list's.

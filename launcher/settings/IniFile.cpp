@@ -35,7 +35,15 @@ std::vector<std::string> SplitLines(std::string_view text) {
 }
 
 std::string JoinLines(const std::vector<std::string>& lines) {
-  return JoinLines(lines, [](const std::string&) {});
+  std::size_t size = 0;
+  for (const std::string& l : lines) size += l.size() + 2;
+  std::string out;
+  out.reserve(size);
+  for (const std::string& l : lines) {
+    out += l;
+    out += "\r\n";
+  }
+  return out;
 }
 
 std::optional<int> ParseIniInteger(std::string_view s) {

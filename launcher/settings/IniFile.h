@@ -88,20 +88,7 @@ std::size_t ForEachLine(std::string_view text, Line line) {
 }
 // The same lines as a list.
 std::vector<std::string> SplitLines(std::string_view text);
-// Joins lines, each followed by CR LF; `each` sees every line just after it went in.
-template <class Lines, class Each>
-std::string JoinLines(const Lines& lines, Each each) {
-  std::size_t size = 0;
-  for (const auto& l : lines) size += std::string_view(l).size() + 2;
-  std::string out;
-  out.reserve(size);
-  for (const auto& l : lines) {
-    out += l;
-    out += "\r\n";
-    each(l);
-  }
-  return out;
-}
+// Joins lines, each followed by CR LF.
 std::string JoinLines(const std::vector<std::string>& lines);
 
 }  // namespace kvx
