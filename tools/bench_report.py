@@ -199,6 +199,9 @@ def main():
     print("|---|---|---:|---:|---|---:|---|---|")
     for r in table(native, wine):
         print("| " + " | ".join(r) + " |")
+    if wine.get("hotkey_failed_rounds"):
+        print(f"\nHotkey rounds left out, the window unpainted on the screen for 2 s: "
+              f"{wine['hotkey_failed_rounds']:.0f}")
     print()
     print("\n".join(breakdown(native, wine)))
     svg(native, sys.argv[3])

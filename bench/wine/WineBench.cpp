@@ -30,7 +30,9 @@ double Now() {
   return static_cast<double>(t.QuadPart) * 1000.0 / frequency;
 }
 
+// Of the rounds that gave a figure: a failed round reports a negative time.
 double Median(std::vector<double> v) {
+  std::erase_if(v, [](double x) { return x < 0; });
   if (v.empty()) return -1;
   std::sort(v.begin(), v.end());
   return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
@@ -225,7 +227,7 @@ class Session {
     const double t0 = Now();
     PostMessageA(window_, WM_HOTKEY, 666, MAKELPARAM(0, VK_SCROLL));
     PostMessageA(edit_, WM_CHAR, 'q', 1);
-    const bool ok = WaitFor([&] { return IsWindowVisible(window_) && EditShowsText(); });
+    const bool ok = WaitFor([&] { return IsWindowVisible(window_) && EditShowsText(); }, 2000);
     const double t1 = Now();
     PostMessageA(edit_, WM_KEYDOWN, VK_ESCAPE, 1);
     WaitFor([&] { return !IsWindowVisible(window_); });
@@ -233,8 +235,9 @@ class Session {
     return ok ? t1 - t0 : -1;
   }
 
-  // Whether the input field shows text: a pixel of its left part, past where the caret of an
-  // empty line stands, that differs from the background at its right end.
+  // Whether the input field shows a typed character: marks in three columns or more of its left
+  // part (the caret of an empty line makes one) beside a right half of one colour, the field's
+  // background.
   bool EditShowsText() const {
     RECT r;
     GetWindowRect(edit_, &r);
@@ -259,12 +262,22 @@ class Session {
     ReleaseDC(nullptr, screen);
     const std::uint32_t background =
         pixels[static_cast<std::size_t>(height / 2) * width + width - 3];
+    const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; };
     for (int y = 1; y < height - 1; ++y) {
-      for (int x = 4; x < std::min(width - 4, 40); ++x) {
-        if (pixels[static_cast<std::size_t>(y) * width + x] != background) return true;
+      for (int x = width / 2; x < width - 2; ++x) {
+        if (at(x, y) != background) return false;
       }
     }
-    return false;
+    int marked = 0;
+    for (int x = 0; x < std::min(width / 2, 40); ++x) {
+      for (int y = 1; y < height - 1; ++y) {
+        if (at(x, y) != background) {
+          ++marked;
+          break;
+        }
+      }
+    }
+    return marked >= 3;
   }
 
   // From Alt+Down in the console until the dropdown list shows; Esc in the list closes it again.
@@ -373,6 +386,12 @@ int main(int argc, char** argv) {
     }
     Report("hotkey_floor_ms", Median(floor));
     Report("hotkey_korvex_ms", Median(korvex));
+    // Now and then Wine leaves a shown window unpainted on the screen for seconds, either program.
+    const auto failedIn = [](const std::vector<double>& v) {
+      return std::count_if(v.begin(), v.end(), [](double x) { return x < 0; });
+    };
+    const auto failed = failedIn(korvex) + failedIn(floor);
+    if (failed > 0) Report("hotkey_failed_rounds", static_cast<double>(failed));
   }
 
   // Alt+Down on an empty line lists the whole history.
