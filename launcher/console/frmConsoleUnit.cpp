@@ -253,13 +253,15 @@ void TfrmKVXConsole::ShowConsole() {
 }
 
 bool TfrmKVXConsole::CoveredByAnotherWindow() const {
-  // Our own popups stay above the console they belong to; hidden windows cover nothing.
+  // Our own popups (the hint, the dropdown, the dialogs) may stay above the console; hidden
+  // windows cover nothing.
   RECT console{};
   GetWindowRect(hwnd_, &console);
+  const DWORD thread = GetCurrentThreadId();
   for (HWND above = GetWindow(hwnd_, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
     RECT r{}, overlap{};
-    if (IsWindowVisible(above) && GetWindow(above, GW_OWNER) != hwnd_ && GetWindowRect(above, &r) &&
-        IntersectRect(&overlap, &r, &console)) {
+    if (IsWindowVisible(above) && GetWindowThreadProcessId(above, nullptr) != thread &&
+        GetWindowRect(above, &r) && IntersectRect(&overlap, &r, &console)) {
       return true;
     }
   }

@@ -38,12 +38,13 @@ TfrmHint::~TfrmHint() {
   Destroy();
 }
 
-bool TfrmHint::Create(HWND owner) {
+bool TfrmHint::Create() {
   const HINSTANCE instance = GetModuleHandleA(nullptr);
-  // Owned by the console, so it stays above it and has no taskbar button; it is never activated,
-  // so typing goes on in the console while the hint shows.
-  if (!CreateRouted(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, kClassName, "", WS_POPUP, 0, 0, 10, 10,
-                    owner, instance)) {
+  // On top like the console it sits beside, without a taskbar button, and never activated, so
+  // typing goes on in the console while the hint shows. Not owned by the console: under Wine a
+  // console that owned it took about a millisecond longer to show, at every hotkey press.
+  if (!CreateRouted(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kClassName, "", WS_POPUP,
+                    0, 0, 10, 10, nullptr, instance)) {
     return false;
   }
   lblHint_ =
@@ -69,7 +70,7 @@ void TfrmHint::ApplyLook() {
 }
 
 void TfrmHint::ShowFor(const std::string& line, HWND console) {
-  if (!hwnd_ && !Create(console)) return;
+  if (!hwnd_ && !Create()) return;
   if (line.empty()) {
     Hide();
     return;

@@ -26,7 +26,7 @@ class TfrmHint final : public Win32Window {
   void ApplySettings(HWND console);
 
  private:
-  bool Create(HWND owner);
+  bool Create();
   void ApplyLook();
   LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
   void OnDestroyed() override { lblHint_ = nullptr; }
