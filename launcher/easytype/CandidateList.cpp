@@ -12,9 +12,9 @@ CandidateList::CandidateList(const std::vector<std::string>& texts) {
 
 std::optional<std::string_view> CandidateList::At(std::size_t i) const {
   const Ref& r = refs_[i];
-  if (!r.source) return std::string_view(own_.data() + r.index, r.length);
+  if (!r.slot) return std::string_view(own_.data() + r.index, r.length);
   if (!StillThere(r)) return std::nullopt;
-  return std::string_view(r.data, r.length);
+  return LineNow(r).substr(0, r.length);
 }
 
 std::vector<std::string> CandidateList::Texts() const {
@@ -29,6 +29,8 @@ std::vector<std::string> CandidateList::Texts() const {
 void CandidateList::Clear() {
   refs_.clear();
   own_.clear();
+  sources_.clear();
+  lastSlot_ = 0;
 }
 
 void CandidateList::Truncate(std::size_t count) {
@@ -36,13 +38,23 @@ void CandidateList::Truncate(std::size_t count) {
 }
 
 void CandidateList::AddText(std::string_view text) {
-  refs_.push_back({0,
-                   nullptr,
-                   static_cast<std::uint32_t>(own_.size()),
+  refs_.push_back({static_cast<std::uint32_t>(own_.size()),
                    static_cast<std::uint32_t>(text.size()),
+                   0,
+                   0,
                    0,
                    {}});
   own_.append(text);
+}
+
+std::uint8_t CandidateList::NewSlot(const Source& source) {
+  std::size_t at = std::find(sources_.begin(), sources_.end(), source) - sources_.begin();
+  if (at == sources_.size()) {
+    if (at == kMaxSources) return 0;
+    sources_.push_back(source);
+  }
+  lastSlot_ = static_cast<std::uint8_t>(at + 1);
+  return lastSlot_;
 }
 
 void CandidateList::Pin() {
@@ -52,16 +64,18 @@ void CandidateList::Pin() {
   for (std::size_t i = 0; i < refs_.size(); ++i) {
     const std::optional<std::string_view> text = At(i);
     if (!text) continue;
-    refs.push_back({0,
-                    nullptr,
-                    static_cast<std::uint32_t>(own.size()),
+    refs.push_back({static_cast<std::uint32_t>(own.size()),
                     static_cast<std::uint32_t>(text->size()),
+                    0,
+                    0,
                     0,
                     {}});
     own.append(*text);
   }
   refs_ = std::move(refs);
   own_ = std::move(own);
+  sources_.clear();
+  lastSlot_ = 0;
 }
 
 }  // namespace kvx

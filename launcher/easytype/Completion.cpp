@@ -189,10 +189,8 @@ void Build(Out& out, std::string_view line, std::size_t caret, const CompletionS
 // Keeps candidates [from, to) of `previous` that still match, in order.
 void KeepMatching(CandidateList& target, const CandidateList& previous, std::size_t from,
                   std::size_t to, const PrefixMatcher& filter) {
-  for (std::size_t i = from; i < to; ++i) {
-    const std::optional<std::string_view> head = previous.Head(i, filter.length());
-    if (head && filter.Matches(*head)) target.AddFrom(previous, i);
-  }
+  target.AddMatching(previous, from, to, filter.length(),
+                     [&filter](std::string_view head) { return filter.Matches(head); });
 }
 
 }  // namespace

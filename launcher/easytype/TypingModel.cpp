@@ -298,10 +298,8 @@ void TypingModel::DropDownItems(std::string_view line, std::size_t caret, Candid
   const PrefixMatcher matcher(platform_, line, caret, settings_.Type.Case);
   if (Mode() == EasyTypeMode::EasyType) {
     // The list the last pass left, untouched, so Tab afterwards continues the same cycle.
-    for (std::size_t i = 0; i < list_.size(); ++i) {
-      const std::optional<std::string_view> cand = list_.At(i);
-      if (cand && matcher.Matches(*cand)) items.AddFrom(list_, i);
-    }
+    items.AddMatching(list_, 0, list_.size(), matcher.length(),
+                      [&matcher](std::string_view head) { return matcher.Matches(head); });
   } else {
     BuildCandidates(items, line, caret, sources_, settings_.Type, platform_, &matcher);
   }

@@ -185,10 +185,31 @@ TEST(CandidateListTest, RefersToLinesAndNeverReadsOneThatChanged) {
     }
     refs.AddText("own text");
     CandidateList copy;
-    for (std::size_t i = 0; i < refs.size(); ++i) copy.AddFrom(refs, i);
+    copy.AddMatching(refs, 0, refs.size(), 0, [](std::string_view) { return true; });
     refs.Clear();  // the copy keeps its own texts
     c.apply(changed);
     EXPECT_EQ(copy.Texts(), c.after) << c.change;
+  }
+}
+
+TEST(CandidateListTest, LinesOfMoreSourcesThanItCanReferToAreCopied) {
+  std::vector<Strings> sources(300);
+  CandidateList list;
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    sources[i] = {"line " + std::to_string(i)};
+    list.AddLine(sources[i], 0, sources[i][0].size());
+  }
+  CandidateList copy;
+  copy.AddMatching(list, 0, list.size(), 0, [](std::string_view) { return true; });
+  for (Strings& s : sources) s[0] += " changed";
+  // The first 255 sources are referred to and read as gone; the rest were copied.
+  for (const CandidateList* l : {&list, &copy}) {
+    ASSERT_EQ(l->size(), 300u);
+    for (std::size_t i = 0; i < 300; ++i) {
+      EXPECT_EQ(l->At(i), i < 255 ? std::nullopt
+                                  : std::optional<std::string_view>("line " + std::to_string(i)))
+          << i;
+    }
   }
 }
 

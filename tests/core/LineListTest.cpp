@@ -330,10 +330,16 @@ TEST(LineList, ACandidateOfAReplacedLineReadsAsGone) {
     CandidateList candidates;
     for (std::size_t i = 0; i < list.size(); ++i) candidates.AddLine(list, i, list[i].size());
     c.apply(list);
+    std::vector<std::string> there;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
       EXPECT_EQ(candidates.At(i).has_value(), c.stillThere[i]) << c.change << " " << i;
-      EXPECT_EQ(candidates.Head(i, 2).has_value(), c.stillThere[i]) << c.change << " " << i;
+      if (c.stillThere[i]) there.emplace_back(*candidates.At(i));
     }
+    // Narrowing to a head keeps the same ones and reads each as it was.
+    CandidateList narrowed;
+    narrowed.AddMatching(candidates, 0, candidates.size(), 2,
+                         [](std::string_view head) { return head == "ca"; });
+    EXPECT_EQ(narrowed.Texts(), there) << c.change;
   }
 }
 
