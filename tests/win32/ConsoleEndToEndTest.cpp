@@ -309,10 +309,10 @@ TEST_F(App, MoveModeSnapsToTheEdgesAndKeepsThePlace) {
   SendMessageA(EditOf(r.console), WM_KEYUP, VK_MENU, 0xC0000001);
   AttachThreadInput(own, theirs, FALSE);
   GetWindowRect(EditOf(r.console), &field);
-  EXPECT_GT(field.top, window.top - 1);
-  p = moveTo(5, 5);  // no snapping outside move mode
-  EXPECT_EQ(p.x, 5);
-  EXPECT_EQ(p.y, 5);
+  GetWindowRect(r.console, &window);
+  EXPECT_GT(field.top, window.top) << "the field is back inside the window";
+  // Every move so far ended where the console is now: under Wine with openbox the report of a
+  // move may come after a later move and put the window back, so no other place comes between.
   moveTo(work.left, 501);
   Key(r.console, VK_ESCAPE);
   ASSERT_TRUE(WaitVisible(r.console, false));
@@ -321,6 +321,9 @@ TEST_F(App, MoveModeSnapsToTheEdgesAndKeepsThePlace) {
   GetWindowRect(r.console, &window);
   EXPECT_EQ(window.left, work.left);
   EXPECT_EQ(window.top, 501);
+  p = moveTo(5, 5);  // no snapping outside move mode
+  EXPECT_EQ(p.x, 5);
+  EXPECT_EQ(p.y, 5);
   Close(r);
 }
 
