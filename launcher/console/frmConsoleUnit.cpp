@@ -17,6 +17,7 @@
 #include "platform/Platform.h"
 #include "platform/win32/LayeredWindow.h"
 #include "settings/Language.h"
+#include "settings/Registry.h"
 
 namespace kvx {
 namespace {
@@ -308,6 +309,11 @@ void TfrmKVXConsole::OpenSettingsDialog(SettingsPage page, std::size_t aliasPosi
   if (settings_ && settings_->Handle()) {
     settings_->BringToFront(addText);
     return;
+  }
+  if (!registryRightsProbed_) {
+    ProbeRegistryRights(platform_, core_.settings.Registry,
+                        IsNtFamily(WindowsVersionText(platform_)));
+    registryRightsProbed_ = true;
   }
   TfrmSettings::Host host;
   host.core = &core_;

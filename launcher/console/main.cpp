@@ -11,7 +11,6 @@
 #include "console/frmConsoleUnit.h"
 #include "core/CoreContext.h"
 #include "core/LineText.h"
-#include "core/WindowsVersion.h"
 #include "platform/win32/SystemFunctions.h"
 #include "platform/win32/Widgets.h"
 #include "platform/win32/Win32Platform.h"
@@ -50,7 +49,8 @@ int Run(HINSTANCE instance) {
   core.programFolder = FolderPart(programPath);
   SetCurrentDirectoryA(core.programFolder.c_str());
 
-  ReadRegistry(platform, core.settings.Registry, IsNtFamily(WindowsVersionText(platform)));
+  // The write rights are probed when the settings dialog first opens.
+  ReadRegistryValues(platform, core.settings.Registry);
   const DataPaths paths = ResolveDataPaths(platform, core.programFolder,
                                            core.settings.Registry.MultiUsers, ReadSwitches(args));
   core.settings.SetFileName(paths.settings);

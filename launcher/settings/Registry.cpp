@@ -34,29 +34,35 @@ std::string ShellMenuCommand(const std::string& programPath) {
   return '"' + programPath + "\" \"--add=%1\"";
 }
 
-void ReadRegistry(Platform& platform, TSettingsRegistry& reg, bool ntFamily) {
+void ReadRegistryValues(Platform& platform, TSettingsRegistry& reg) {
   reg.Autostart = 0;
-  reg.AutostartRights = 0;
-  if (platform.RegValueExists(RegRoot::LocalMachine, kRunKey, kRunValue)) reg.Autostart = 1;
-  if (platform.RegProbeWritable(RegRoot::LocalMachine, Probe(kRunKey))) reg.AutostartRights = 1;
-  if (reg.Autostart != 1 && platform.RegValueExists(RegRoot::CurrentUser, kRunKey, kRunValue)) {
+  if (platform.RegValueExists(RegRoot::LocalMachine, kRunKey, kRunValue)) {
+    reg.Autostart = 1;
+  } else if (platform.RegValueExists(RegRoot::CurrentUser, kRunKey, kRunValue)) {
     reg.Autostart = 2;
   }
-  if (platform.RegProbeWritable(RegRoot::CurrentUser, Probe(kRunKey)) && reg.AutostartRights != 1) {
-    reg.AutostartRights = 2;
-  }
-
   reg.ShellMenu = platform.RegKeyExists(RegRoot::ClassesRoot, kFileMenuCommand);
-  reg.ShellMenuWritable = platform.RegProbeWritable(RegRoot::ClassesRoot, Probe(kFileMenuCommand));
-
   reg.MultiUsers = false;
-  reg.MultiUsersWritable = false;
   if (const auto flag = platform.RegReadDword(RegRoot::LocalMachine32, kProgramKey, "MultiUsers")) {
     reg.MultiUsers = *flag != 0;
   }
-  if (ntFamily) {
-    reg.MultiUsersWritable = platform.RegProbeWritable(RegRoot::LocalMachine32, Probe(kProgramKey));
+}
+
+void ProbeRegistryRights(Platform& platform, TSettingsRegistry& reg, bool ntFamily) {
+  reg.AutostartRights = 0;
+  if (platform.RegProbeWritable(RegRoot::LocalMachine, Probe(kRunKey))) {
+    reg.AutostartRights = 1;
+  } else if (platform.RegProbeWritable(RegRoot::CurrentUser, Probe(kRunKey))) {
+    reg.AutostartRights = 2;
   }
+  reg.ShellMenuWritable = platform.RegProbeWritable(RegRoot::ClassesRoot, Probe(kFileMenuCommand));
+  reg.MultiUsersWritable =
+      ntFamily && platform.RegProbeWritable(RegRoot::LocalMachine32, Probe(kProgramKey));
+}
+
+void ReadRegistry(Platform& platform, TSettingsRegistry& reg, bool ntFamily) {
+  ReadRegistryValues(platform, reg);
+  ProbeRegistryRights(platform, reg, ntFamily);
 }
 
 void WriteRegistry(Platform& platform, const TSettingsRegistry& reg) {

@@ -23,6 +23,11 @@ std::string ShellMenuCommand(const std::string& programPath);
 
 // Fills all six fields, probing the write rights without leaving any key behind.
 void ReadRegistry(Platform& platform, TSettingsRegistry& reg, bool ntFamily);
+// Its two halves. Start-up needs the values (MultiUsers places the data files); only the
+// settings dialog needs the rights, and each probe creates a key and deletes it again, about
+// 2 ms a probe under Wine.
+void ReadRegistryValues(Platform& platform, TSettingsRegistry& reg);
+void ProbeRegistryRights(Platform& platform, TSettingsRegistry& reg, bool ntFamily);
 // Brings the registry in line with Autostart, ShellMenu and MultiUsers as far as the rights allow.
 void WriteRegistry(Platform& platform, const TSettingsRegistry& reg);
 
