@@ -248,8 +248,12 @@ TEST_F(Popups, DropDownLinesAndPlaceFollowTheCandidatesAndTheConsole) {
     EXPECT_EQ(d.bottom - d.top, c.lines * kLineHeight + 2) << c.typed;
     // Opaque: the frame and an unselected line's background in the set's colours.
     EXPECT_FALSE(GetWindowLongPtrA(drop, GWL_EXSTYLE) & WS_EX_LAYERED);
+    // The frame shows before the list has painted its lines.
     EXPECT_TRUE(WaitFor([&] { return ScreenPixel(d.left, d.top) == 12615680; }));
-    EXPECT_EQ(ScreenPixel(d.left + 200, d.top + 1 + kLineHeight + kLineHeight / 2), 5832704u);
+    const auto line = [&] {
+      return ScreenPixel(d.left + 200, d.top + 1 + kLineHeight + kLineHeight / 2);
+    };
+    EXPECT_TRUE(WaitFor([&] { return line() == 5832704u; })) << line() << " " << c.typed;
 
     // A line nothing matches: no empty list, the window goes.
     SendMessageA(ListOf(drop), WM_CHAR, 27, 1);
