@@ -90,11 +90,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   if (!RegisterClassA(&wc)) return 1;
   // Where and how large Korvex shows its console by default: the same pixels to put on the
   // screen, and no other window (Wine's tray window at the top left) over them.
-  const int width = GetSystemMetrics(SM_CXSCREEN) / 2, height = 19;
-  g_window = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName, "Korvex floor",
-                             WS_POPUP, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-                             (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, nullptr,
-                             nullptr, instance, nullptr);
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN), width = screenWidth / 2, height = 19;
+  g_window =
+      CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName, "Korvex floor", WS_POPUP,
+                      (screenWidth - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
+                      width, height, nullptr, nullptr, instance, nullptr);
   if (!g_window) return 1;
   g_edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 1, 1, width - 2,
                            height - 2, g_window, nullptr, instance, nullptr);

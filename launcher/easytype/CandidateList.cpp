@@ -58,24 +58,12 @@ std::uint8_t CandidateList::NewSlot(const Source& source) {
 }
 
 void CandidateList::Pin() {
-  std::string own;
-  std::vector<Ref> refs;
-  refs.reserve(refs_.size());
+  CandidateList pinned;
+  pinned.refs_.reserve(refs_.size());
   for (std::size_t i = 0; i < refs_.size(); ++i) {
-    const std::optional<std::string_view> text = At(i);
-    if (!text) continue;
-    refs.push_back({static_cast<std::uint32_t>(own.size()),
-                    static_cast<std::uint32_t>(text->size()),
-                    0,
-                    0,
-                    0,
-                    {}});
-    own.append(*text);
+    if (const std::optional<std::string_view> text = At(i)) pinned.AddText(*text);
   }
-  refs_ = std::move(refs);
-  own_ = std::move(own);
-  sources_.clear();
-  lastSlot_ = 0;
+  *this = std::move(pinned);
 }
 
 }  // namespace kvx

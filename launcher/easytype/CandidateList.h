@@ -146,36 +146,35 @@ class CandidateList {
       for (std::size_t i = 0; i < length; ++i) r.start[i] = line[i];
     }
   }
-  // The source's line at the candidate's place; only for a candidate still there.
+  // The source list a tagged address names: a line list, or else a list of strings.
+  static const LineList* LinesOf(std::uintptr_t list) {
+    return (list & 1) ? reinterpret_cast<const LineList*>(list & ~std::uintptr_t{1}) : nullptr;
+  }
+  static const std::vector<std::string>& StringsOf(std::uintptr_t list) {
+    return *reinterpret_cast<const std::vector<std::string>*>(list);
+  }
+  // The source's line at the candidate's place; only for a place the source still has.
   std::string_view LineNow(const Ref& r) const {
     const std::uintptr_t list = sources_[r.slot - 1].list;
-    if (list & 1) return (*reinterpret_cast<const LineList*>(list & ~std::uintptr_t{1}))[r.index];
-    return (*reinterpret_cast<const std::vector<std::string>*>(list))[r.index];
+    if (const LineList* lines = LinesOf(list)) return (*lines)[r.index];
+    return StringsOf(list)[r.index];
   }
   static std::uint32_t Low(const char* text) {
     return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(text));
   }
   // Whether the source is known to hold its lines as they were: a line list of the same revision.
   static bool Unchanged(const Source& was) {
-    return (was.list & 1) &&
-           reinterpret_cast<const LineList*>(was.list & ~std::uintptr_t{1})->Revision() ==
-               was.revision;
+    const LineList* lines = LinesOf(was.list);
+    return lines && lines->Revision() == was.revision;
   }
   bool StillThere(const Ref& r) const {
     const Source& was = sources_[r.slot - 1];
     if (Unchanged(was)) return true;
-    std::string_view line;
-    if (was.list & 1) {
-      const auto& list = *reinterpret_cast<const LineList*>(was.list & ~std::uintptr_t{1});
-      if (r.index >= list.size()) return false;
-      line = list[r.index];
-    } else {
-      const auto& list = *reinterpret_cast<const std::vector<std::string>*>(was.list);
-      if (r.index >= list.size()) return false;
-      line = list[r.index];
-    }
+    const LineList* lines = LinesOf(was.list);
+    if (r.index >= (lines ? lines->size() : StringsOf(was.list).size())) return false;
     // Anything else (a reload, a move, an erase) and the old text may be freed, or the place
     // may hold another line now.
+    const std::string_view line = LineNow(r);
     return Low(line.data()) == r.address && line.size() == r.lineSize;
   }
 
