@@ -33,7 +33,7 @@ void CompletionPass(benchmark::State& state, bool common) {
   const LineState typed{"ka", 2, 0};
   for (auto _ : state) {
     model.SourcesChanged();
-    benchmark::DoNotOptimize(model.OnTimer(typed, false));
+    benchmark::DoNotOptimize(model.AfterEdit(typed, false));
   }
   state.counters["matching"] = static_cast<double>(model.candidateCount());
 }
@@ -46,9 +46,9 @@ void CompletionPassOneMore(benchmark::State& state, bool common) {
   for (auto _ : state) {
     state.PauseTiming();
     model.SourcesChanged();
-    model.OnTimer(before, false);
+    model.AfterEdit(before, false);
     state.ResumeTiming();
-    benchmark::DoNotOptimize(model.OnTimer(typed, false));
+    benchmark::DoNotOptimize(model.AfterEdit(typed, false));
   }
   state.counters["matching"] = static_cast<double>(model.candidateCount());
 }
@@ -290,7 +290,7 @@ void BM_MemoryHeld(benchmark::State& state) {
     d.history.AssignText(std::string(historyText));
     const std::size_t afterHistory = HeapInUse();
     TypingModel model(d.platform, d.settings, d.Sources());
-    model.OnTimer(LineState{"ka", 2, 0}, false);
+    model.AfterEdit(LineState{"ka", 2, 0}, false);
     const std::size_t afterPass = HeapInUse();
     aliases = static_cast<double>(afterAliases - start);
     history = static_cast<double>(afterHistory - afterAliases);

@@ -20,8 +20,8 @@ using bench::Data;
 void BM_TabCycle(benchmark::State& state) {
   Data d(state.range(0), true);
   TypingModel model(d.platform, d.settings, d.Sources());
-  model.OnTimer(LineState{"ka", 2, 0}, false);
-  LineState line = *model.OnTimer(LineState{"ka", 2, 0}, false).state;
+  model.AfterEdit(LineState{"ka", 2, 0}, false);
+  LineState line = *model.AfterEdit(LineState{"ka", 2, 0}, false).state;
   for (auto _ : state) {
     TypingReaction r = model.OnChar('\t', line, false);
     line = *r.state;
@@ -55,7 +55,7 @@ void DropDownFill(benchmark::State& state, int mode, const std::string& line) {
   Data d(state.range(0), true);
   d.settings.Type.EasyType = 1;
   TypingModel model(d.platform, d.settings, d.Sources());
-  model.OnTimer(LineState{"ka", 2, 0}, false);
+  model.AfterEdit(LineState{"ka", 2, 0}, false);
   d.settings.Type.EasyType = mode;
   for (auto _ : state) {
     CandidateList items = model.DropDownItems(line, line.size());

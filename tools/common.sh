@@ -110,7 +110,7 @@ korvex_shipped_copy() {  # build-folder bin-folder
   rm -rf "$bin"
   mkdir -p "$bin"
   cp -r "$build"/bin/Lang "$build"/bin/Plugins "$build"/bin/Plugins.ini "$bin"/
-  for exe in korvex.exe korvex_floor.exe korvex_wine_bench.exe; do
+  for exe in korvex.exe korvex_floor.exe korvex_bare_floor.exe korvex_wine_bench.exe; do
     x86_64-w64-mingw32-strip --strip-debug -o "$bin/$exe" "$build/bin/$exe"
   done
   for dll in "$bin"/Plugins/*.dll; do x86_64-w64-mingw32-strip --strip-debug "$dll"; done

@@ -34,7 +34,7 @@ import collections, statistics, sys
 marks, totals = sys.argv[1], sys.argv[2]
 runs = collections.defaultdict(list)  # (data set, program) -> [[(phase, ms)], ...]
 for line in open(marks):
-    who, phase, ms = line.split()
+    who, phase, ms = line.split()[:3]
     folder, program = who.split("/")
     key = (folder.replace("korvex-bench-", ""), program)
     if phase == "program":

@@ -1,15 +1,21 @@
 // The floor Korvex is measured against: the least a tray program of its kind does. It loads the
-// system libraries korvex.exe imports, creates a hidden window with an edit control and a tray
+// system libraries of a tray program, creates a hidden window with an edit control and a tray
 // icon, and exits on WM_CLOSE. The hotkey message shows the window, empties the edit and focuses
-// it; Esc in the edit hides it again: the floor of the hotkey-to-console figure.
+// it; Esc in the edit hides it again: the floor of the hotkey-to-console figure, and the edit's
+// echo of a typed character the floor of a keystroke's completion.
 //   korvex_floor.exe            runs until closed
 //   korvex_floor.exe --close    closes itself as soon as its message loop runs
+// Built twice: korvex_bare_floor.exe imports what any tray program does (user32, gdi32, kernel32,
+// shell32, advapi32, winmm, the C runtime); korvex_floor.exe also comctl32 and ole32, which
+// Korvex's dialog and pickers use.
 #include <windows.h>
 
-#include <commctrl.h>
 #include <mmsystem.h>
-#include <objbase.h>
 #include <shellapi.h>
+#ifndef KORVEX_BARE_FLOOR
+#include <commctrl.h>
+#include <objbase.h>
+#endif
 
 #include <cstring>
 
@@ -24,16 +30,17 @@ HWND g_window = nullptr;
 HWND g_edit = nullptr;
 WNDPROC g_editDefault = nullptr;
 
-// One function of each library korvex.exe imports, so the loader maps the same set: a floor
-// without them would start faster for a reason that is not Korvex's to remove.
+// One function of each library, so the loader maps the whole set.
 void* volatile g_imports[] = {
-    reinterpret_cast<void*>(&RegOpenKeyExA),         // advapi32
+    reinterpret_cast<void*>(&RegOpenKeyExA),  // advapi32
+#ifndef KORVEX_BARE_FLOOR
     reinterpret_cast<void*>(&InitCommonControlsEx),  // comctl32
     reinterpret_cast<void*>(&CoTaskMemFree),         // ole32
-    reinterpret_cast<void*>(&CreateSolidBrush),      // gdi32
-    reinterpret_cast<void*>(&Shell_NotifyIconA),     // shell32
-    reinterpret_cast<void*>(&PlaySoundA),            // winmm
-    reinterpret_cast<void*>(&std::strlen),           // the C runtime
+#endif
+    reinterpret_cast<void*>(&CreateSolidBrush),   // gdi32
+    reinterpret_cast<void*>(&Shell_NotifyIconA),  // shell32
+    reinterpret_cast<void*>(&PlaySoundA),         // winmm
+    reinterpret_cast<void*>(&std::strlen),        // the C runtime
 };
 
 LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -41,7 +48,12 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     ShowWindow(g_window, SW_HIDE);
     return 0;
   }
-  return CallWindowProcA(g_editDefault, hwnd, msg, wp, lp);
+  if (msg == WM_CHAR) kvx::MarkPhase("key");
+  const LRESULT result = CallWindowProcA(g_editDefault, hwnd, msg, wp, lp);
+  // The echo's phases, as Korvex marks a keystroke's.
+  if (msg == WM_CHAR) kvx::MarkLineWritten();
+  if (msg == WM_PAINT) kvx::MarkPainted();
+  return result;
 }
 
 void TrayIcon(DWORD action) {

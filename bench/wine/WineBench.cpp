@@ -1,8 +1,10 @@
-// Measures korvex.exe against the floor program under the same system (Wine here), as a user
+// Measures korvex.exe against the floor programs under the same system (Wine here), as a user
 // meets it: start-up to the message loop and exit, peak memory, hotkey to a console that shows a
-// typed character, and Alt+Down to a shown list. Prints "name value" lines; tools/bench.sh
-// turns them into the table.
-//   korvex_wine_bench.exe <folder of korvex.exe> [rounds] [parts: startup,memory,hotkey,altdown]
+// typed character, a keystroke to its completion on the screen, and Alt+Down to a shown list.
+// Prints "name value" lines; tools/bench.sh turns them into the table. With KORVEX_PHASES set,
+// the keystroke rounds add when each key was posted and seen to the programs' phase marks.
+//   korvex_wine_bench.exe <folder of korvex.exe> [rounds]
+//                         [parts: startup,memory,hotkey,keystroke,altdown]
 #include <windows.h>
 
 #include <psapi.h>
@@ -61,12 +63,12 @@ std::string Word(std::mt19937& rng, int minLength, int maxLength) {
 }
 
 // The data a long-time user has: aliases with paths, parameters and comments, and a history of
-// lines run.
-std::string AliasFile(int count) {
+// lines run. Alias names begin with `prefix`.
+std::string AliasFile(int count, const std::string& prefix = "") {
   std::mt19937 rng(7);
   std::string text;
   for (int i = 0; i < count; ++i) {
-    text += Word(rng, 3, 10) + "|c:\\Program Files\\" + Word(rng, 4, 12) +
+    text += prefix + Word(rng, 3, 10) + "|c:\\Program Files\\" + Word(rng, 4, 12) +
             "\\app.exe|%1|c:\\work|3||1||" + Word(rng, 5, 20) + "\r\n";
   }
   return text;
@@ -91,17 +93,23 @@ class Install {
     CreateDirectoryA(folder_.c_str(), nullptr);
     CreateDirectoryA((folder_ + "Lang").c_str(), nullptr);
     CreateDirectoryA((folder_ + "Plugins").c_str(), nullptr);
-    for (const char* file : {"korvex.exe", "korvex_floor.exe", "Plugins.ini"}) {
+    for (const char* file :
+         {"korvex.exe", "korvex_floor.exe", "korvex_bare_floor.exe", "Plugins.ini"}) {
       CopyFileA((bin + file).c_str(), (folder_ + file).c_str(), FALSE);
     }
     CopyFolder(bin + "Lang\\", folder_ + "Lang\\");
     CopyFolder(bin + "Plugins\\", folder_ + "Plugins\\");
   }
   const std::string& folder() const { return folder_; }
-  void Data(const std::string& settings, int aliases, int history) const {
+  // Gives the size of the two data files.
+  std::size_t Data(const std::string& settings, int aliases, int history,
+                   const std::string& aliasPrefix = "") const {
+    const std::string aliasFile = AliasFile(aliases, aliasPrefix);
+    const std::string historyFile = HistoryFile(history);
     WriteFile(folder_ + "Korvex.ini", settings);
-    WriteFile(folder_ + "Config.ini", AliasFile(aliases));
-    WriteFile(folder_ + "History.ini", HistoryFile(history));
+    WriteFile(folder_ + "Config.ini", aliasFile);
+    WriteFile(folder_ + "History.ini", historyFile);
+    return aliasFile.size() + historyFile.size();
   }
   void NoPlugins() const { DeleteFileA((folder_ + "Plugins.ini").c_str()); }
 
@@ -159,22 +167,50 @@ struct Peak {
   double workingSet = -1, pagefile = -1;
 };
 
-Peak PeakMemory(const std::string& folder, const std::string& program, const std::string& args) {
+// Reads the counters until the process has ended.
+Peak PeakUntilExit(HANDLE process) {
   Peak peak;
-  PROCESS_INFORMATION pi = Start(folder, program, args);
-  if (!pi.hProcess) return peak;
   do {
     PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof(counters);
-    if (GetProcessMemoryInfo(pi.hProcess, &counters, sizeof(counters))) {
+    if (GetProcessMemoryInfo(process, &counters, sizeof(counters))) {
       peak.workingSet =
           std::max(peak.workingSet, static_cast<double>(counters.PeakWorkingSetSize) / 1024);
       peak.pagefile =
           std::max(peak.pagefile, static_cast<double>(counters.PeakPagefileUsage) / 1024);
     }
-  } while (WaitForSingleObject(pi.hProcess, 1) == WAIT_TIMEOUT);
+  } while (WaitForSingleObject(process, 1) == WAIT_TIMEOUT);
+  return peak;
+}
+
+Peak PeakMemory(const std::string& folder, const std::string& program, const std::string& args) {
+  PROCESS_INFORMATION pi = Start(folder, program, args);
+  if (!pi.hProcess) return {};
+  const Peak peak = PeakUntilExit(pi.hProcess);
   Release(pi);
   return peak;
+}
+
+// A phase mark of the benchmark's own beside the program's (console/StartupPhases.h): the same
+// line, in milliseconds since the program's process was created.
+void MarkFor(HANDLE process, const std::string& who, const char* phase) {
+  static const std::string path = [] {
+    char p[MAX_PATH];
+    const DWORD n = GetEnvironmentVariableA("KORVEX_PHASES", p, MAX_PATH);
+    return n > 0 && n < MAX_PATH ? std::string(p, n) : std::string();
+  }();
+  if (path.empty()) return;
+  FILETIME created, exited, kernel, user, now;
+  if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return;
+  GetSystemTimeAsFileTime(&now);
+  const auto ticks = [](FILETIME t) {
+    return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+  };
+  if (FILE* out = std::fopen(path.c_str(), "a")) {
+    std::fprintf(out, "%s %s %.2f\n", who.c_str(), phase,
+                 static_cast<double>(ticks(now) - ticks(created)) / 10000.0);
+    std::fclose(out);
+  }
 }
 
 HWND ProcessWindow(DWORD pid, const char* cls) {
@@ -194,17 +230,23 @@ bool WaitFor(const std::function<bool()>& condition, double boundMs = 20000) {
 class Session {
  public:
   Session(const std::string& folder, const std::string& program, const char* windowClass) {
+    // "<folder>/<program>", as the program's own phase marks name it.
+    const std::string trimmed = folder.substr(0, folder.size() - 1);
+    who_ = trimmed.substr(trimmed.rfind('\\') + 1) + "/" + program;
     pi_ = Start(folder, program, "");
     WaitForInputIdle(pi_.hProcess, 30000);
     WaitFor([&] { return (window_ = ProcessWindow(pi_.dwProcessId, windowClass)) != nullptr; });
     edit_ = FindWindowExA(window_, nullptr, "Edit", nullptr);
     Settle();
   }
-  ~Session() {
+  ~Session() { Close(); }
+  // Closes the program; its peak memory over the whole session, exit included.
+  Peak Close() {
+    if (!pi_.hProcess) return {};
     PostMessageA(window_, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(pi_.hProcess, 30000) != WAIT_OBJECT_0)
-      TerminateProcess(pi_.hProcess, 1);
+    Peak peak = PeakUntilExit(pi_.hProcess);
     Release(pi_);
+    return peak;
   }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -235,14 +277,38 @@ class Session {
     return ok ? t1 - t0 : -1;
   }
 
-  // Whether the input field shows a typed character: marks in three columns or more of its left
-  // part (the caret of an empty line makes one) beside a right half of one colour, the field's
-  // background.
-  bool EditShowsText() const {
+  // From a character posted to the console's input field, shown with an empty line, until the
+  // screen shows what typing it gives: with `completes`, a completion (the completed tail is
+  // selected, so the selection's colour shows), otherwise the character itself. Esc hides the
+  // console again.
+  double KeystrokeToScreen(char character, bool completes) const {
+    MarkFor(pi_.hProcess, who_, "posted");
+    const double t0 = Now();
+    PostMessageA(edit_, WM_CHAR, static_cast<unsigned char>(character), 1);
+    const bool ok =
+        WaitFor([&] { return completes ? EditShowsSelection() : EditShowsText(); }, 2000);
+    const double t1 = Now();
+    MarkFor(pi_.hProcess, who_, "seen");
+    PostMessageA(edit_, WM_KEYDOWN, VK_ESCAPE, 1);
+    WaitFor([&] { return !IsWindowVisible(window_); });
+    Settle();
+    return ok ? t1 - t0 : -1;
+  }
+
+  // The input field's pixels as the screen shows them, row by row.
+  struct Pixels {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> rgb;
+    std::uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(y) * width + x]; }
+  };
+  Pixels EditPixels() const {
     RECT r;
     GetWindowRect(edit_, &r);
-    const int width = r.right - r.left, height = r.bottom - r.top;
-    if (width < 16 || height < 4) return false;
+    Pixels p;
+    p.width = r.right - r.left;
+    p.height = r.bottom - r.top;
+    if (p.width < 16 || p.height < 4) return {};
+    const int width = p.width, height = p.height;
     const HDC screen = GetDC(nullptr);
     const HDC memory = CreateCompatibleDC(screen);
     const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
@@ -255,14 +321,23 @@ class Session {
     info.bmiHeader.biHeight = -height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-    GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+    p.rgb.resize(static_cast<std::size_t>(width) * height);
+    GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), p.rgb.data(), &info, DIB_RGB_COLORS);
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
-    const std::uint32_t background =
-        pixels[static_cast<std::size_t>(height / 2) * width + width - 3];
-    const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; };
+    return p;
+  }
+
+  // Whether the input field shows a typed character: marks in three columns or more of its left
+  // part (the caret of an empty line makes one) beside a right half of one colour, the field's
+  // background.
+  bool EditShowsText() const {
+    const Pixels p = EditPixels();
+    const int width = p.width, height = p.height;
+    if (width == 0) return false;
+    const std::uint32_t background = p.at(width - 3, height / 2);
+    const auto at = [&](int x, int y) { return p.at(x, y); };
     for (int y = 1; y < height - 1; ++y) {
       for (int x = width / 2; x < width - 2; ++x) {
         if (at(x, y) != background) return false;
@@ -278,6 +353,19 @@ class Session {
       }
     }
     return marked >= 3;
+  }
+
+  // Whether the input field shows a selection: three columns or more of the selection's colour.
+  bool EditShowsSelection() const {
+    const Pixels p = EditPixels();
+    const COLORREF c = GetSysColor(COLOR_HIGHLIGHT);
+    // The screen's pixels are 0x00RRGGBB; a COLORREF is 0x00BBGGRR.
+    const std::uint32_t highlight = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+    int columns = 0;
+    for (int x = 0; x < p.width; ++x) {
+      if (p.at(x, p.height / 2) == highlight) ++columns;
+    }
+    return columns >= 3;
   }
 
   // From Alt+Down in the console until the dropdown list shows; Esc in the list closes it again.
@@ -305,6 +393,7 @@ class Session {
   }
 
  private:
+  std::string who_;
   PROCESS_INFORMATION pi_{};
   HWND window_ = nullptr;
   HWND edit_ = nullptr;
@@ -324,49 +413,94 @@ int main(int argc, char** argv) {
   std::string bin = argv[1];
   if (bin.back() != '\\') bin += '\\';
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
-  const std::string parts = argc > 3 ? argv[3] : "startup,memory,hotkey,altdown";
+  const std::string parts = argc > 3 ? argv[3] : "startup,memory,hotkey,keystroke,altdown";
   auto wanted = [&](const char* part) { return parts.find(part) != std::string::npos; };
-  constexpr int kData = 10000;
+  constexpr int kData = 10000, kLargeData = 100000;
 
-  // Start-up and exit, interleaved so both see the same machine; then the per-phase variants:
-  // each differs from the full start by one part of the data.
+  // Start-up and exit, interleaved so all see the same machine; then the per-phase variants:
+  // each differs from the full start by one part of the data. Two floors: the bare tray program,
+  // and the project's, which also imports comctl32 and ole32.
   {
     Install full(bin, "full"), bare(bin, "bare"), aliases(bin, "aliases"), history(bin, "history"),
-        plugins(bin, "noplugins");
-    full.Data(kQuietStart, kData, kData);
+        plugins(bin, "noplugins"), large(bin, "large");
+    const std::size_t fullBytes = full.Data(kQuietStart, kData, kData);
     bare.Data(kQuietStart, 0, 0);
     aliases.Data(kQuietStart, kData, 0);
     history.Data(kQuietStart, 0, kData);
     plugins.Data(kQuietStart, kData, kData);
     plugins.NoPlugins();
-    std::vector<double> floor, korvex, empty, onlyAliases, onlyHistory, noPlugins;
+    const std::size_t largeBytes = large.Data(kQuietStart, kLargeData, kLargeData);
+    std::vector<double> floor, bareFloor, korvex, korvexLarge, empty, onlyAliases, onlyHistory,
+        noPlugins;
     for (int i = 0; wanted("startup") && i < rounds; ++i) {
+      bareFloor.push_back(StartAndExit(full.folder(), "korvex_bare_floor.exe", "--close"));
       floor.push_back(StartAndExit(full.folder(), "korvex_floor.exe", "--close"));
       korvex.push_back(StartAndExit(full.folder(), "korvex.exe", "--exec=/exit"));
+      korvexLarge.push_back(StartAndExit(large.folder(), "korvex.exe", "--exec=/exit"));
       empty.push_back(StartAndExit(bare.folder(), "korvex.exe", "--exec=/exit"));
       onlyAliases.push_back(StartAndExit(aliases.folder(), "korvex.exe", "--exec=/exit"));
       onlyHistory.push_back(StartAndExit(history.folder(), "korvex.exe", "--exec=/exit"));
       noPlugins.push_back(StartAndExit(plugins.folder(), "korvex.exe", "--exec=/exit"));
     }
     if (wanted("startup")) {
+      Report("startup_bare_floor_ms", Median(bareFloor));
       Report("startup_floor_ms", Median(floor));
       Report("startup_korvex_ms", Median(korvex));
+      Report("startup_korvex_100k_ms", Median(korvexLarge));
       Report("startup_korvex_nodata_ms", Median(empty));
       Report("startup_korvex_aliasesonly_ms", Median(onlyAliases));
       Report("startup_korvex_historyonly_ms", Median(onlyHistory));
       Report("startup_korvex_noplugins_ms", Median(noPlugins));
     }
     if (wanted("memory")) {
+      const Peak bareFloorPeak = PeakMemory(full.folder(), "korvex_bare_floor.exe", "--close");
       const Peak floorPeak = PeakMemory(full.folder(), "korvex_floor.exe", "--close");
       const Peak korvexPeak = PeakMemory(full.folder(), "korvex.exe", "--exec=/exit");
+      const Peak largePeak = PeakMemory(large.folder(), "korvex.exe", "--exec=/exit");
       const Peak emptyPeak = PeakMemory(bare.folder(), "korvex.exe", "--exec=/exit");
+      Report("peak_ws_bare_floor_kib", bareFloorPeak.workingSet);
       Report("peak_ws_floor_kib", floorPeak.workingSet);
       Report("peak_ws_korvex_kib", korvexPeak.workingSet);
+      Report("peak_ws_korvex_100k_kib", largePeak.workingSet);
       Report("peak_ws_korvex_nodata_kib", emptyPeak.workingSet);
+      Report("peak_pf_bare_floor_kib", bareFloorPeak.pagefile);
       Report("peak_pf_floor_kib", floorPeak.pagefile);
       Report("peak_pf_korvex_kib", korvexPeak.pagefile);
+      Report("peak_pf_korvex_100k_kib", largePeak.pagefile);
       Report("peak_pf_korvex_nodata_kib", emptyPeak.pagefile);
+      Report("data_files_10k_kib", static_cast<double>(fullBytes) / 1024);
+      Report("data_files_100k_kib", static_cast<double>(largeBytes) / 1024);
     }
+  }
+
+  // A keystroke to its completion on the screen, with 1k, 10k and 100k aliases that all match the
+  // typed character (and as many history lines), against the bare floor console's echo of the
+  // same character; the rounds in turn. Each round types the first character of a line. Then
+  // each program's peak memory over the whole session, typing and exit included.
+  if (wanted("keystroke")) {
+    Install floorInstall(bin, "keystroke-floor");
+    floorInstall.Data(kQuietStart, 0, 0);
+    Session floor(floorInstall.folder(), "korvex_bare_floor.exe", "KorvexFloor");
+    std::vector<double> floorTimes;
+    for (int n : {1000, 10000, kLargeData}) {
+      const std::string name = std::to_string(n / 1000) + "k";
+      Install install(bin, "keystroke-" + name);
+      const std::size_t bytes = install.Data(kQuietStart, n, n, "a");
+      Session k(install.folder(), "korvex.exe", "TfrmKVXConsole");
+      std::vector<double> korvex;
+      for (int i = 0; i < rounds; ++i) {
+        k.ShowConsole();
+        korvex.push_back(k.KeystrokeToScreen('a', true));
+        floor.ShowConsole();
+        floorTimes.push_back(floor.KeystrokeToScreen('a', false));
+      }
+      Report(("keystroke_korvex_" + name + "_ms").c_str(), Median(korvex));
+      const Peak peak = k.Close();
+      Report(("peak_ws_korvex_keystroke_" + name + "_kib").c_str(), peak.workingSet);
+      Report(("data_files_keystroke_" + name + "_kib").c_str(), static_cast<double>(bytes) / 1024);
+    }
+    Report("keystroke_floor_ms", Median(floorTimes));
+    Report("peak_ws_bare_floor_keystroke_kib", floor.Close().workingSet);
   }
 
   // Hotkey to a usable console, the aliases reread on every show.

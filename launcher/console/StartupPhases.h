@@ -1,12 +1,15 @@
-// Marks of start-up's phases for the start-up benchmark (tools/startup-phases.sh), compiled in
-// only with KORVEX_PHASE_MARKS (the CMake option of the same name); the program as it ships has
-// none. Each mark appends "<folder>/<program> <phase> <ms since the process was created>" to the
-// file that the environment variable KORVEX_PHASES names.
+// Marks of start-up's phases and of a keystroke's for the benchmarks (tools/startup-phases.sh),
+// compiled in only with KORVEX_PHASE_MARKS (the CMake option of the same name); the program as it
+// ships has none. Each mark appends "<folder>/<program> <phase> <ms since the process was
+// created> <working set KiB> <peak working set KiB>" to the file that the environment variable
+// KORVEX_PHASES names.
 #pragma once
 
 #include <windows.h>
 
 #ifdef KORVEX_PHASE_MARKS
+#include <psapi.h>
+
 #include <cstdio>
 #include <cstring>
 #endif
@@ -40,12 +43,37 @@ inline void MarkPhase(const char* phase) {
   const auto ticks = [](FILETIME t) {
     return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
   };
-  std::fprintf(out, "%s %s %.2f\n", who, phase,
-               static_cast<double>(ticks(now) - ticks(created)) / 10000.0);
+  // From kernel32 by name: an import of psapi would load one more library than the program does.
+  using MemoryInfo = BOOL WINAPI(HANDLE, PROCESS_MEMORY_COUNTERS*, DWORD);
+  static auto* const memoryInfo = reinterpret_cast<MemoryInfo*>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), "K32GetProcessMemoryInfo")));
+  PROCESS_MEMORY_COUNTERS memory{};
+  memory.cb = sizeof(memory);
+  if (memoryInfo) memoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
+  std::fprintf(out, "%s %s %.2f %u %u\n", who, phase,
+               static_cast<double>(ticks(now) - ticks(created)) / 10000.0,
+               static_cast<unsigned>(memory.WorkingSetSize / 1024),
+               static_cast<unsigned>(memory.PeakWorkingSetSize / 1024));
   std::fflush(out);
+}
+// A keystroke's line went into the input field; the field's next paint ends the keystroke.
+inline bool& PaintAwaited() {
+  static bool awaited = false;
+  return awaited;
+}
+inline void MarkLineWritten() {
+  MarkPhase("line");
+  PaintAwaited() = true;
+}
+inline void MarkPainted() {
+  if (!PaintAwaited()) return;
+  PaintAwaited() = false;
+  MarkPhase("painted");
 }
 #else
 inline void MarkPhase(const char*) {}
+inline void MarkLineWritten() {}
+inline void MarkPainted() {}
 #endif
 
 }  // namespace kvx

@@ -9,6 +9,7 @@
 
 #include "console/ConsoleModel.h"
 #include "console/DeadAliasWindowUi.h"
+#include "console/StartupPhases.h"
 #include "core/InternalCommands.h"
 #include "core/Launch.h"
 #include "core/WindowsVersion.h"
@@ -26,8 +27,11 @@ constexpr UINT kTrayMessage = WM_APP + 1;
 constexpr UINT kDrainMessage = WM_APP + 2;
 // The settings dialog's window is gone: free the dialog outside its own message handling.
 constexpr UINT kSettingsClosedMessage = WM_APP + 3;
+// The completion pass owed for a typed character. Posted while the character is handled, it
+// arrives once the edit control has inserted it; a timer would wait for the system's timer
+// granularity (10 to 16 ms on Windows) and let the bare character be painted first.
+constexpr UINT kCompleteMessage = WM_APP + 4;
 
-constexpr UINT_PTR kEasyTypeTimer = 1;
 constexpr UINT_PTR kAutoHideTimer = 2;
 constexpr UINT_PTR kAutoRereadTimer = 3;
 
@@ -119,10 +123,32 @@ std::string TfrmKVXConsole::Text(const char* key) const {
 bool TfrmKVXConsole::ApplyTyping(const TypingReaction& reaction) {
   if (reaction.state) {
     edit_.Set(reaction.state->text, reaction.state->caret, reaction.state->selLength);
+    MarkLineWritten();
   }
-  if (reaction.startTimer) SetTimer(hwnd_, kEasyTypeTimer, 1, nullptr);
-  if (reaction.showHint && reaction.state) hint_.ShowFor(reaction.state->text, hwnd_);
+  if (reaction.completeAfterEdit) OwePass();
+  if (reaction.showHint && reaction.state) {
+    // The completed line is on the screen first: placing and showing the hint takes longer
+    // than the whole pass (under Wine, round trips to the display).
+    UpdateWindow(edit_.Handle());
+    hint_.ShowFor(reaction.state->text, hwnd_);
+    MarkPhase("hint");
+  }
   return !reaction.swallow;
+}
+
+void TfrmKVXConsole::OwePass() {
+  passOwed_ = true;
+  // One message on its way serves every pass owed until it arrives.
+  if (!passPosted_) passPosted_ = PostMessageA(hwnd_, kCompleteMessage, 0, 0) != 0;
+}
+
+void TfrmKVXConsole::RunOwedPass() {
+  if (!passOwed_) return;
+  passOwed_ = false;
+  MarkPhase("deferred");
+  const TypingReaction reaction = typing_.AfterEdit(edit_.State(), core_.flags.shiftMode);
+  MarkPhase("pass");
+  ApplyTyping(reaction);
 }
 
 void TfrmKVXConsole::ApplySettings() {
@@ -233,6 +259,8 @@ void TfrmKVXConsole::SelectEnglishLayout() {
 }
 
 void TfrmKVXConsole::ShowConsole() {
+  // The line the pass was owed for is gone.
+  passOwed_ = false;
   edit_.Set("", 0, 0);
   PlaceConsole();
   ShowWindow(hwnd_, SW_SHOW);
@@ -270,6 +298,8 @@ bool TfrmKVXConsole::CoveredByAnotherWindow() const {
 }
 
 void TfrmKVXConsole::HideConsole() {
+  // A pass would show the hint beside a console that is gone.
+  passOwed_ = false;
   ShowWindow(hwnd_, SW_HIDE);
   hint_.Hide();
   dropDown_.Close();
@@ -410,9 +440,8 @@ void TfrmKVXConsole::OnCopyData(const COPYDATASTRUCT* data) {
 void TfrmKVXConsole::RunShutdown() {
   if (!created_) return;
   created_ = false;
-  for (UINT_PTR timer : {kEasyTypeTimer, kAutoHideTimer, kAutoRereadTimer}) {
-    KillTimer(hwnd_, timer);
-  }
+  passOwed_ = false;
+  for (UINT_PTR timer : {kAutoHideTimer, kAutoRereadTimer}) KillTimer(hwnd_, timer);
   hint_.Hide();
   dropDown_.Destroy();
   hint_.Destroy();
@@ -547,10 +576,6 @@ void TfrmKVXConsole::OnActivateApp(bool active) {
 
 void TfrmKVXConsole::OnTimer(UINT_PTR id) {
   switch (id) {
-    case kEasyTypeTimer:
-      KillTimer(hwnd_, kEasyTypeTimer);
-      ApplyTyping(typing_.OnTimer(edit_.State(), core_.flags.shiftMode));
-      break;
     case kAutoHideTimer:
       KillTimer(hwnd_, kAutoHideTimer);
       HideConsole();
@@ -579,6 +604,29 @@ void TfrmKVXConsole::OnWindowPosChanging(WINDOWPOS* pos) {
 }
 
 LRESULT TfrmKVXConsole::OnEditMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_CHAR:
+    case WM_SYSCHAR:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_MOUSEWHEEL:
+    case WM_CONTEXTMENU:
+      // Keys that come before the owed pass's message (sent, or queued faster than passes run)
+      // find the line that pass leaves, as they would after a slower hand: a Tab cycles through
+      // the candidates of the whole typed head, and no pass runs twice for one character.
+      RunOwedPass();
+      break;
+    case WM_PAINT: {
+      const LRESULT painted = edit_.CallDefault(msg, wp, lp);
+      MarkPainted();
+      return painted;
+    }
+    default:
+      break;
+  }
   if ((msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) && wp == VK_DOWN && OnPopupKey(msg, lp)) return 0;
   switch (msg) {
     case WM_KEYDOWN:
@@ -600,6 +648,7 @@ LRESULT TfrmKVXConsole::OnEditMessage(UINT msg, WPARAM wp, LPARAM lp) {
       commands_.StepHistory(GET_WHEEL_DELTA_WPARAM(wp) > 0);
       return 0;
     case WM_CHAR:
+      MarkPhase("key");
       return OnEditChar(wp, msg, lp);
     case WM_CONTEXTMENU:
       ShowTrayMenu(false);
@@ -643,7 +692,14 @@ LRESULT TfrmKVXConsole::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_COMMAND:
       // Menu commands, also when another program posts them; not the edit's notifications.
-      if (lp == 0) commands_.Run(static_cast<ConsoleMenuId>(LOWORD(wp)));
+      if (lp == 0) {
+        RunOwedPass();
+        commands_.Run(static_cast<ConsoleMenuId>(LOWORD(wp)));
+      }
+      return 0;
+    case kCompleteMessage:
+      passPosted_ = false;
+      RunOwedPass();
       return 0;
     case WM_ACTIVATEAPP:
       OnActivateApp(wp != 0);

@@ -107,6 +107,11 @@ class TfrmKVXConsole final : public Win32Window, public ConsoleView, public Cons
   void SelectEnglishLayout();
   // Applies what EasyType answered; false when the character must not reach the edit control.
   bool ApplyTyping(const TypingReaction& reaction);
+  // A completion pass is owed for the character being typed: it runs when the message posted
+  // for it arrives, after the edit control's handling of the character, or before the field's
+  // next key or click when that comes first. Showing or hiding the console drops it.
+  void OwePass();
+  void RunOwedPass();
   void RegisterConsoleHotKey();
   // Colours, see-through and font of the dropdown and the hint, from the settings.
   void ApplyPopups();
@@ -126,6 +131,8 @@ class TfrmKVXConsole final : public Win32Window, public ConsoleView, public Cons
   bool registryRightsProbed_ = false;
   bool created_ = false;
   bool moveMode_ = false;
+  bool passOwed_ = false;
+  bool passPosted_ = false;  // the message that runs it is on its way
   int autoHideInterval_ = 0;
   std::unique_ptr<TfrmAbout> about_;
   // The settings dialog while it is open; freed once its window is gone.

@@ -71,7 +71,7 @@ TypingReaction TypingModel::OnChar(char ch, const LineState& before, bool shiftM
       s.selLength = 0;
       r.state = s;
     }
-    if (mode == EasyTypeMode::EasyType) r.startTimer = true;
+    if (mode == EasyTypeMode::EasyType) r.completeAfterEdit = true;
   }
 
   if (ch == '\\' && lastCompletion_) {
@@ -88,7 +88,7 @@ TypingReaction TypingModel::OnChar(char ch, const LineState& before, bool shiftM
         s.caret = start;
         r.state = s;
       }
-      if (!(s.caret == 0 && s.selLength == s.text.size())) r.startTimer = true;
+      if (!(s.caret == 0 && s.selLength == s.text.size())) r.completeAfterEdit = true;
     }
   } else if (ch == kCtrlBackspace) {
     r.swallow = true;
@@ -102,7 +102,7 @@ TypingReaction TypingModel::OnChar(char ch, const LineState& before, bool shiftM
   } else if (ch == '"') {
     // A quote starts no pass: quoted names are typed as they are.
   } else if (mode == EasyTypeMode::EasyType) {
-    r.startTimer = true;
+    r.completeAfterEdit = true;
   }
   return r;
 }
@@ -121,19 +121,19 @@ bool TypingModel::BackslashRule(const LineState& s, TypingReaction& r) const {
     return true;
   }
   if (before == ':') {
-    if (easyType) r.startTimer = true;
+    if (easyType) r.completeAfterEdit = true;
     return false;
   }
   if (platform_.DirectoryExists(path)) {
     // The completed folder is accepted and the backslash goes after it, so the next pass lists
     // the folder's entries.
-    if (easyType) r.startTimer = true;
+    if (easyType) r.completeAfterEdit = true;
     r.state = atEnd;
   }
   return false;
 }
 
-TypingReaction TypingModel::OnTimer(const LineState& now, bool shiftMode) {
+TypingReaction TypingModel::AfterEdit(const LineState& now, bool shiftMode) {
   if (Mode() == EasyTypeMode::Off) return {};
   return CompleteForMode(Clamped(now), false, shiftMode);
 }

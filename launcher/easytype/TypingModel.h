@@ -2,8 +2,10 @@
 // advanced space, backspace and backslash keys, Ctrl+Backspace and the undo stack. The console's
 // input field only turns its messages into calls here and applies what comes back:
 //   WM_CHAR          -> OnChar; apply `state`, then let the edit control have the character
-//                       unless `swallow`, then start the 1 ms timer if `startTimer`;
-//   the 1 ms timer   -> stop it, then OnTimer with the line the edit control produced;
+//                       unless `swallow`; if `completeAfterEdit`, a completion pass is owed;
+//   the owed pass    -> AfterEdit with the line the edit control produced, once it has inserted
+//                       the character (the console posts itself a message for it) and before
+//                       it handles anything else the field receives;
 //   Cut, Paste       -> BeforeCutOrPaste with the line before the change;
 //   Undo             -> Undo.
 // Positions are character counts from the start of the line (0 = before the first character).
@@ -41,7 +43,7 @@ enum class EasyTypeMode { Off = 0, EasyType = 1, Linux = 2 };
 struct TypingReaction {
   std::optional<LineState> state;  // set the field to this first
   bool swallow = false;            // the edit control must not see the character
-  bool startTimer = false;         // start the 1 ms EasyType timer
+  bool completeAfterEdit = false;  // run a completion pass once the field has the character
   bool showHint = false;           // show the hint for `state->text` (Hint/ShowHint is on)
 };
 
@@ -63,8 +65,8 @@ class TypingModel {
   // The sources may have been changed where the next pass cannot see it (the settings dialog, a
   // reload): the next pass builds its candidates afresh.
   void SourcesChanged() { basis_.valid = false; }
-  // The 1 ms timer fired (the console has stopped it): complete the line the field now holds.
-  TypingReaction OnTimer(const LineState& now, bool shiftMode);
+  // The edit control has inserted the character: complete the line the field now holds.
+  TypingReaction AfterEdit(const LineState& now, bool shiftMode);
   // Cut and Paste take one snapshot for a run of them, none when typing has not happened since.
   void BeforeCutOrPaste(const LineState& before);
   // The line before the last snapshot, or nothing when there is none or undo is off.

@@ -346,11 +346,11 @@ TEST_F(TypingTest, APassAfterOneMoreCharacterFindsWhatARebuildFinds) {
     };
     TypingModel model(platform, local, sources);
     const std::string first = c.first, second = c.second;
-    model.OnTimer({first, first.size(), 0}, false);
+    model.AfterEdit({first, first.size(), 0}, false);
     if (c.between) c.between(model, local);
-    model.OnTimer({second, second.size(), 0}, false);
+    model.AfterEdit({second, second.size(), 0}, false);
     TypingModel fresh(platform, local, sources);
-    fresh.OnTimer({second, second.size(), 0}, false);
+    fresh.AfterEdit({second, second.size(), 0}, false);
     EXPECT_EQ(model.candidates(), fresh.candidates()) << c.name;
   }
 }

@@ -96,7 +96,7 @@ class TypingDriver {
     const TypingReaction r = model_.OnChar(ch, field_.Get(), shift);
     Apply(r);
     if (!r.swallow && ch != '\t') field_.Type(ch);
-    if (r.startTimer) Apply(model_.OnTimer(field_.Get(), shift));
+    if (r.completeAfterEdit) Apply(model_.AfterEdit(field_.Get(), shift));
   }
 
  private:

@@ -194,6 +194,39 @@ TEST_F(Popups, DropDownPutsThePickedItemIntoTheLine) {
   Close(r);
 }
 
+TEST_F(Popups, CharactersQueuedAheadOfTheirCompletionCompleteAsWhenTypedOneByOne) {
+  Running& r = StartWithConsoleAt(300);
+  const HWND edit = EditOf(r.console);
+  // Queued at once, as a fast hand or another program queues them: sent without waiting, they
+  // come before anything posted.
+  const auto queue = [&](std::initializer_list<char> keys) {
+    for (char c : keys) SendNotifyMessageA(edit, WM_CHAR, static_cast<WPARAM>(c), 1);
+  };
+  // Everything queued before has been handled once a posted End has put the caret at the end.
+  const auto drained = [&] {
+    PostMessageA(edit, WM_KEYDOWN, VK_END, 1);
+    return WaitFor([&] {
+      const auto [start, end] = Selection(r.console);
+      return start == end && end == EditContent(r.console).size();
+    });
+  };
+  // A Tab behind the characters cycles through the candidates of the whole typed head: the
+  // characters' pass runs before it.
+  queue({'c', 'a', '\t'});
+  ASSERT_TRUE(WaitFor([&] { return EditContent(r.console) == "calendar"; }));
+  EXPECT_EQ(Selection(r.console), (std::pair<DWORD, DWORD>{2, 8}));
+  ASSERT_TRUE(drained());
+  EXPECT_EQ(EditContent(r.console), "calendar");
+
+  // Each character's pass runs once: a second pass for the same line would go on to calendar.
+  Show(r);
+  queue({'c', 'a'});
+  ASSERT_TRUE(WaitFor([&] { return EditContent(r.console) == "calc"; }));
+  ASSERT_TRUE(drained());
+  EXPECT_EQ(EditContent(r.console), "calc");
+  Close(r);
+}
+
 TEST_F(Popups, EnterEndsTheTabCycle) {
   Running& r = StartWithConsoleAt(300);
   Type(r.console, "ca");
