@@ -2,7 +2,8 @@
 # Measures the performance budgets and prints one table: the native figures from the optimised
 # `bench` build, and korvex.exe against the floor programs under Wine (Xvfb with openbox, as
 # without a window manager Wine waits about 1.8 s on every show and hide). Writes the plot of the
-# completion pass and the dropdown fill against the number of candidates.
+# completion pass and the dropdown fill against the number of candidates, and of a keystroke under
+# Wine against the number of candidates.
 #   tools/bench.sh [rounds]        (results in build/bench-results/)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -28,6 +29,6 @@ korvex_start_wine "$KORVEX_ROOT/build/win64/bench-wineprefix"
 "$KORVEX_WINE64" "$bin/korvex_wine_bench.exe" "$(korvex_wine_path "$bin")\\" \
   "$rounds" </dev/null >"$out/wine.txt" 2>"$out/wine-errors.txt"
 
-python3 tools/bench_report.py "$out/native.json" "$out/wine.txt" "$out/plot.svg" |
-  tee "$out/table.md"
-echo "plot: $out/plot.svg"
+python3 tools/bench_report.py "$out/native.json" "$out/wine.txt" "$out/plot.svg" \
+  "$out/keystroke.svg" | tee "$out/table.md"
+echo "plots: $out/plot.svg $out/keystroke.svg"

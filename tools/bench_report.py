@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Turns the native benchmark results (Google Benchmark JSON) and the Wine driver's figures into
 one table of the performance budgets, and draws the completion pass and the dropdown fill against
-the number of candidates as an SVG.
+the number of candidates as an SVG, and the keystroke under Wine against the number of candidates
+as another.
 
-    bench_report.py native.json wine.txt plot.svg
+    bench_report.py native.json wine.txt plot.svg [keystroke.svg]
 """
 import json
 import math
@@ -74,13 +75,25 @@ def table(native, wine):
         n("BM_HistoryAddAndSave/10000"), "ms", "", 0, None, (2, "ms"))
     w = lambda key: wine.get(key, float("nan"))
     row(rows, "Wine", "start-up and exit, 10k aliases + 10k history", w("startup_korvex_ms"), "ms",
-        "floor tray program", w("startup_floor_ms"), 1.1)
+        "bare tray program", w("startup_bare_floor_ms"), 1.1)
+    row(rows, "Wine", "start-up and exit, 100k aliases + 100k history", w("startup_korvex_100k_ms"),
+        "ms", "bare tray program", w("startup_bare_floor_ms"), 1.15)
+    row(rows, "Wine", "start-up and exit, 10k aliases + 10k history", w("startup_korvex_ms"), "ms",
+        "the project's floor", w("startup_floor_ms"), 1.1)
     row(rows, "Wine", "peak working set", w("peak_ws_korvex_kib") / 1024, "MiB", "floor",
         w("peak_ws_floor_kib") / 1024, 1.3)
     row(rows, "Wine", "peak pagefile usage", w("peak_pf_korvex_kib") / 1024, "MiB", "floor",
         w("peak_pf_floor_kib") / 1024, 1.3)
     row(rows, "Wine", "hotkey to the typed character on the screen (RereadHotKey on)",
         w("hotkey_korvex_ms"), "ms", "floor console", w("hotkey_floor_ms"), 1.1)
+    for n, budget, absolute in [("1k", None, None), ("10k", 1.5, None), ("100k", 3, (5, "ms"))]:
+        row(rows, "Wine", f"keystroke to its completion on the screen, {n} aliases all matching",
+            w(f"keystroke_korvex_{n}_ms"), "ms", "floor console's echo", w("keystroke_floor_ms"),
+            budget, absolute)
+    for n, budget in [("10k", None), ("100k", 1.25)]:
+        row(rows, "Wine", f"peak working set above the bare floor, {n} + {n}, typed",
+            (w(f"peak_ws_korvex_keystroke_{n}_kib") - w("peak_ws_bare_floor_keystroke_kib")) / 1024,
+            "MiB", "data files", w(f"data_files_keystroke_{n}_kib") / 1024, budget)
     row(rows, "Wine", "Alt+Down to shown list, 20k history lines",
         w("altdown_history20000_ms"), "ms", "10 lines", w("altdown_history10_ms"), 1.2)
     row(rows, "Wine", "Alt+Down to shown list, 20k history lines",
@@ -93,12 +106,14 @@ def breakdown(native, wine):
     w = lambda key: wine.get(key, float("nan"))
     full = w("startup_korvex_ms")
     lines = [
-        ("floor tray program", w("startup_floor_ms")),
+        ("bare tray program", w("startup_bare_floor_ms")),
+        ("the project's floor (also comctl32 and ole32)", w("startup_floor_ms")),
         ("Korvex, no data, shipped plug-ins", w("startup_korvex_nodata_ms")),
         ("Korvex, 10k aliases only", w("startup_korvex_aliasesonly_ms")),
         ("Korvex, 10k history only", w("startup_korvex_historyonly_ms")),
         ("Korvex, 10k + 10k, no plug-ins", w("startup_korvex_noplugins_ms")),
         ("Korvex, 10k + 10k, shipped plug-ins", full),
+        ("Korvex, 100k + 100k, shipped plug-ins", w("startup_korvex_100k_ms")),
     ]
     out = ["| start-up variant (Wine) | ms |", "|---|---:|"]
     out += [f"| {name} | {value:.1f} |" for name, value in lines]
@@ -117,10 +132,17 @@ def breakdown(native, wine):
                         ("the alias list's load", "BM_AliasFileLoad/100000")]:
         out.append(f"| {label} | {n(name):.3f} |")
     out += ["", "| peak memory (Wine) | working set MiB | pagefile MiB |", "|---|---:|---:|"]
-    for who, key in [("floor", "floor"), ("Korvex, no data", "korvex_nodata"),
-                     ("Korvex, 10k + 10k", "korvex")]:
+    for who, key in [("bare tray program", "bare_floor"), ("the project's floor", "floor"),
+                     ("Korvex, no data", "korvex_nodata"), ("Korvex, 10k + 10k", "korvex"),
+                     ("Korvex, 100k + 100k", "korvex_100k")]:
         out.append(f"| {who} | {w('peak_ws_' + key + '_kib') / 1024:.1f} | "
                    f"{w('peak_pf_' + key + '_kib') / 1024:.1f} |")
+    out += ["", "| typed and closed (Wine), aliases all matching | peak working set MiB "
+            "| data files MiB |", "|---|---:|---:|",
+            f"| bare floor console, typed | {w('peak_ws_bare_floor_keystroke_kib') / 1024:.1f} | |"]
+    for n in ["1k", "10k", "100k"]:
+        out.append(f"| Korvex, {n} + {n} | {w(f'peak_ws_korvex_keystroke_{n}_kib') / 1024:.1f} | "
+                   f"{w(f'data_files_keystroke_{n}_kib') / 1024:.1f} |")
     return out
 
 
@@ -192,6 +214,58 @@ def svg(native, path):
         f.write("\n".join(out) + "\n")
 
 
+def keystroke_svg(wine, path):
+    """Keystroke to its completion on the screen under Wine against the number of candidates,
+    with the floor console's echo of the same character."""
+    points = [(n, wine.get(f"keystroke_korvex_{k}_ms", float("nan")))
+              for n, k in [(1000, "1k"), (10000, "10k"), (100000, "100k")]]
+    points = [(n, ms) for n, ms in points if ms > 0]
+    floor = wine.get("keystroke_floor_ms", float("nan"))
+    if not points or not floor > 0:
+        return
+    width, height, left, right, top, bottom = 720, 360, 70, 230, 30, 50
+    y1 = max([ms for _, ms in points] + [floor, 5.0]) * 1.15
+    px = lambda n: left + (math.log10(n) - 3) / 2 * (width - left - right)
+    py = lambda ms: height - bottom - ms / y1 * (height - top - bottom)
+    out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
+           f'font-family="sans-serif" font-size="11">',
+           f'<rect width="{width}" height="{height}" fill="white"/>',
+           f'<text x="{left}" y="18" font-size="13">Keystroke to its completion on the screen '
+           f'(Wine, median) against the candidates</text>']
+    for n in (1000, 10000, 100000):
+        x = px(n)
+        out.append(f'<line x1="{x:.1f}" y1="{top}" x2="{x:.1f}" y2="{height - bottom}" '
+                   f'stroke="#ddd"/>')
+        out.append(f'<text x="{x:.1f}" y="{height - bottom + 15}" text-anchor="middle">'
+                   f'{n:,}</text>')
+    step = 1 if y1 <= 10 else 5
+    for ms in range(0, int(y1) + 1, step):
+        y = py(ms)
+        out.append(f'<line x1="{left}" y1="{y:.1f}" x2="{width - right}" y2="{y:.1f}" '
+                   f'stroke="#ddd"/>')
+        out.append(f'<text x="{left - 5}" y="{y + 4:.1f}" text-anchor="end">{ms} ms</text>')
+    out.append(f'<text x="{(left + width - right) / 2}" y="{height - 12}" text-anchor="middle">'
+               f'aliases, all matching the typed character</text>')
+    curves = [("Korvex", points, "#d62728"),
+              ("floor console's echo", [(1000, floor), (100000, floor)], "#7f7f7f"),
+              ("3x the echo", [(1000, 3 * floor), (100000, 3 * floor)], "#bcbd22"),
+              ("5 ms", [(1000, 5.0), (100000, 5.0)], "#9467bd")]
+    for i, (label, s, colour) in enumerate(curves):
+        d = " ".join(f"{'M' if j == 0 else 'L'}{px(n):.1f},{py(ms):.1f}"
+                     for j, (n, ms) in enumerate(s))
+        out.append(f'<path d="{d}" fill="none" stroke="{colour}" stroke-width="2"/>')
+        if label == "Korvex":
+            for n, ms in s:
+                out.append(f'<circle cx="{px(n):.1f}" cy="{py(ms):.1f}" r="3" fill="{colour}"/>')
+        ly = top + 10 + i * 18
+        out.append(f'<line x1="{width - right + 10}" y1="{ly}" x2="{width - right + 30}" '
+                   f'y2="{ly}" stroke="{colour}" stroke-width="2"/>')
+        out.append(f'<text x="{width - right + 35}" y="{ly + 4}">{label}</text>')
+    out.append("</svg>")
+    with open(path, "w") as f:
+        f.write("\n".join(out) + "\n")
+
+
 def main():
     native = load_native(sys.argv[1])
     wine = load_wine(sys.argv[2])
@@ -205,6 +279,8 @@ def main():
     print()
     print("\n".join(breakdown(native, wine)))
     svg(native, sys.argv[3])
+    if len(sys.argv) > 4:
+        keystroke_svg(wine, sys.argv[4])
 
 
 if __name__ == "__main__":

@@ -226,7 +226,13 @@ std::string_view LineList::Rejoin() {
     b.Add(offset, length);
     offset += length + 2;
   }
+  // The same lines at the same places, in a new text: the places taken before still lead to
+  // them.
+  std::vector<Edit> edits = std::move(edits_);
+  const std::uint64_t before = revision_;
   Commit(std::move(b));
+  edits_ = std::move(edits);
+  Remember(Edit::Rejoined, before, 0);
   return text_;
 }
 
@@ -235,7 +241,68 @@ void LineList::Commit(Built&& built) {
   text_ = std::move(built.text);
   spans_ = std::move(built.spans);
   far_ = std::move(built.far);
-  Changed();
+  AllNew();
+}
+
+void LineList::Edited(Edit::Kind kind, std::size_t at) {
+  Remember(kind, revision_, at);
+  revision_ = NewRevision();
+}
+
+void LineList::Remember(Edit::Kind kind, std::uint64_t before, std::size_t at) {
+  if (edits_.size() == kEditsKept) edits_.erase(edits_.begin());
+  edits_.push_back({kind, before, at, {}});
+}
+
+void LineList::ErasedMany(std::vector<std::size_t> places) {
+  // A place is looked up among them at every step it is followed through: few are kept.
+  if (places.size() > 4096) return AllNew();
+  Edited(Edit::ErasedMany, 0);
+  edits_.back().places = std::move(places);
+}
+
+void LineList::AllNew() {
+  edits_.clear();
+  revision_ = NewRevision();
+}
+
+std::optional<std::size_t> LineList::PlaceNow(std::uint64_t revision, std::size_t place) const {
+  std::size_t e = edits_.size();
+  if (revision != revision_) {
+    e = 0;
+    while (e < edits_.size() && edits_[e].before != revision) ++e;
+    if (e == edits_.size()) return std::nullopt;
+  }
+  for (; e < edits_.size(); ++e) {
+    const Edit& edit = edits_[e];
+    switch (edit.kind) {
+      case Edit::Inserted:
+        if (place >= edit.at) ++place;
+        break;
+      case Edit::Erased:
+      case Edit::Replaced:
+        if (place == edit.at) return std::nullopt;
+        if (place > edit.at && edit.kind == Edit::Erased) --place;
+        break;
+      case Edit::MovedToTop:
+        if (place == edit.at) {
+          place = 0;
+        } else if (place < edit.at) {
+          ++place;
+        }
+        break;
+      case Edit::ErasedMany: {
+        const auto it = std::lower_bound(edit.places.begin(), edit.places.end(), place);
+        if (it != edit.places.end() && *it == place) return std::nullopt;
+        place -= static_cast<std::size_t>(it - edit.places.begin());
+        break;
+      }
+      case Edit::Rejoined:
+        break;
+    }
+  }
+  if (place >= size()) return std::nullopt;
+  return place;
 }
 
 void LineList::Take(LineList& other) noexcept {
@@ -247,7 +314,7 @@ void LineList::Take(LineList& other) noexcept {
   blockFree_ = other.blockFree_;
   blockNext_ = other.blockNext_;
   other.clear();
-  Changed();
+  AllNew();
 }
 
 std::vector<std::string> LineList::Strings() const {
@@ -284,32 +351,32 @@ LineList::Span LineList::Added(std::string_view line) {
 void LineList::Insert(std::size_t at, std::string_view line) {
   const Span s = Added(line);
   spans_.insert(spans_.begin() + static_cast<std::ptrdiff_t>(at), s);
-  Changed();
+  Edited(Edit::Inserted, at);
 }
 
 void LineList::Replace(std::size_t i, std::string_view line) {
   if (At(spans_[i]) == line) return;
   spans_[i] = Added(line);
-  Changed();
+  Edited(Edit::Replaced, i);
 }
 
 void LineList::Erase(std::size_t i) {
   spans_.erase(spans_.begin() + static_cast<std::ptrdiff_t>(i));
-  Changed();
+  Edited(Edit::Erased, i);
 }
 
 void LineList::MoveToTop(std::size_t i) {
   if (i == 0) return;
   std::rotate(spans_.begin(), spans_.begin() + static_cast<std::ptrdiff_t>(i),
               spans_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-  Changed();
+  Edited(Edit::MovedToTop, i);
 }
 
 void LineList::clear() {
   text_ = std::string();
   spans_ = std::vector<Span>();
   DropAdded();
-  Changed();
+  AllNew();
 }
 
 void LineList::DropAdded() noexcept {

@@ -6,6 +6,10 @@
 // list keeps the lines it was taken from: a line added or replaced goes to blocks of its own that
 // are never moved, and a reorder or an erase moves only places and lengths. Only replacing the
 // whole list (a new text, an assignment, clear, Rejoin) lets go of the old text.
+//
+// A place taken at one revision can be followed to where its line stands now through the last
+// edits, which the list remembers: what refers to lines by their places (completion candidates)
+// needs no copy of them, nor of their addresses, to survive a line added or removed elsewhere.
 #pragma once
 
 #include <algorithm>
@@ -15,6 +19,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,9 +123,20 @@ class LineList {
   // Removes every line for which remove(line) holds; gives how many went.
   template <class Remove>
   std::size_t EraseIf(Remove remove) {
-    const std::size_t gone = std::erase_if(spans_, [&](const Span& s) { return remove(At(s)); });
-    if (gone != 0) Changed();
-    return gone;
+    std::vector<std::size_t> gone;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < spans_.size(); ++i) {
+      if (remove(At(spans_[i]))) {
+        gone.push_back(i);
+      } else {
+        spans_[kept++] = spans_[i];
+      }
+    }
+    if (gone.empty()) return 0;
+    spans_.resize(kept);
+    const std::size_t count = gone.size();
+    ErasedMany(std::move(gone));
+    return count;
   }
   // Line i goes first, the lines before it one place down.
   void MoveToTop(std::size_t i);
@@ -131,7 +147,7 @@ class LineList {
     // A sorted list (every save of a sorted alias file sorts it) is left as it is, revision too.
     if (std::is_sorted(spans_.begin(), spans_.end(), byLine)) return;
     std::stable_sort(spans_.begin(), spans_.end(), byLine);
-    Changed();
+    AllNew();
   }
   void clear();
 
@@ -140,6 +156,10 @@ class LineList {
   // was (a line replaced by itself, the same lines assigned, a sort of sorted lines) is no
   // change: it keeps the number, the views and the text.
   std::uint64_t Revision() const { return revision_; }
+  // Where the line that stood at `place` when the list had `revision` stands now; nothing when
+  // it has gone (erased, replaced, or the whole list assigned, read, sorted or cleared since), or
+  // when more edits were made since than the list remembers.
+  std::optional<std::size_t> PlaceNow(std::uint64_t revision, std::size_t place) const;
 
   friend bool operator==(const LineList& a, const LineList& b);
   friend bool operator==(const LineList& a, const std::vector<std::string>& b);
@@ -175,7 +195,22 @@ class LineList {
   // The text holds the lines in order, each followed by CR LF and nothing else, and no line is
   // kept elsewhere.
   bool IsJoinedText() const;
-  void Changed() { revision_ = NewRevision(); }
+
+  // An edit that moved or removed lines by their places, remembered with the revision it was
+  // made on; Rejoined moved none.
+  struct Edit {
+    enum Kind : std::uint8_t { Inserted, Erased, Replaced, MovedToTop, ErasedMany, Rejoined };
+    Kind kind;
+    std::uint64_t before;
+    std::size_t at = 0;
+    std::vector<std::size_t> places;  // ErasedMany's, ascending
+  };
+  static constexpr std::size_t kEditsKept = 16;
+  void Edited(Edit::Kind kind, std::size_t at);
+  void Remember(Edit::Kind kind, std::uint64_t before, std::size_t at);
+  void ErasedMany(std::vector<std::size_t> places);
+  // Every line is new: no earlier place leads to one of them.
+  void AllNew();
 
   std::string text_;
   std::vector<Span> spans_;
@@ -184,6 +219,7 @@ class LineList {
   std::size_t blockFree_ = 0;  // room left in the last shared block
   char* blockNext_ = nullptr;  // where the next line goes in it
   std::uint64_t revision_ = NewRevision();
+  std::vector<Edit> edits_;  // the last few, oldest first
 
   static std::uint64_t NewRevision();
 };

@@ -1,16 +1,15 @@
-// Completion candidates that refer to the lines they come from instead of copying them: a pass
-// over 100,000 aliases and history entries writes 100,000 references of 20 bytes, not 100,000
-// texts. Texts made for the list itself (plug-in strings, folder entries, names followed by a
-// blank) are kept by the list. A source line that changed after it was added (a reload, a move, a
-// removal) reads as gone: its place, its text's address and its length must all be as they were,
-// so nothing ever reads a text that is no longer there. A line list whose revision is the one it
-// had is known to hold its lines as they were, without a look at them.
+// Completion candidates that refer to the lines they come from instead of copying them, by their
+// places in runs: the candidates of consecutive lines of one list are one run of a few bytes, so
+// a pass over 100,000 aliases that all match holds one run, not 100,000 references. Texts made
+// for the list itself (plug-in strings, folder entries, names followed by a blank, the lines of
+// short string lists) are kept by the list. A line list's line is followed through the edits
+// made since it was added (LineList::PlaceNow); one that has gone (removed, replaced, or the
+// whole list read again) reads as gone, so nothing ever reads a text that is no longer there.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -21,167 +20,198 @@
 
 namespace kvx {
 
+// What of a source line a candidate is: the whole line, or its part before the first bar (an
+// alias's name; empty when the line has no bar).
+enum class LinePart : std::uint8_t { Whole, BeforeBar };
+std::string_view LinePartOf(std::string_view line, LinePart part);
+
 class CandidateList {
  public:
   CandidateList() = default;
   CandidateList(std::initializer_list<std::string_view> texts);
   explicit CandidateList(const std::vector<std::string>& texts);
 
-  std::size_t size() const { return refs_.size(); }
-  bool empty() const { return refs_.empty(); }
-  // The text of candidate i, or nothing when its source line has changed since it was added.
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  // The text of candidate i, or nothing when its source line has gone since it was added.
   std::optional<std::string_view> At(std::size_t i) const;
   // Every text still there, in order.
   std::vector<std::string> Texts() const;
 
   // Empties the list; the storage stays for the next pass.
   void Clear();
-  // Room for so many candidates, so a long list is not moved as it grows.
-  void Reserve(std::size_t count) { refs_.reserve(count); }
-  void Truncate(std::size_t count);
-  // The first `length` characters of source[index], referred to.
-  [[gnu::always_inline]] void AddLine(const std::vector<std::string>& source, std::size_t index,
-                                      std::size_t length) {
-    Refer(SlotOf(Source{Tagged(&source, false), 0}), source[index], index, length);
+  // The part of line `place` of `source`, referred to. A line taken BeforeBar holds a bar.
+  [[gnu::always_inline]] void AddLine(const LineList& source, std::size_t place, LinePart part) {
+    if (!runs_.empty() && &source == lastList_ && source.Revision() == lastRevision_) {
+      Run& last = runs_.back();
+      if (last.source == lastSource_ && last.part == part && Extends(last, place)) {
+        ++size_;
+        return;
+      }
+    }
+    AddRun(source, place, part);
   }
-  [[gnu::always_inline]] void AddLine(const LineList& source, std::size_t index,
-                                      std::size_t length) {
-    Refer(SlotOf(Source{Tagged(&source, true), source.Revision()}), source[index], index, length);
+  // The first `length` characters of source[place], copied: such lists are short.
+  void AddLine(const std::vector<std::string>& source, std::size_t place, std::size_t length) {
+    AddText(std::string_view(source[place]).substr(0, length));
   }
   // Copies every text still referred to into the list, so the sources may change under it.
   void Pin();
   // A text that lives nowhere else, copied into the list.
   void AddText(std::string_view text);
   // Appends, in order, the candidates [from, to) of another list that are still there and whose
-  // first min(n, length) characters `keep` accepts. Each source is looked at once, not once a
-  // candidate: narrowing 100,000 candidates is one walk over their references.
+  // first min(n, length) characters `keep` accepts.
   template <class Keep>
   void AddMatching(const CandidateList& other, std::size_t from, std::size_t to, std::size_t n,
                    Keep keep) {
-    std::uint8_t mapped[kMaxSources + 1];
-    bool unchanged[kMaxSources + 1];
-    for (std::size_t s = 0; s < other.sources_.size(); ++s) {
-      mapped[s + 1] = SlotOf(other.sources_[s]);
-      unchanged[s + 1] = other.Unchanged(other.sources_[s]);
-    }
-    for (std::size_t i = from; i < to; ++i) {
-      const Ref& r = other.refs_[i];
-      const std::size_t length = std::min<std::size_t>(n, r.length);
-      if (!r.slot) {
-        const std::string_view text(other.own_.data() + r.index, r.length);
-        if (keep(text.substr(0, length))) AddText(text);
+    if (from >= to) return;
+    for (std::size_t r = other.RunOf(from), i = from; i < to; ++r) {
+      const Run& run = other.runs_[r];
+      const std::size_t end = std::min(other.RunEnd(r), to);
+      const Source* source = run.source ? &other.sources_[run.source - 1] : nullptr;
+      if (!source || source->list->Revision() != source->revision) {
+        // Own texts, and lines followed through the edits since: one at a time.
+        other.Walk(i, end, [&](const Item& item) {
+          if (!keep(item.Head(n))) return;
+          if (item.source) {
+            AddLine(*item.source, item.place, item.part);
+          } else {
+            AddText(item.line);
+          }
+        });
+        i = end;
         continue;
       }
-      if (!unchanged[r.slot] && !other.StillThere(r)) continue;
-      const std::string_view head = length <= sizeof r.start ? std::string_view(r.start, length)
-                                                             : other.LineNow(r).substr(0, length);
-      if (!keep(head)) continue;
-      if (mapped[r.slot]) {
-        refs_.push_back(r);
-        refs_.back().slot = mapped[r.slot];
-      } else {
-        AddText(other.LineNow(r).substr(0, r.length));
+      // The lines of an unchanged list, in the run's order, straight from the list: narrowing
+      // 100,000 candidates is one walk over their lines' heads.
+      const LineList& lines = *source->list;
+      constexpr std::size_t kAhead = 8;
+      for (std::size_t place = Place(run, i); i < end; ++i) {
+        if (i + kAhead < end) __builtin_prefetch(lines[Place(run, i + kAhead)].data());
+        if (keep(Item{lines[place], &lines, place, run.part}.Head(n))) {
+          AddLine(lines, place, run.part);
+        }
+        place += static_cast<std::size_t>(static_cast<std::ptrdiff_t>(run.step));
       }
     }
   }
   // Keeps, in order, the candidates still there for which keep(text) holds.
   template <class Keep>
   void KeepIf(Keep keep) {
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < refs_.size(); ++i) {
-      const std::optional<std::string_view> text = At(i);
-      if (text && keep(*text)) refs_[next++] = refs_[i];
-    }
-    refs_.resize(next);
+    CandidateList kept;
+    kept.AddMatching(*this, 0, size_, static_cast<std::size_t>(-1), keep);
+    *this = std::move(kept);
   }
 
  private:
-  // A source list's address, its lowest bit set for a LineList: both are aligned to more than
-  // one byte.
-  static std::uintptr_t Tagged(const void* list, bool lineList) {
-    return reinterpret_cast<std::uintptr_t>(list) | (lineList ? 1u : 0u);
-  }
-  // A source, and a line list's revision when its lines were added.
+  // Consecutive candidates of one kind: the list's own texts, or lines of one source at places
+  // one apart (up or down: the history is offered newest first).
+  struct Run {
+    std::uint32_t start;   // the position of its first candidate in the list
+    std::uint32_t first;   // its first line's place in the source, or its first own text
+    std::uint32_t source;  // 0: own texts; else sources_[source - 1]
+    std::int8_t step;      // +1 or -1 between the places of consecutive candidates
+    LinePart part;
+  };
+  // A line list, and its revision when its lines were added.
   struct Source {
-    std::uintptr_t list;
+    const LineList* list;
     std::uint64_t revision;
-    friend bool operator==(const Source&, const Source&) = default;
   };
-  // Twenty bytes, without a pointer: a pass over 100,000 candidates writes 2 MB of them, where
-  // 32 bytes each made it half again as slow on a machine with 2 MiB of cache a core.
-  struct Ref {
-    std::uint32_t index;  // place in the source, or offset in `own_`
-    std::uint32_t length;
-    std::uint32_t lineSize;  // the source line's whole length when added
-    std::uint32_t address;   // the low half of its text's address then: with the place and the
-                             // length, another text there is told apart
-    std::uint8_t slot;       // 0: the text is the list's own; else sources_[slot - 1]
-    char start[3];           // the text's first characters (a source line's only)
+  // A candidate as a walk meets it: an own text, or a source line and where it stands now.
+  struct Item {
+    std::string_view line;
+    const LineList* source;  // nullptr: an own text
+    std::size_t place;
+    LinePart part;
+
+    std::string_view Text() const { return source ? LinePartOf(line, part) : line; }
+    // Its first min(n, length) characters, looking at no more of the line than it needs: the bar
+    // that ends a name lies beyond the first n characters when none of them is one.
+    std::string_view Head(std::size_t n) const {
+      const std::size_t m = std::min(n, line.size());
+      if (!source || part == LinePart::Whole) return line.substr(0, m);
+      std::size_t k = 0;
+      while (k < m && line[k] != '|') ++k;
+      return line.substr(0, k);
+    }
   };
-  static_assert(sizeof(Ref) == 20);
-  static constexpr std::size_t kMaxSources = 255;
 
-  // The slot of the source, 0 when the list holds as many as it can.
-  [[gnu::always_inline]] std::uint8_t SlotOf(const Source& source) {
-    if (lastSlot_ && sources_[lastSlot_ - 1] == source) return lastSlot_;
-    return NewSlot(source);
+  std::string_view OwnText(std::size_t k) const {
+    const std::uint32_t begin = k == 0 ? 0 : ownEnds_[k - 1];
+    return std::string_view(own_.data() + begin, ownEnds_[k] - begin);
   }
-  [[gnu::noinline]] std::uint8_t NewSlot(const Source& source);
-  [[gnu::always_inline]] void Refer(std::uint8_t slot, std::string_view line, std::size_t index,
-                                    std::size_t length) {
-    if (!slot) {
-      AddText(line.substr(0, length));
-      return;
+  // Where candidate i of the source run `run` stood when it was added.
+  static std::size_t Place(const Run& run, std::size_t i) {
+    const auto offset = static_cast<std::ptrdiff_t>(i - run.start) * run.step;
+    return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(run.first) + offset);
+  }
+  // Whether the next candidate at `place` continues the last run; a run of one candidate takes
+  // either direction.
+  [[gnu::always_inline]] bool Extends(Run& last, std::size_t place) const {
+    const std::size_t next = Place(last, size_ - 1);
+    if (place == next + static_cast<std::size_t>(static_cast<std::ptrdiff_t>(last.step))) {
+      return true;
     }
-    Ref& r = refs_.emplace_back(Ref{static_cast<std::uint32_t>(index),
-                                    static_cast<std::uint32_t>(length),
-                                    static_cast<std::uint32_t>(line.size()),
-                                    Low(line.data()),
-                                    slot,
-                                    {}});
-    // A fixed-size copy where the line allows one: no library call per candidate.
-    if (length >= sizeof r.start) {
-      std::memcpy(r.start, line.data(), sizeof r.start);
-    } else {
-      for (std::size_t i = 0; i < length; ++i) r.start[i] = line[i];
+    if (size_ - last.start == 1 && place + 1 == last.first) {
+      last.step = -1;
+      return true;
+    }
+    return false;
+  }
+  std::size_t RunEnd(std::size_t r) const {
+    return r + 1 < runs_.size() ? runs_[r + 1].start : size_;
+  }
+  [[gnu::noinline]] void AddRun(const LineList& source, std::size_t place, LinePart part);
+  // Calls visit(Item) for each candidate of [from, to) still there, in order.
+  template <class Visit>
+  void Walk(std::size_t from, std::size_t to, Visit visit) const {
+    if (from >= to) return;
+    std::size_t r = RunOf(from);
+    for (std::size_t i = from; i < to; ++r) {
+      const Run& run = runs_[r];
+      const std::size_t end = std::min(RunEnd(r), to);
+      if (run.source == 0) {
+        for (; i < end; ++i) {
+          visit(Item{OwnText(run.first + (i - run.start)), nullptr, 0, run.part});
+        }
+        continue;
+      }
+      const Source& source = sources_[run.source - 1];
+      const LineList& lines = *source.list;
+      if (lines.Revision() == source.revision) {
+        // The lines are read in the run's order: asking for a few ahead hides most of the wait.
+        constexpr std::size_t kAhead = 8;
+        for (std::size_t place = Place(run, i); i < end; ++i) {
+          if (i + kAhead < end) __builtin_prefetch(lines[Place(run, i + kAhead)].data());
+          visit(Item{lines[place], &lines, place, run.part});
+          place += static_cast<std::size_t>(static_cast<std::ptrdiff_t>(run.step));
+        }
+        continue;
+      }
+      for (; i < end; ++i) {
+        if (const std::optional<std::size_t> now = lines.PlaceNow(source.revision, Place(run, i))) {
+          visit(Item{lines[*now], &lines, *now, run.part});
+        }
+      }
     }
   }
-  // The source list a tagged address names: a line list, or else a list of strings.
-  static const LineList* LinesOf(std::uintptr_t list) {
-    return (list & 1) ? reinterpret_cast<const LineList*>(list & ~std::uintptr_t{1}) : nullptr;
-  }
-  static const std::vector<std::string>& StringsOf(std::uintptr_t list) {
-    return *reinterpret_cast<const std::vector<std::string>*>(list);
-  }
-  // The source's line at the candidate's place; only for a place the source still has.
-  std::string_view LineNow(const Ref& r) const {
-    const std::uintptr_t list = sources_[r.slot - 1].list;
-    if (const LineList* lines = LinesOf(list)) return (*lines)[r.index];
-    return StringsOf(list)[r.index];
-  }
-  static std::uint32_t Low(const char* text) {
-    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(text));
-  }
-  // Whether the source is known to hold its lines as they were: a line list of the same revision.
-  static bool Unchanged(const Source& was) {
-    const LineList* lines = LinesOf(was.list);
-    return lines && lines->Revision() == was.revision;
-  }
-  bool StillThere(const Ref& r) const {
-    const Source& was = sources_[r.slot - 1];
-    if (Unchanged(was)) return true;
-    const LineList* lines = LinesOf(was.list);
-    if (r.index >= (lines ? lines->size() : StringsOf(was.list).size())) return false;
-    // Anything else (a reload, a move, an erase) and the old text may be freed, or the place
-    // may hold another line now.
-    const std::string_view line = LineNow(r);
-    return Low(line.data()) == r.address && line.size() == r.lineSize;
+  std::size_t RunOf(std::size_t i) const {
+    const auto it =
+        std::upper_bound(runs_.begin(), runs_.end(), i,
+                         [](std::size_t pos, const Run& run) { return pos < run.start; });
+    return static_cast<std::size_t>(it - runs_.begin()) - 1;
   }
 
-  std::vector<Ref> refs_;
-  std::string own_;
+  std::vector<Run> runs_;
   std::vector<Source> sources_;
-  std::uint8_t lastSlot_ = 0;
+  // The source of the last line added, asked first.
+  const LineList* lastList_ = nullptr;
+  std::uint64_t lastRevision_ = 0;
+  std::uint32_t lastSource_ = 0;
+  std::string own_;
+  std::vector<std::uint32_t> ownEnds_;  // where each own text ends in `own_`
+  std::size_t size_ = 0;
 };
 
 }  // namespace kvx

@@ -26,10 +26,15 @@ class CandidateSink {
   CandidateSink(Out& out, const PrefixMatcher* filter, bool unique)
       : out_(out), filter_(filter), unique_(unique) {}
 
-  template <class Source>
-  [[gnu::always_inline]] void Line(const Source& source, std::size_t index, std::string_view text) {
+  // `text` is the part of line `index` of the source that the candidate is.
+  [[gnu::always_inline]] void Line(const LineList& source, std::size_t index, std::string_view text,
+                                   LinePart part) {
     if (!Wanted(text, false)) return;
-    out_.AddLine(source, index, text.size());
+    out_.AddLine(source, index, part);
+  }
+  void Line(const std::vector<std::string>& source, std::size_t index) {
+    if (!Wanted(source[index], false)) return;
+    out_.AddLine(source, index, source[index].size());
   }
   void Text(std::string_view text) {
     if (!Wanted(text, true)) return;
@@ -62,8 +67,10 @@ class CandidateSink {
 // Copies for callers that want plain texts.
 struct TextOut {
   std::vector<std::string>& target;
-  template <class Source>
-  void AddLine(const Source& source, std::size_t index, std::size_t length) {
+  void AddLine(const LineList& source, std::size_t index, LinePart part) {
+    target.emplace_back(LinePartOf(source[index], part));
+  }
+  void AddLine(const std::vector<std::string>& source, std::size_t index, std::size_t length) {
     target.emplace_back(std::string_view(source[index]).substr(0, length));
   }
   void AddText(std::string_view text) { target.emplace_back(text); }
@@ -123,7 +130,7 @@ void AddFront(Sink& sink, const CompletionSources& sources, const TSettingsType&
               const PrefixMatcher* filter) {
   if (type.Internal && sources.internalCommands) {
     const std::vector<std::string>& names = *sources.internalCommands;
-    for (std::size_t i = 0; i < names.size(); ++i) sink.Line(names, i, names[i]);
+    for (std::size_t i = 0; i < names.size(); ++i) sink.Line(names, i);
   }
   if (type.Alias && sources.aliases) {
     std::string spaced;
@@ -140,14 +147,17 @@ void AddFront(Sink& sink, const CompletionSources& sources, const TSettingsType&
         spaced.assign(name);
         spaced += ' ';
         sink.Text(spaced);
+      } else if (name.data()) {
+        sink.Line(lines, i, name, LinePart::BeforeBar);
       } else {
-        sink.Line(lines, i, name);
+        // A line without a bar has no name to refer to: its empty one is the list's own.
+        sink.Text(name);
       }
     }
   }
   if (type.SysAlias && sources.systemAliases) {
     const std::vector<std::string>& names = sources.systemAliases->Names();
-    for (std::size_t i = 0; i < names.size(); ++i) sink.Line(names, i, names[i]);
+    for (std::size_t i = 0; i < names.size(); ++i) sink.Line(names, i);
   }
 }
 
@@ -169,7 +179,7 @@ void AddHistory(Sink& sink, const CompletionSources& sources, const TSettingsTyp
     const LineList& history = *sources.history;
     for (std::size_t i = history.size(); i-- > 0;) {
       if (i >= kPrefetchAhead) Prefetch(history, i - kPrefetchAhead);
-      sink.Line(history, i, history[i]);
+      sink.Line(history, i, history[i], LinePart::Whole);
     }
   }
 }

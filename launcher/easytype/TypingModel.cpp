@@ -290,8 +290,7 @@ void TypingModel::DropDownItems(std::string_view line, std::size_t caret, Candid
   if (line.empty()) {
     if (sources_.history) {
       const LineList& history = *sources_.history;
-      items.Reserve(history.size());
-      for (std::size_t i = history.size(); i-- > 0;) items.AddLine(history, i, history[i].size());
+      for (std::size_t i = history.size(); i-- > 0;) items.AddLine(history, i, LinePart::Whole);
     }
     return;
   }

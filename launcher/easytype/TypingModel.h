@@ -124,7 +124,7 @@ class TypingModel {
   const TSettings& settings_;
   CompletionSources sources_;
   CandidateList list_;   // candidates 1 .. n; the placeholder is not stored
-  CandidateList spare_;  // the next narrowed list, kept for its storage
+  CandidateList spare_;  // the next narrowed list, built beside the one it narrows
   PassBasis basis_;
   std::size_t current_ = 0;
   std::string prefix_;

@@ -151,76 +151,49 @@ TEST_F(CompletionTest, FilterKeepsOnlyMatchesInTheSameOrder) {
     }
 }
 
-TEST(CandidateListTest, RefersToLinesAndNeverReadsOneThatChanged) {
-  // Long lines live on the heap, short ones inside the list's own storage: both kinds move.
-  Strings source = {"a long line that lives on the heap|x", "short",
-                    "another long line on the heap"};
+TEST(CandidateListTest, RunsOfPlacesReadTheirLinesInOrder) {
+  // Lines of a list at places one apart, up or down, make runs; own texts and the lines of short
+  // string lists (copied) sit between them. Every candidate reads its text, in order and one by
+  // one.
+  LineList lines = {"l0|x", "l1|x", "l2|x", "l3|x", "l4|x", "l5|x", "l6|x", "l7|x"};
+  const LineList other = {"o0", "o1"};
+  Strings strings = {"s0", "s1"};
   CandidateList list;
-  list.AddLine(source, 0, 4);
-  list.AddLine(source, 1, 5);
-  list.AddText("own text");
-  list.AddLine(source, 2, source[2].size());
-  EXPECT_EQ(list.Texts(), (Strings{"a lo", "short", "own text", "another long line on the heap"}));
+  list.AddText("own a");
+  for (std::size_t i : {0, 1, 2}) list.AddLine(lines, i, LinePart::BeforeBar);
+  for (std::size_t i : {5, 4, 3}) list.AddLine(lines, i, LinePart::Whole);
+  list.AddText("own b");
+  list.AddText("own c");
+  list.AddLine(lines, 7, LinePart::BeforeBar);
+  list.AddLine(lines, 7, LinePart::BeforeBar);
+  list.AddLine(lines, 6, LinePart::BeforeBar);
+  list.AddLine(other, 1, LinePart::Whole);
+  list.AddLine(other, 0, LinePart::Whole);
+  list.AddLine(strings, 1, 1);
+  strings[1] = "changed";
+  const Strings expect = {"own a", "l0", "l1", "l2", "l5|x", "l4|x", "l3|x", "own b",
+                          "own c", "l7", "l7", "l6", "o1",   "o0",   "s"};
+  EXPECT_EQ(list.Texts(), expect);
+  ASSERT_EQ(list.size(), expect.size());
+  for (std::size_t i = 0; i < expect.size(); ++i) EXPECT_EQ(list.At(i), expect[i]) << i;
 
-  struct Case {
-    const char* change;
-    std::function<void(Strings&)> apply;
-    Strings after;
-  };
-  const std::string heap = "another long line on the heap";
-  const Case cases[] = {
-      {"nothing", [](Strings&) {}, {"a lo", "short", heap, "own text"}},
-      {"first erased", [](Strings& s) { s.erase(s.begin()); }, {"own text"}},
-      {"reloaded", [](Strings& s) { s = Strings(s); }, {"own text"}},
-      {"shortened", [](Strings& s) { s[2].resize(3); }, {"a lo", "short", "own text"}},
-      // Moved to new storage: a text on the heap moves with its line and stays readable.
-      {"grown", [](Strings& s) { s.resize(1000); }, {"a lo", heap, "own text"}},
-      {"cleared", [](Strings& s) { s.clear(); }, {"own text"}},
-  };
-  for (const Case& c : cases) {
-    Strings changed = source;
-    CandidateList refs;
-    for (std::size_t i = 0; i < changed.size(); ++i) {
-      refs.AddLine(changed, i, i == 0 ? 4 : changed[i].size());
-    }
-    refs.AddText("own text");
-    CandidateList copy;
-    copy.AddMatching(refs, 0, refs.size(), 0, [](std::string_view) { return true; });
-    refs.Clear();  // the copy keeps its own texts
-    c.apply(changed);
-    EXPECT_EQ(copy.Texts(), c.after) << c.change;
-  }
-}
-
-TEST(CandidateListTest, LinesOfMoreSourcesThanItCanReferToAreCopied) {
-  std::vector<Strings> sources(300);
-  CandidateList list;
-  for (std::size_t i = 0; i < sources.size(); ++i) {
-    sources[i] = {"line " + std::to_string(i)};
-    list.AddLine(sources[i], 0, sources[i][0].size());
-  }
-  CandidateList copy;
-  copy.AddMatching(list, 0, list.size(), 0, [](std::string_view) { return true; });
-  for (Strings& s : sources) s[0] += " changed";
-  // The first 255 sources are referred to and read as gone; the rest were copied.
-  for (const CandidateList* l : {&list, &copy}) {
-    ASSERT_EQ(l->size(), 300u);
-    for (std::size_t i = 0; i < 300; ++i) {
-      EXPECT_EQ(l->At(i), i < 255 ? std::nullopt
-                                  : std::optional<std::string_view>("line " + std::to_string(i)))
-          << i;
-    }
-  }
+  // A line erased in the middle of a run leaves the rest of it readable.
+  lines.Erase(4);
+  Strings after = expect;
+  after.erase(after.begin() + 5);
+  EXPECT_EQ(list.Texts(), after);
+  EXPECT_EQ(list.At(5), std::nullopt);
+  list.KeepIf([](std::string_view text) { return text.starts_with("l"); });
+  EXPECT_EQ(list.Texts(), (Strings{"l0", "l1", "l2", "l5|x", "l3|x", "l7", "l7", "l6"}));
 }
 
 TEST(CandidateListTest, PinnedTextsOutliveTheirLines) {
-  Strings source = {"calc", "calendar", "a long line that lives on the heap"};
+  LineList source = {"calc", "calendar", "a long line that lives on the heap"};
   CandidateList list;
-  for (std::size_t i = 0; i < source.size(); ++i) list.AddLine(source, i, source[i].size());
+  for (std::size_t i = 0; i < source.size(); ++i) list.AddLine(source, i, LinePart::Whole);
   list.AddText("own text");
   list.Pin();
-  // A move to the top swaps short lines in place, where a reference would read the other text.
-  std::rotate(source.begin(), source.begin() + 1, source.begin() + 2);
+  source.MoveToTop(1);
   source.clear();
   EXPECT_EQ(list.Texts(),
             (Strings{"calc", "calendar", "a long line that lives on the heap", "own text"}));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -286,60 +287,152 @@ TEST(LineList, EveryChangeGivesANewRevisionAndNothingElseDoes) {
   }
 }
 
-TEST(LineList, ACandidateOfAReplacedLineReadsAsGone) {
-  // A candidate refers to its line by place, address and length: after a reload, a move, a
-  // replacement or an erase it reads as gone, never as the text that was there.
+TEST(LineList, ACandidateFollowsItsLineUntilTheLineHasGone) {
+  // A candidate refers to its line by the place it had: edits elsewhere in the list (an append, an
+  // erase, a move to the top) leave it reading its own line at its new place; once the line
+  // itself has gone (erased, replaced, the list read again, sorted or cleared) it reads as gone,
+  // never as the text that is there now.
+  using Texts = std::vector<std::optional<std::string>>;
+  const std::nullopt_t gone = std::nullopt;
   struct Case {
     const char* change;
     void (*apply)(LineList&);
-    std::vector<bool> stillThere;
+    Texts after;
   };
   const Case cases[] = {
-      {"nothing", [](LineList&) {}, {true, true, true}},
+      {"nothing", [](LineList&) {}, {"calc|1", "cab|2", "car|3"}},
       {"reloaded, same text",
        [](LineList& l) { l.AssignText("calc|1\r\ncab|2\r\ncar|3\r\n"); },
-       {false, false, false}},
-      {"reloaded, other text", [](LineList& l) { l.AssignText("x\r\n"); }, {false, false, false}},
+       {gone, gone, gone}},
+      {"reloaded, other text", [](LineList& l) { l.AssignText("x\r\n"); }, {gone, gone, gone}},
       {"assigned other lines",
        [](LineList& l) {
          l = {"calc|1", "cab|2", "cat|3"};
        },
-       {false, false, false}},
+       {gone, gone, gone}},
       {"assigned the same lines",
        [](LineList& l) {
          l = {"calc|1", "cab|2", "car|3"};
        },
-       {true, true, true}},
-      {"cleared", [](LineList& l) { l.clear(); }, {false, false, false}},
-      {"rejoined, already joined", [](LineList& l) { l.Rejoin(); }, {true, true, true}},
+       {"calc|1", "cab|2", "car|3"}},
+      {"cleared", [](LineList& l) { l.clear(); }, {gone, gone, gone}},
+      {"sorted", [](LineList& l) { l.StableSort(std::less<>()); }, {gone, gone, gone}},
+      {"rejoined, already joined", [](LineList& l) { l.Rejoin(); }, {"calc|1", "cab|2", "car|3"}},
       {"rejoined with a line added",
        [](LineList& l) {
          l.push_back("ca|4");
          l.Rejoin();
        },
-       {false, false, false}},
-      {"one replaced", [](LineList& l) { l.Replace(1, "cap|2"); }, {true, false, true}},
-      {"one replaced by itself", [](LineList& l) { l.Replace(1, "cab|2"); }, {true, true, true}},
-      {"last erased", [](LineList& l) { l.Erase(2); }, {true, true, false}},
-      {"first erased", [](LineList& l) { l.Erase(0); }, {false, false, false}},
-      {"moved to the top", [](LineList& l) { l.MoveToTop(1); }, {false, false, true}},
-      {"appended", [](LineList& l) { l.push_back("ca|4"); }, {true, true, true}},
+       {"calc|1", "cab|2", "car|3"}},
+      {"one replaced", [](LineList& l) { l.Replace(1, "cap|2"); }, {"calc|1", gone, "car|3"}},
+      {"one replaced by itself",
+       [](LineList& l) { l.Replace(1, "cab|2"); },
+       {"calc|1", "cab|2", "car|3"}},
+      {"last erased", [](LineList& l) { l.Erase(2); }, {"calc|1", "cab|2", gone}},
+      {"first erased", [](LineList& l) { l.Erase(0); }, {gone, "cab|2", "car|3"}},
+      {"erased by a rule",
+       [](LineList& l) { l.EraseIf([](std::string_view line) { return line != "cab|2"; }); },
+       {gone, "cab|2", gone}},
+      {"inserted before", [](LineList& l) { l.Insert(0, "cat|0"); }, {"calc|1", "cab|2", "car|3"}},
+      {"moved to the top", [](LineList& l) { l.MoveToTop(2); }, {"calc|1", "cab|2", "car|3"}},
+      {"appended", [](LineList& l) { l.push_back("ca|4"); }, {"calc|1", "cab|2", "car|3"}},
+      {"moved, then the first erased",
+       [](LineList& l) {
+         l.MoveToTop(1);
+         l.Erase(0);
+       },
+       {"calc|1", gone, "car|3"}},
+      {"more edits than the list remembers",
+       [](LineList& l) {
+         for (int i = 0; i < 40; ++i) l.push_back("x");
+       },
+       {gone, gone, gone}},
   };
   for (const Case& c : cases) {
     LineList list = FromText("calc|1\r\ncab|2\r\ncar|3\r\n");
     CandidateList candidates;
-    for (std::size_t i = 0; i < list.size(); ++i) candidates.AddLine(list, i, list[i].size());
+    for (std::size_t i = 0; i < list.size(); ++i) candidates.AddLine(list, i, LinePart::Whole);
     c.apply(list);
+    ASSERT_EQ(candidates.size(), c.after.size()) << c.change;
     std::vector<std::string> there;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
-      EXPECT_EQ(candidates.At(i).has_value(), c.stillThere[i]) << c.change << " " << i;
-      if (c.stillThere[i]) there.emplace_back(*candidates.At(i));
+      const std::optional<std::string_view> text = candidates.At(i);
+      EXPECT_EQ(text ? std::optional<std::string>(*text) : std::nullopt, c.after[i])
+          << c.change << " " << i;
+      if (text) there.emplace_back(*text);
     }
     // Narrowing to a head keeps the same ones and reads each as it was.
     CandidateList narrowed;
     narrowed.AddMatching(candidates, 0, candidates.size(), 2,
                          [](std::string_view head) { return head == "ca"; });
     EXPECT_EQ(narrowed.Texts(), there) << c.change;
+  }
+}
+
+TEST(LineList, PlacesAreFollowedThroughAnyMixOfEdits) {
+  // Every line is told apart by its text; a copy of the list as plain strings takes the same
+  // edits. After up to as many edits as the list remembers, each earlier place leads to its own
+  // line, or to nothing when that line has gone.
+  std::mt19937 random(11);
+  int next = 0;
+  const auto fresh = [&] { return "line " + std::to_string(next++); };
+  for (int round = 0; round < 300; ++round) {
+    std::vector<std::string> model;
+    for (int i = 0; i < 12; ++i) model.push_back(fresh());
+    LineList list(model);
+    const std::vector<std::string> before = model;
+    const std::uint64_t revision = list.Revision();
+    const int edits = static_cast<int>(random() % 17);
+    for (int e = 0; e < edits; ++e) {
+      const std::size_t at = model.empty() ? 0 : random() % model.size();
+      switch (model.empty() ? 0 : random() % 6) {
+        case 0: {
+          const std::size_t where = model.empty() ? 0 : random() % (model.size() + 1);
+          const std::string line = fresh();
+          model.insert(model.begin() + static_cast<std::ptrdiff_t>(where), line);
+          list.Insert(where, line);
+          break;
+        }
+        case 1:
+          model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+          list.Erase(at);
+          break;
+        case 2: {
+          const std::string line = fresh();
+          model[at] = line;
+          list.Replace(at, line);
+          break;
+        }
+        case 3:
+          std::rotate(model.begin(), model.begin() + static_cast<std::ptrdiff_t>(at),
+                      model.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+          list.MoveToTop(at);
+          break;
+        case 4: {
+          const auto odd = [&](std::string_view line) { return line.size() % 3 == random() % 3; };
+          std::vector<bool> gone;
+          for (const std::string& line : model) gone.push_back(odd(line));
+          std::size_t k = 0;
+          list.EraseIf([&](std::string_view) { return gone[k++]; });
+          k = 0;
+          std::erase_if(model, [&](const std::string&) { return gone[k++]; });
+          break;
+        }
+        default:
+          list.Rejoin();
+          break;
+      }
+    }
+    ASSERT_EQ(list, model);
+    for (std::size_t place = 0; place < before.size(); ++place) {
+      const auto it = std::find(model.begin(), model.end(), before[place]);
+      const std::optional<std::size_t> expected =
+          it == model.end()
+              ? std::nullopt
+              : std::optional<std::size_t>(static_cast<std::size_t>(it - model.begin()));
+      EXPECT_EQ(list.PlaceNow(revision, place), expected)
+          << "round " << round << " place " << place;
+    }
   }
 }
 

@@ -261,8 +261,9 @@ TEST_F(TypingTest, PutShowsTheHintForTheNewLine) {
 }
 
 TEST_F(TypingTest, TabAfterAReloadOffersOnlyLinesStillThere) {
-  // The candidates refer to the alias lines. A reload between the pass and Tab replaces them:
-  // the cycle goes on over what is still there and never reads a line that has gone.
+  // The candidates refer to the alias lines. A reload or a removal between the pass and Tab
+  // takes lines away: the cycle goes on over what is still there and never reads a line that has
+  // gone.
   using Lines = std::vector<std::string>;
   struct Case {
     const char* change;
@@ -280,7 +281,8 @@ TEST_F(TypingTest, TabAfterAReloadOffersOnlyLinesStillThere) {
        "ca|",
        {}},
       {"last removed", [](LineList& l) { l.Erase(l.size() - 1); }, "ca|", {"calc"}},
-      {"first removed", [](LineList& l) { l.Erase(0); }, "ca|", {}},
+      // calendar is still there, one place up.
+      {"first removed", [](LineList& l) { l.Erase(0); }, "ca|", {"calendar"}},
   };
   for (const Case& c : cases) {
     aliases.lines = {"calc|calc.exe", "calendar|outlook.exe|/c ipm.appointment"};
