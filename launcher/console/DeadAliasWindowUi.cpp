@@ -1,6 +1,7 @@
 #include "console/DeadAliasWindowUi.h"
 
 #include "core/CoreContext.h"
+#include "platform/win32/ThemedControls.h"
 #include "platform/win32/Widgets.h"
 #include "settings/Language.h"
 
@@ -12,6 +13,7 @@ constexpr DWORD kPumpIntervalMs = 10;
 }  // namespace
 
 DeadAliasAnswer WindowDeadAliasUi::Confirm(const std::string& text) {
+  const ThemedControls themed;
   switch (MessageBoxA(owner_, text.c_str(), kProgramName,
                       MB_YESNOCANCEL | MB_ICONQUESTION | MB_SETFOREGROUND)) {
     case IDYES:

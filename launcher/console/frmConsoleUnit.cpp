@@ -17,6 +17,7 @@
 #include "dialogs/frmSettingsUnit.h"
 #include "platform/Platform.h"
 #include "platform/win32/LayeredWindow.h"
+#include "platform/win32/ThemedControls.h"
 #include "settings/Language.h"
 #include "settings/Registry.h"
 
@@ -323,6 +324,7 @@ void TfrmKVXConsole::ShowAbout() {
     about_ = std::make_unique<TfrmAbout>(
         TfrmAbout::Links{[this](const std::string& url) { OpenURL(core_, url); },
                          [this](const std::string& address) { OpenEMail(core_, address); }});
+    const ThemedControls themed;
     if (!about_->Create(instance_, hwnd_)) {
       about_.reset();
       return;
@@ -357,6 +359,7 @@ void TfrmKVXConsole::OpenSettingsDialog(SettingsPage page, std::size_t aliasPosi
   };
   host.closed = [this] { PostMessageA(hwnd_, kSettingsClosedMessage, 0, 0); };
   settings_ = std::make_unique<TfrmSettings>(std::move(host), nullptr);
+  const ThemedControls themed;
   if (!settings_->Create(instance_, hwnd_)) {
     settings_.reset();
     return;
@@ -414,6 +417,7 @@ void TfrmKVXConsole::RefreshHint() {
 }
 
 void TfrmKVXConsole::ShowInfo(const std::string& text) {
+  const ThemedControls themed;
   MessageBoxA(hwnd_, text.c_str(), kProgramName, MB_OK);
 }
 

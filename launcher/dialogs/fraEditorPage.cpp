@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dialogs/AliasEditorModel.h"
+#include "platform/win32/SystemFunctions.h"
 #include "platform/win32/Widgets.h"
 #include "settings/Language.h"
 #include "settings/Settings.h"
@@ -532,7 +533,7 @@ void AliasEditorPage::PickStartPath() {
   if (!chosen) return;
   char path[MAX_PATH] = {};
   const bool ok = SHGetPathFromIDListA(chosen, path) != FALSE;
-  CoTaskMemFree(chosen);
+  FreeTaskMemory(chosen);
   if (!ok) return;
   model_.StartPathPicked(path);
   Sync();

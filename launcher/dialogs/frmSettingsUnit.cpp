@@ -94,7 +94,7 @@ TfrmSettings::~TfrmSettings() {
 bool TfrmSettings::Create(HINSTANCE instance, HWND owner) {
   INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS | ICC_HOTKEY_CLASS |
                                             ICC_PROGRESS_CLASS | ICC_TREEVIEW_CLASSES};
-  InitCommonControlsEx(&icc);
+  InitCommonControlsOnDemand(&icc);
   font_ = widgets::CreateDialogFont();
   RECT r = widgets::ToPixels(font_, 0, 0, kDialogClient.w, kDialogClient.h);
   AdjustWindowRectEx(&r, kStyle, FALSE, kExStyle);

@@ -101,10 +101,10 @@ void TfrmHint::ShowFor(const std::string& line, HWND console) {
   const HintLayout h = LayOutHint(labelWidth, labelHeight, WindowRectOf(console), s);
   lblBack_ = {h.back.left, h.back.top, h.back.left + h.back.width, h.back.top + h.back.height};
   MoveWindow(lblHint_, h.labelLeft, h.labelTop, labelWidth, labelHeight, FALSE);
-  ApplyLook();
-  // Placed and shown in one step: under Wine each step is a round trip to the display.
   SetWindowPos(hwnd_, nullptr, h.window.left, h.window.top, h.window.width, h.window.height,
-               SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  ApplyLook();
+  ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
 }
 
 void TfrmHint::ApplySettings(HWND console) {

@@ -7,6 +7,7 @@
 #include "easytype/TypingModel.h"
 #include "easytype/frmHintUnit.h"
 #include "platform/win32/LayeredWindow.h"
+#include "platform/win32/ThemedControls.h"
 #include "settings/Settings.h"
 
 namespace kvx {
@@ -40,6 +41,7 @@ TfrmTypeDropDown::~TfrmTypeDropDown() {
 bool TfrmTypeDropDown::Create(HWND owner) {
   const HINSTANCE instance = GetModuleHandleA(nullptr);
   // Owned by the console: no taskbar button, and it goes when the console goes.
+  const ThemedControls themed;
   if (!CreateRouted(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClassName, "", WS_POPUP, 0, 0, 10, 10, owner,
                     instance)) {
     return false;

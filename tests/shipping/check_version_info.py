@@ -33,10 +33,16 @@ def check_manifest(binary, dotted, errors):
     level = root.find(f".//{ASM_V3}requestedExecutionLevel")
     if level is None or level.get("level") != "asInvoker":
         errors.append(f"{name}: manifest does not ask to run asInvoker")
-    controls = [a for a in root.iter(f"{ASM_V1}assemblyIdentity")
+    # The common controls 6 come with the second manifest, the activation context of the windows
+    # made of them; the program's own asks for none, so the console starts without comctl32.
+    themed = ET.fromstring(sevenzip.extract(binary, ".rsrc/MANIFEST/2"))
+    controls = [a for a in themed.iter(f"{ASM_V1}assemblyIdentity")
                 if a.get("name") == "Microsoft.Windows.Common-Controls"]
     if not controls or controls[0].get("version") != "6.0.0.0":
-        errors.append(f"{name}: manifest does not ask for common controls 6")
+        errors.append(f"{name}: the controls' manifest does not ask for common controls 6")
+    if any(a.get("name") == "Microsoft.Windows.Common-Controls"
+           for a in root.iter(f"{ASM_V1}assemblyIdentity")):
+        errors.append(f"{name}: the program's manifest asks for common controls at start")
     systems = {e.get("Id") for e in root.iter(f"{COMPAT}supportedOS")}
     for system in (WINDOWS_7, WINDOWS_10):
         if system not in systems:

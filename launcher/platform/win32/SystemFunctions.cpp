@@ -31,6 +31,17 @@ Function* OnDemandFunction(const char* module, const char* name) {
   return reinterpret_cast<Function*>(reinterpret_cast<void (*)()>(GetProcAddress(m, name)));
 }
 
+// The export `name` of comctl32, loaded when first needed by its bare name: the program's
+// activation context then gives the common controls of its manifest (version 6), which a full
+// path would bypass. Its search order is the one a load at start-up would have taken.
+template <typename Function>
+Function* CommonControlsFunction(const char* name) {
+  HMODULE m = GetModuleHandleA("comctl32.dll");
+  if (!m) m = LoadLibraryA("comctl32.dll");
+  if (!m) return nullptr;
+  return reinterpret_cast<Function*>(reinterpret_cast<void (*)()>(GetProcAddress(m, name)));
+}
+
 using SetDefaultDllDirectoriesFn = BOOL WINAPI(DWORD);
 using SetDllDirectoryFn = BOOL WINAPI(LPCSTR);
 using QueryFullProcessImageNameFn = BOOL WINAPI(HANDLE, DWORD, LPSTR, PDWORD);
@@ -41,6 +52,8 @@ using GetModuleFileNameExFn = DWORD WINAPI(HANDLE, HMODULE, LPSTR, DWORD);
 using GetOpenFileNameFn = BOOL WINAPI(OPENFILENAMEA*);
 using ChooseColorFn = BOOL WINAPI(CHOOSECOLORA*);
 using ChooseFontFn = BOOL WINAPI(CHOOSEFONTA*);
+using InitCommonControlsExFn = BOOL WINAPI(const INITCOMMONCONTROLSEX*);
+using CoTaskMemFreeFn = void WINAPI(void*);
 
 }  // namespace
 
@@ -109,6 +122,18 @@ BOOL ColorDialog(CHOOSECOLORA* cc) {
 BOOL FontDialog(CHOOSEFONTA* cf) {
   const auto choose = OnDemandFunction<ChooseFontFn>("comdlg32.dll", "ChooseFontA");
   return choose ? choose(cf) : FALSE;
+}
+
+BOOL InitCommonControlsOnDemand(const INITCOMMONCONTROLSEX* icc) {
+  const auto init = CommonControlsFunction<InitCommonControlsExFn>("InitCommonControlsEx");
+  return init ? init(icc) : FALSE;
+}
+
+void FreeTaskMemory(void* memory) {
+  if (!memory) return;
+  if (const auto free = OnDemandFunction<CoTaskMemFreeFn>("ole32.dll", "CoTaskMemFree")) {
+    free(memory);
+  }
 }
 
 void SetErrorModeOfThread(DWORD mode, DWORD* old) {

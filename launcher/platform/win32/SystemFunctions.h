@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
 #include <commdlg.h>
 
 #include <string>
@@ -28,6 +29,12 @@ std::string ProcessImagePath(DWORD pid);
 BOOL OpenFileNameDialog(OPENFILENAMEA* ofn);
 BOOL ColorDialog(CHOOSECOLORA* cc);
 BOOL FontDialog(CHOOSEFONTA* cf);
+
+// InitCommonControlsEx from comctl32, and CoTaskMemFree from ole32, both loaded when first
+// needed: the settings dialog and its folder picker use them, the console uses neither, and the
+// loader would map each library and what it imports at every start.
+BOOL InitCommonControlsOnDemand(const INITCOMMONCONTROLSEX* icc);
+void FreeTaskMemory(void* memory);
 
 // The calling thread's error mode set to `mode`, the old one in `old`; where the system has no
 // thread error mode the process's is set instead.

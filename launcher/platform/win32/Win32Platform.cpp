@@ -15,6 +15,7 @@
 
 #include "ProgramVersion.h"
 #include "platform/win32/SystemFunctions.h"
+#include "platform/win32/ThemedControls.h"
 
 namespace kvx {
 namespace {
@@ -364,6 +365,7 @@ void Win32Platform::ShowMessage(const std::string& text) {
     sink_(text);
     return;
   }
+  const ThemedControls themed;
   MessageBoxA(nullptr, text.c_str(), KVX_PROGRAM_NAME,
               MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
 }
