@@ -42,6 +42,20 @@ void BM_HintText(benchmark::State& state) {
     benchmark::DoNotOptimize(hint);
   }
 }
+// The same through the lengths of the names, kept between hints as the hint window keeps them.
+void BM_HintTextKeptLengths(benchmark::State& state) {
+  Data d(state.range(0), false);
+  const std::string line =
+      std::string(AliasNameView(d.aliases.lines[d.aliases.lines.size() / 2])) + " readme.txt";
+  auto text = [](std::string_view key) { return std::string(key); };
+  AliasNameLengths lengths;
+  for (auto _ : state) {
+    std::string hint = ComposeHintText(line, d.aliases, d.settings.SystemAliases, false, d.platform,
+                                       text, &lengths);
+    benchmark::DoNotOptimize(hint);
+  }
+}
+BENCHMARK(BM_HintTextKeptLengths)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HintText)
     ->Arg(1000)
     ->Arg(10000)

@@ -54,7 +54,16 @@ LineState ConsoleEdit::State() const {
 }
 
 void ConsoleEdit::Set(const std::string& text, std::size_t caret, std::size_t selLength) {
-  SetWindowTextA(edit_, text.c_str());
+  // A completion adds its tail to the typed text, with the caret at its end: the tail goes in
+  // where the caret is, and the field lays out the line once more instead of replacing all of it.
+  const LineState now = State();
+  if (now.selLength == 0 && now.caret == now.text.size() && text.size() > now.text.size() &&
+      text.starts_with(now.text)) {
+    SendMessageA(edit_, EM_REPLACESEL, FALSE,
+                 reinterpret_cast<LPARAM>(text.c_str() + now.text.size()));
+  } else if (text != now.text) {
+    SetWindowTextA(edit_, text.c_str());
+  }
   SendMessageA(edit_, EM_SETSEL, static_cast<WPARAM>(caret),
                static_cast<LPARAM>(caret + selLength));
 }

@@ -128,13 +128,16 @@ bool TfrmKVXConsole::ApplyTyping(const TypingReaction& reaction) {
   }
   if (reaction.completeAfterEdit) OwePass();
   if (reaction.showHint && reaction.state) {
-    // The completed line is on the screen first: placing and showing the hint takes longer
-    // than the whole pass (under Wine, round trips to the display).
+    // The completed line is painted now and the hint follows once nothing else waits: composing
+    // and placing it takes longer than the whole pass (under Wine, round trips to the display).
     UpdateWindow(edit_.Handle());
-    hint_.ShowFor(reaction.state->text, hwnd_);
-    MarkPhase("hint");
+    hint_.ShowWhenIdle(reaction.state->text, hwnd_);
   }
   return !reaction.swallow;
+}
+
+void TfrmKVXConsole::OnIdle() {
+  if (hint_.ShowOwed()) MarkPhase("hint");
 }
 
 void TfrmKVXConsole::OwePass() {
@@ -304,7 +307,7 @@ void TfrmKVXConsole::HideConsole() {
   ShowWindow(hwnd_, SW_HIDE);
   hint_.Hide();
   dropDown_.Close();
-  KillTimer(hwnd_, kAutoHideTimer);
+  StopAutoHide();
 }
 
 void TfrmKVXConsole::ShowMessage(const std::string& text) {
@@ -563,7 +566,7 @@ void TfrmKVXConsole::OnEditKeyUp(WPARAM key) {
 }
 
 LRESULT TfrmKVXConsole::OnEditChar(WPARAM character, UINT msg, LPARAM lp) {
-  KillTimer(hwnd_, kAutoHideTimer);
+  StopAutoHide();
   const CharacterRoute route = RouteCharacter(static_cast<unsigned char>(character));
   if (!route.toTyping) return 0;
   const auto c = static_cast<char>(character);
@@ -572,16 +575,25 @@ LRESULT TfrmKVXConsole::OnEditChar(WPARAM character, UINT msg, LPARAM lp) {
 }
 
 void TfrmKVXConsole::OnActivateApp(bool active) {
-  KillTimer(hwnd_, kAutoHideTimer);
+  StopAutoHide();
   if (!active && IsWindowVisible(hwnd_) && core_.settings.Show.AutoHide && autoHideInterval_ > 0) {
-    SetTimer(hwnd_, kAutoHideTimer, static_cast<UINT>(autoHideInterval_), nullptr);
+    autoHideRunning_ =
+        SetTimer(hwnd_, kAutoHideTimer, static_cast<UINT>(autoHideInterval_), nullptr) != 0;
   }
+}
+
+void TfrmKVXConsole::StopAutoHide() {
+  // Every typed character stops it: only a running timer costs the call (under Wine a round
+  // trip to its server).
+  if (!autoHideRunning_) return;
+  KillTimer(hwnd_, kAutoHideTimer);
+  autoHideRunning_ = false;
 }
 
 void TfrmKVXConsole::OnTimer(UINT_PTR id) {
   switch (id) {
     case kAutoHideTimer:
-      KillTimer(hwnd_, kAutoHideTimer);
+      StopAutoHide();
       HideConsole();
       break;
     case kAutoRereadTimer:

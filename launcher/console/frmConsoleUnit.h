@@ -64,6 +64,8 @@ class TfrmKVXConsole final : public Win32Window, public ConsoleView, public Cons
   void ReadDataFiles();
   // The start-up's dead alias work, its questions owned by the console.
   void CheckDeadAliasesAtStart();
+  // Nothing waits in the message queue: what follows a keystroke's line (its hint) is done now.
+  void OnIdle();
 
  private:
   // ConsoleView.
@@ -87,6 +89,7 @@ class TfrmKVXConsole final : public Win32Window, public ConsoleView, public Cons
   bool OnPopupKey(UINT msg, LPARAM lp);
   LRESULT OnEditChar(WPARAM character, UINT msg, LPARAM lp);
   void OnActivateApp(bool active);
+  void StopAutoHide();
   void OnTimer(UINT_PTR id);
   void OnWindowPosChanging(WINDOWPOS* pos);
   void OnCopyData(const COPYDATASTRUCT* data);
@@ -134,6 +137,7 @@ class TfrmKVXConsole final : public Win32Window, public ConsoleView, public Cons
   bool passOwed_ = false;
   bool passPosted_ = false;  // the message that runs it is on its way
   int autoHideInterval_ = 0;
+  bool autoHideRunning_ = false;
   std::unique_ptr<TfrmAbout> about_;
   // The settings dialog while it is open; freed once its window is gone.
   std::unique_ptr<TfrmSettings> settings_;

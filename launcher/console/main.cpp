@@ -84,7 +84,13 @@ int Run(HINSTANCE instance) {
 
   MarkPhase("loop");
   MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+  for (;;) {
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      console.OnIdle();
+      if (GetMessageA(&msg, nullptr, 0, 0) <= 0) break;
+    } else if (msg.message == WM_QUIT) {
+      break;
+    }
     // Tab, Alt+letter, Enter and Esc in the settings dialog.
     if (widgets::RouteDialogMessage(msg)) continue;
     TranslateMessage(&msg);

@@ -1,5 +1,7 @@
 #include "easytype/HintText.h"
 
+#include <algorithm>
+
 #include "core/Aliases.h"
 #include "core/Launch.h"
 #include "core/LineText.h"
@@ -8,9 +10,21 @@
 
 namespace kvx {
 
+const std::vector<std::uint8_t>& AliasNameLengths::Of(const LineList& lines) {
+  if (list_ == &lines && revision_ == lines.Revision()) return lengths_;
+  list_ = &lines;
+  revision_ = lines.Revision();
+  lengths_.resize(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    lengths_[i] = static_cast<std::uint8_t>(
+        std::min<std::size_t>(ReadFieldView(AliasField::alias, lines[i]).size(), 255));
+  }
+  return lengths_;
+}
+
 std::string ComposeHintText(std::string_view line, const AliasList& aliases,
                             const TSystemAlias& systemAliases, bool caseSensitive,
-                            Platform& platform, const TextLookup& text) {
+                            Platform& platform, const TextLookup& text, AliasNameLengths* lengths) {
   std::string hint;
   if (line.empty()) return hint;
   // The line is split as the dispatcher splits it.
@@ -25,8 +39,11 @@ std::string ComposeHintText(std::string_view line, const AliasList& aliases,
     return !name.empty() && name.size() == word.size() && sameName.Matches(name);
   };
   const LineList& lines = aliases.lines;
+  const std::uint8_t* const nameLengths = lengths ? lengths->Of(lines).data() : nullptr;
+  const auto wordLength = static_cast<std::uint8_t>(std::min<std::size_t>(word.size(), 255));
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i + 8 < lines.size()) __builtin_prefetch(lines[i + 8].data());  // hides memory waits
+    if (nameLengths && nameLengths[i] != wordLength) continue;
+    if (!nameLengths && i + 8 < lines.size()) __builtin_prefetch(lines[i + 8].data());
     const std::string_view aliasLine = lines[i];
     if (!matches(ReadFieldView(AliasField::alias, aliasLine))) continue;
     const AliasFields f = ReadFields(aliasLine);

@@ -56,7 +56,20 @@ bool TfrmHint::Create() {
 }
 
 void TfrmHint::Hide() {
+  owedConsole_ = nullptr;
   if (hwnd_) ShowWindow(hwnd_, SW_HIDE);
+}
+
+void TfrmHint::ShowWhenIdle(const std::string& line, HWND console) {
+  owedLine_ = line;
+  owedConsole_ = console;
+}
+
+bool TfrmHint::ShowOwed() {
+  if (!owedConsole_) return false;
+  const HWND console = owedConsole_;
+  ShowFor(owedLine_, console);
+  return true;
 }
 
 void TfrmHint::ApplyLook() {
@@ -70,15 +83,16 @@ void TfrmHint::ApplyLook() {
 }
 
 void TfrmHint::ShowFor(const std::string& line, HWND console) {
+  owedConsole_ = nullptr;
   if (!hwnd_ && !Create()) return;
   if (line.empty()) {
     Hide();
     return;
   }
   const TSettings& s = core_.settings;
-  const std::string text =
-      ComposeHintText(line, core_.aliases, s.SystemAliases, s.Type.Case, core_.platform,
-                      [&s](std::string_view key) { return InterfaceText(s.Language, key); });
+  const std::string text = ComposeHintText(
+      line, core_.aliases, s.SystemAliases, s.Type.Case, core_.platform,
+      [&s](std::string_view key) { return InterfaceText(s.Language, key); }, &nameLengths_);
   if (text.empty()) {
     Hide();
     return;

@@ -15,14 +15,21 @@ namespace {
 class HintTest : public ::testing::Test {
  protected:
   HintTest() { sys.Add("iexplore", "c:\\ie\\iexplore.exe", ""); }
+  // The hint composed by walking every line, and the same through the name lengths kept from the
+  // hints before, which must agree.
   std::string Hint(std::string_view line, bool caseSensitive = false) {
-    return ComposeHintText(line, aliases, sys, caseSensitive, platform, [](std::string_view key) {
+    const auto text = [](std::string_view key) {
       std::string t(1, '<');
       t.append(key).push_back('>');
       return t;
-    });
+    };
+    const std::string walked = ComposeHintText(line, aliases, sys, caseSensitive, platform, text);
+    EXPECT_EQ(ComposeHintText(line, aliases, sys, caseSensitive, platform, text, &lengths), walked)
+        << line;
+    return walked;
   }
   AliasList aliases;
+  AliasNameLengths lengths;
   TSystemAlias sys;
   test::FakePlatform platform;
 };
@@ -54,6 +61,13 @@ TEST_F(HintTest, AliasTargetWithParametersAndComment) {
   };
   for (const Case& c : cases) EXPECT_EQ(Hint(c.line), c.hint) << c.line;
   EXPECT_EQ(Hint("NotePad", true), "");
+  // The lengths follow the list: a renamed alias and a new one of another length are found.
+  aliases.lines.Replace(0, "notepad2|np2.exe");
+  aliases.lines.push_back(std::string(300, 'n') + "|long.exe");
+  EXPECT_EQ(Hint("notepad2"), "<aliashint> 'np2.exe'");
+  EXPECT_EQ(Hint(std::string(300, 'N')), "<aliashint> 'long.exe'");
+  EXPECT_EQ(Hint(std::string(299, 'n')), "");
+  EXPECT_EQ(Hint("notepad"), "");
 }
 
 TEST_F(HintTest, SystemAliasWhenNoAliasMatches) {
