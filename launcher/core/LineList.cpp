@@ -16,20 +16,34 @@ struct LineList::Built {
   // The line at `offset` of `text`, whose storage must not move any more: `text` has reached its
   // full size, or was reserved for it.
   [[gnu::always_inline]] void Add(std::size_t offset, std::size_t length) {
-    // Past 4 GiB a line cannot be placed by the two numbers: it is kept by its address instead.
-    // (Shifted twice: one shift by 32 is undefined where size_t has 32 bits.)
-    if ((offset >> 16 >> 16) == 0 && length < kFar) {
-      spans.push_back({static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(length)});
+    // Past 2 GiB a line cannot be placed by its offset, and a long line whose end is not where
+    // its text says (it holds a break, or another line follows it at once): either is kept by
+    // its address instead.
+    if (offset < kFar && (length < kLong || EndsAtABreak(offset, length))) [[likely]] {
+      spans.push_back({static_cast<std::uint32_t>(offset),
+                       static_cast<std::uint8_t>(std::min<std::size_t>(length, kLong))});
     } else {
-      spans.push_back({static_cast<std::uint32_t>(far.size()), kFar});
+      spans.push_back({static_cast<std::uint32_t>(kFar + far.size()), 0});
       far.emplace_back(text.data() + offset, length);
     }
+  }
+  bool EndsAtABreak(std::size_t offset, std::size_t length) const {
+    const std::size_t end = offset + length;
+    if (end < text.size() && text[end] != '\r' && text[end] != '\n') return false;
+    return text.find_first_of("\r\n", offset + kLong) >= end;
   }
 
   std::string text;
   std::vector<Span> spans;
   std::vector<std::string_view> far;
 };
+
+std::size_t LineList::LongLength(const char* line) const {
+  const char* const end = text_.data() + text_.size();
+  const char* p = line + kLong;
+  while (p < end && *p != '\r' && *p != '\n') ++p;
+  return static_cast<std::size_t>(p - line);
+}
 
 std::uint64_t LineList::NewRevision() {
   static std::atomic<std::uint64_t> next{1};
@@ -95,11 +109,14 @@ void LineList::Assign(const Lines& lines) {
   }
   b.text.reserve(total);
   b.spans.reserve(count);
+  for (const auto& line : lines) b.text.append(std::string_view(line));
+  // Placed once the text is whole: whether a long line ends where its text says depends on what
+  // follows it.
+  std::size_t offset = 0;
   for (const auto& line : lines) {
-    const std::string_view l(line);
-    const std::size_t offset = b.text.size();
-    b.text.append(l);
-    b.Add(offset, l.size());
+    const std::size_t length = std::string_view(line).size();
+    b.Add(offset, length);
+    offset += length;
   }
   Commit(std::move(b));
 }
@@ -206,8 +223,8 @@ bool LineList::IsJoinedText() const {
   if (!blocks_.empty()) return false;
   std::size_t at = 0;
   for (const Span& s : spans_) {
-    if (s.length == kFar || s.offset != at) return false;
-    at += s.length;
+    if (s.offset >= kFar || s.offset != at) return false;
+    at += At(s).size();
     if (text_.size() - at < 2 || text_[at] != '\r' || text_[at + 1] != '\n') return false;
     at += 2;
   }
@@ -345,7 +362,7 @@ LineList::Span LineList::Added(std::string_view line) {
     blockFree_ -= line.size();
   }
   far_.push_back(stored);
-  return Span{static_cast<std::uint32_t>(far_.size() - 1), kFar};
+  return Span{static_cast<std::uint32_t>(kFar + far_.size() - 1), 0};
 }
 
 void LineList::Insert(std::size_t at, std::string_view line) {

@@ -165,22 +165,30 @@ class LineList {
   friend bool operator==(const LineList& a, const std::vector<std::string>& b);
 
  private:
-  // A line of the text by its offset and length, or, with the length kFar, an entry of far_ by
-  // its index: a line in an added block, or one the two numbers cannot place.
-  struct Span {
+  // A line of the text by its offset and length, five bytes a line: a length of kLong or more is
+  // kLong, and the end of such a line is the first CR or LF after its first kLong characters, or
+  // the end of the text. With kFar added to the offset, an entry of far_ by its index: a line in
+  // an added block, or one that the numbers cannot place.
+  struct [[gnu::packed]] Span {
     std::uint32_t offset;
-    std::uint32_t length;
+    std::uint8_t length;
   };
-  static constexpr std::uint32_t kFar = 0xFFFFFFFF;
+  static_assert(sizeof(Span) == 5);
+  static constexpr std::uint32_t kFar = 0x80000000;
+  static constexpr std::uint8_t kLong = 0xFF;
   // Added lines share blocks of this size; one longer than a quarter of a block has its own.
   static constexpr std::size_t kBlockSize = 4096;
 
   std::string_view At(Span s) const {
-    if (s.length != kFar) [[likely]] {
-      return std::string_view(text_.data() + s.offset, s.length);
+    if (s.offset < kFar) [[likely]] {
+      const char* const line = text_.data() + s.offset;
+      if (s.length < kLong) [[likely]]
+        return std::string_view(line, s.length);
+      return std::string_view(line, LongLength(line));
     }
-    return far_[s.offset];
+    return far_[s.offset - kFar];
   }
+  std::size_t LongLength(const char* line) const;
   // A new text and its spans, made whole before they replace the list's.
   struct Built;
   template <class Lines>

@@ -86,6 +86,27 @@ TEST(LineList, SplitsLinesOfEveryLengthAtEveryPlace) {
   }
 }
 
+TEST(LineList, LongLinesKeepTheirLengthsHoweverTheyCame) {
+  // A line keeps its length in one byte up to 254 characters; a longer one is measured to its
+  // end, which must be where its text says: read from a file, assigned (the next line right
+  // after it), holding a break, rejoined, or the last line of a text without a break.
+  const std::string l254(254, 'a'), l255(255, 'b'), l300(300, 'c');
+  const std::string withBreak = std::string(260, 'd') + "\n" + std::string(10, 'e');
+  const Lines lines = {l254, l255, "", l300, "x", withBreak, l300};
+  EXPECT_EQ(FromText(l254 + "\r\n" + l255 + "\n\r\n" + l300 + "\rx\r\n" + l300),
+            (Lines{l254, l255, "", l300, "x", l300}));
+  LineList assigned(lines);
+  EXPECT_EQ(assigned, lines);
+  assigned.Rejoin();
+  EXPECT_EQ(assigned, lines);
+  LineList appended = FromText(l300 + "\r\n");
+  appended.push_back(l255);
+  appended.Insert(0, withBreak);
+  EXPECT_EQ(appended, (Lines{withBreak, l300, l255}));
+  appended.Rejoin();
+  EXPECT_EQ(appended, (Lines{withBreak, l300, l255}));
+}
+
 TEST(LineList, KeepsTheReadTextAsItsBuffer) {
   std::string text = "calc|calc.exe\r\nnp|notepad.exe\r\n";
   text.reserve(4096);  // a heap buffer, whose address a move keeps
