@@ -22,7 +22,7 @@ xrandr --setmonitor left 1024/271x768/203+0+0 none >/dev/null
 
 korvex_start_wine "$prefix"
 if ! grep -q '^"UseXRandR"="N"' "$prefix/user.reg"; then
-  "$KORVEX_WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /d N /f >/dev/null 2>&1
+  "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /d N /f >/dev/null 2>&1 </dev/null
   # Wine reads the monitors when its desktop starts: once more, with the setting.
   korvex_stop_wine
   wineserver -w

@@ -319,8 +319,12 @@ TEST(ConsolePlacement, APlaceOutOfSightIsShownInsideTheNearestMonitor) {
     EXPECT_EQ(p.geometry.left, c.at.x) << c.what;
     EXPECT_EQ(p.geometry.top, c.at.y) << c.what;
     // The stored place is the user's own until the console is moved.
-    if (!c.show.CenterScreenX) EXPECT_EQ(p.stored.x, c.show.ConsoleX) << c.what;
-    if (!c.show.CenterScreenY) EXPECT_EQ(p.stored.y, c.show.ConsoleY) << c.what;
+    if (!c.show.CenterScreenX) {
+      EXPECT_EQ(p.stored.x, c.show.ConsoleX) << c.what;
+    }
+    if (!c.show.CenterScreenY) {
+      EXPECT_EQ(p.stored.y, c.show.ConsoleY) << c.what;
+    }
   }
 }
 
