@@ -109,11 +109,12 @@ korvex_start_wine() {  # prefix
 
 # Sets WINEPREFIX. The prefix is a 64-bit one, which runs 32-bit and 64-bit programs side by
 # side as 64-bit Windows does. A prefix made before 32-bit Wine was installed has no 32-bit system
-# in it (32-bit programs fail with "could not load kernel32.dll"): it is made anew.
+# in it (32-bit programs fail with "could not load kernel32.dll"): it is made anew, where this
+# machine can start 32-bit programs to fill it.
 korvex_use_prefix() {  # prefix
   export WINEPREFIX="$1"
   if [ -e "$WINEPREFIX/system.reg" ] &&
-    [ ! -e "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]; then
+    [ ! -e "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ] && korvex_runs_32bit; then
     echo "The Wine prefix $WINEPREFIX has no 32-bit system: making it anew."
     wineserver -k >/dev/null 2>&1 || true
     rm -rf "$WINEPREFIX"
