@@ -243,9 +243,9 @@ void SendLineFrom(const std::string& sender, HWND console, const TempFolder& dir
 
 // A program at a path as long as a plain path may be (MAX_PATH less its terminating zero), and a
 // line that makes a command line as long as Windows allows one (32,767 characters with its zero),
-// each sent by WM_COPYDATA from a program of this build's bitness and from one of the other:
-// their messages' records differ in size (12 bytes from a 32-bit sender, 24 from a 64-bit one)
-// and the system translates between them.
+// each sent by WM_COPYDATA from this test program and, to the 32-bit program that ships, from the
+// 64-bit build's sender too: the message's record is 12 bytes from a 32-bit sender and 24 from a
+// 64-bit one, and the system translates between them.
 TEST_F(App, LongestPathAndLineArriveWholeFromSendersOfEitherBitness) {
   std::vector<std::string> senders = {"this test"};
 #if defined(KORVEX_TWIN_SENDER)
