@@ -13,7 +13,7 @@ out=build/bench-results
 mkdir -p "$out"
 
 korvex_install_packages
-build=${KORVEX_BENCH_BUILD:-win32}
+build=$(korvex_runnable_build)
 korvex_build bench "$build"
 
 build/bench/bin/korvex_bench \

@@ -128,6 +128,20 @@ korvex_runs_32bit() {
   /usr/lib/wine/wine --version >/dev/null 2>&1
 }
 
+# The build whose programs this machine can run: the 32-bit one that ships, or, where the kernel
+# refuses 32-bit programs, its 64-bit twin (said on standard error, once per command).
+# KORVEX_BENCH_BUILD names one outright.
+korvex_runnable_build() {
+  if [ -n "${KORVEX_BENCH_BUILD:-}" ]; then
+    echo "$KORVEX_BENCH_BUILD"
+  elif korvex_runs_32bit; then
+    echo win32
+  else
+    echo "This machine cannot start 32-bit programs: the 64-bit twin (win64) runs instead." >&2
+    echo win64
+  fi
+}
+
 # The Wine loader for a Windows program: `wine` for 32-bit programs, wine64 for 64-bit ones.
 korvex_wine_for() {  # program
   if i686-w64-mingw32-objdump -f "$1" 2>/dev/null | grep -q 'file format pei-i386'; then

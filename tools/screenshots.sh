@@ -21,7 +21,8 @@ while [ $# -gt 0 ]; do
 done
 
 korvex_install_packages
-korvex_build win32
+build=$(korvex_runnable_build)
+korvex_build "$build"
 
 cleanup() {
   korvex_stop_display
@@ -30,7 +31,7 @@ cleanup() {
 }
 trap cleanup EXIT
 korvex_start_xvfb
-prefix="$KORVEX_ROOT/build/win32/wineprefix-screenshots-$dpi"
+prefix="$KORVEX_ROOT/build/$build/wineprefix-screenshots-$dpi"
 korvex_start_wine "$prefix"
 # Wine reads the DPI when it starts: set it, then start again.
 "$KORVEX_WINE64" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
@@ -43,7 +44,7 @@ korvex_stop_wine
 korvex_start_wine "$prefix"
 
 shots=$(mktemp -d)
-wine build/win32/bin/korvex_screenshots.exe "Z:${shots//\//\\}" "$@" \
+"$(korvex_wine_for "build/$build/bin/korvex_screenshots.exe")" "build/$build/bin/korvex_screenshots.exe" "Z:${shots//\//\\}" "$@" \
   >"$shots/run.log" 2>&1 </dev/null || { cat "$shots/run.log"; exit 1; }
 cat "$shots/run.log"
 mkdir -p "$out"

@@ -11,7 +11,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 cd "$KORVEX_ROOT"
 rounds=${1:-9}
 out=build/bench-results
-preset=${KORVEX_BENCH_BUILD:-win32}
+preset=$(korvex_runnable_build)
 build=build/$preset-phases
 mkdir -p "$out"
 

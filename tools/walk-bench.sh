@@ -12,7 +12,7 @@ tree=build/walk-tree
 mkdir -p "$out"
 
 korvex_install_packages
-build=${KORVEX_BENCH_BUILD:-win32}
+build=$(korvex_runnable_build)
 korvex_build "$build"
 
 if [ ! -f "$tree.complete" ]; then
