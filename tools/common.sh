@@ -7,7 +7,7 @@ KORVEX_PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
-  wine wine64 xvfb x11-utils imagemagick openbox xdotool
+  wine wine64 xvfb x11-utils imagemagick openbox xdotool x11-xserver-utils
   fp-utils nsis 7zip python3
   # 32-bit Wine for the shipped 32-bit program, and the X extensions its display driver loads
   # when they are there (the 64-bit side gets them with openbox and ImageMagick): without them
@@ -53,13 +53,15 @@ KORVEX_WINE64=$(command -v wine64 || echo /usr/lib/wine/wine64)
 
 # Start an X server of our own for Wine's windows, with a window manager on it: without one Wine
 # waits for every show and hide of a window, and a pressed hotkey never reaches it. Sets DISPLAY,
-# KORVEX_XVFB_PID and KORVEX_WM_PID; korvex_stop_xvfb ends both.
+# KORVEX_XVFB_PID and KORVEX_WM_PID; korvex_stop_xvfb ends both. An argument gives the screen's
+# size and depth instead of 1280x1024x24; more arguments go to Xvfb.
 korvex_start_xvfb() {
   # Xvfb picks a free display number itself and writes it out once it listens, so two runs
   # started at the same moment never take the same display.
   local number_file
   number_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp "${@:2}" 3>"$number_file" \
+    >/dev/null 2>&1 &
   KORVEX_XVFB_PID=$!
   korvex_wait_for "Xvfb" test -s "$number_file" || return 1
   export DISPLAY=":$(head -n 1 "$number_file")"
