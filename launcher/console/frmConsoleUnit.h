@@ -6,11 +6,13 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/ConsoleCommands.h"
 #include "console/ConsoleEdit.h"
+#include "console/ConsoleModel.h"
 #include "console/ConsoleView.h"
 #include "console/Startup.h"
 #include "core/CoreContext.h"
@@ -92,6 +94,9 @@ class TfrmKVXConsole final : public Win32Window, public ConsoleView, public Cons
   void StopAutoHide();
   void OnTimer(UINT_PTR id);
   void OnWindowPosChanging(WINDOWPOS* pos);
+  // The monitors changed (one came or went, a resolution or the taskbar changed): a shown console
+  // that is now out of sight comes back inside the nearest monitor.
+  void OnDisplayChange();
   void OnCopyData(const COPYDATASTRUCT* data);
   void ShowTrayMenu(bool fromTray);
   void RunShutdown();
@@ -136,6 +141,10 @@ class TfrmKVXConsole final : public Win32Window, public ConsoleView, public Cons
   bool moveMode_ = false;
   bool passOwed_ = false;
   bool passPosted_ = false;  // the message that runs it is on its way
+  // Where the console was last placed, and what a key release stores while it stays there; none
+  // when it was put there because its own place was out of sight, which the user's setting keeps.
+  ScreenPoint placedAt_;
+  std::optional<ScreenPoint> placedStore_;
   int autoHideInterval_ = 0;
   bool autoHideRunning_ = false;
   std::unique_ptr<TfrmAbout> about_;
