@@ -157,8 +157,10 @@ bool DeadAliasCheck::Run(std::vector<std::string>& dead, DeadAliasCheckResult& r
 }
 
 bool DeadAliasCheck::Alive(const std::string& target, const std::string& action) {
+  // A web address or any other URL ("https:", "ms-settings:") goes to the shell, which opens
+  // it: nothing here can tell whether it still leads anywhere.
   if (platform_.FileExists(target) || platform_.DirectoryExists(target) || IsURL(target) ||
-      IsEMail(target) || !SearchPathFor(platform_, target).empty()) {
+      BeginsWithUrlScheme(target) || IsEMail(target) || !SearchPathFor(platform_, target).empty()) {
     return true;
   }
   return core_.settings.Config.CDA_SearchPlugins && IsPluginString(action);
