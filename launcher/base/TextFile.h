@@ -21,7 +21,8 @@ struct TextForm {
 // The file's text without a UTF-8 mark, which `form` then notes. A file in UTF-16 or UTF-32 fails
 // with a reason that names its encoding.
 ReadResult ReadTextFile(Platform& platform, const std::string& path, TextForm& form);
-// Writes the text in the form it was read in.
+// Writes the text in the form it was read in; with a UTF-8 mark, too, when its own first bytes
+// would otherwise be taken for one.
 bool WriteTextFile(Platform& platform, const std::string& path, std::string_view text,
                    const TextForm& form, std::string& error);
 

@@ -18,7 +18,10 @@ bool HistoryList::Load(Platform& platform, const std::string& path) {
 }
 
 bool HistoryList::Save(Platform& platform, const std::string& path) {
-  return file_.Save(platform, path, entries);
+  const bool saved = file_.Save(platform, path, entries);
+  // Another program's edit read back may have left fewer entries.
+  cursor = std::min(cursor, Count());
+  return saved;
 }
 
 void HistoryList::ReadIfUnread(Platform& platform, const std::string& path) {
