@@ -1,6 +1,7 @@
 #include "plugins/Plugins.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "base/TextFile.h"
@@ -10,8 +11,11 @@
 namespace kvx {
 namespace {
 
+// A plug-in's text up to its zero byte, and no further than the longest line the console and a
+// command line hold: a megabyte from a plug-in stalled the console's edit control for seconds at
+// every keystroke, and the settings dialog's lists for minutes.
 std::string TextAt(const char* text) {
-  return text ? std::string(text) : std::string();
+  return text ? std::string(text, strnlen(text, kMaxPluginText)) : std::string();
 }
 
 int SaneCount(std::int32_t count) {

@@ -161,5 +161,7 @@ class PluginHost {
 
 // Plug-in counts above this are taken for garbage and read as 0.
 inline constexpr int kMaxPluginStrings = 100000;
+// Texts from a plug-in are cut to this many bytes.
+inline constexpr std::size_t kMaxPluginText = 32767;
 
 }  // namespace kvx

@@ -252,6 +252,16 @@ TEST_F(PluginHostTest, ReadsGarbageAnswersAsEmpty) {
   EXPECT_THAT(effects.log,
               ElementsAre("sound", "text  0,0", "history x", "sound", "text abcdef 4,2",
                           "history x", "sound", "text abcdef 0,0", "history x"));
+
+  // A megabyte is cut to the longest line the console holds; the selection stays inside it.
+  const std::string huge(1 << 20, 'h');
+  script.fixed = huge.c_str();
+  script.count = 1;
+  EXPECT_THAT(host.FixedStrings(0), ElementsAre(std::string(kMaxPluginText, 'h')));
+  effects.log.clear();
+  script.reply = {0, 2, huge.c_str(), 0x7FFFFFFF, 0x7FFFFFFF};
+  EXPECT_TRUE(host.OfferLine("x", false));
+  EXPECT_EQ(effects.log[1], "text " + std::string(kMaxPluginText, 'h') + " 32767,0");
 }
 
 TEST_F(PluginHostTest, UnloadAskedForDuringItsOwnCallWaitsUntilTheCallReturns) {

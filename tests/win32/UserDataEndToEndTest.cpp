@@ -9,12 +9,18 @@
 
 #include "win32/AppDriver.h"
 #include "win32/ProgramRecords.h"
+#include "win32/SettingsDialogDriver.h"
 #include "win32/TestProgramFolder.h"
 
 namespace kvx::test {
 namespace {
 
 constexpr char kBom[] = "\xEF\xBB\xBF";
+
+// Asked of the window itself: GetWindowTextLength reads another process's caption store.
+LRESULT TextLength(HWND window) {
+  return SendMessageA(window, WM_GETTEXTLENGTH, 0, 0);
+}
 
 std::string RecorderAlias(const std::string& name) {
   return name + "|" + TestProgramFolder() + "recorder.exe|%1 tail";
@@ -156,6 +162,63 @@ TEST_F(App, NulBytesBareCarriageReturnsAndALongLineSurvive) {
   Close(r);
   EXPECT_EQ(dir.Read("Config.ini"),
             RecorderAlias("rec") + "\r\n" + nul + "\r\n" + longLine + "\r\n");
+}
+
+TEST_F(SettingsDialog, PluginsThatAnswerNonsenseOrDoNotLoadLeaveTheProgramWhole) {
+  CopyLanguage(dir);
+  CreateDirectoryA((dir / "Plugins").c_str(), nullptr);
+  for (const char* file :
+       {"HostileNULLS.dll", "HostileEMPTY.dll", "HostileHUGE_TEXT.dll", "NoLoad.dll"}) {
+    ASSERT_TRUE(CopyFileA((TestProgramFolder() + "testplugins\\" + file).c_str(),
+                          (dir / "Plugins\\" + file).c_str(), FALSE));
+  }
+  dir.Write("Plugins\\Broken.dll", "not a library");
+  dir.Write("Korvex.ini", "[Show]\r\nShowConsoleOnStart=0\r\nBalloon=0\r\n");
+  const std::string list =
+      "[Nulls]\r\nPath=HostileNULLS.dll\r\n[Empty]\r\nPath=HostileEMPTY.dll\r\n"
+      "[Huge]\r\nPath=HostileHUGE_TEXT.dll\r\n[Broken]\r\nPath=Broken.dll\r\n"
+      "[NoLoad]\r\nPath=NoLoad.dll\r\n";
+  dir.Write("Plugins.ini", list);
+  Running& r = Start("");
+  ShowByHotKey(r.console);
+  // EasyType takes in every plug-in's strings, the megabyte ones among them.
+  Type(r.console, "h");
+  ASSERT_TRUE(Responds(r.console));
+  // Each claims its line and answers with its text and a selection far outside it.
+  struct Reply {
+    const char* line;
+    bool text;
+  };
+  for (const Reply& reply :
+       {Reply{"nulls x", false}, Reply{"empty x", false}, Reply{"huge x", true}}) {
+    SetLine(r.console, reply.line);
+    Key(r.console, VK_RETURN);
+    ASSERT_TRUE(Responds(r.console)) << reply.line;
+    EXPECT_EQ(TextLength(EditOf(r.console)) > 0, reply.text) << reply.line;
+  }
+
+  // The plug-in page shows each as it is: the three loaded, with what they told of themselves,
+  // the two that could not be loaded as not loaded.
+  Dialog d = Open(r);
+  d.Page(17);
+  ASSERT_EQ(d.Count("lstPluginList", false), 5);
+  const char* const status[] = {"Loaded", "Loaded", "Loaded", "Not loaded", "Not loaded"};
+  for (int i = 0; i < 5; ++i) {
+    d.Choose("lstPluginList", i, false);
+    EXPECT_EQ(d.Text("lblPluginStatus"), status[i]) << i;
+  }
+  d.Choose("lstPluginList", 2, false);
+  EXPECT_GT(TextLength(d.Item("txtPluginName")), 0);
+  EXPECT_TRUE(d.Shown("lstPluginAliases"));
+  d.Choose("lstPluginList", 0, false);
+  EXPECT_EQ(d.Text("txtPluginName"), "");
+  EXPECT_FALSE(d.Shown("lstPluginAliases"));  // no strings: its count was below zero
+  d.Click("btnCancel");
+  ASSERT_TRUE(Gone(d));
+  Close(r);
+  for (const char* name : {"[Nulls]", "[Empty]", "[Huge]", "[Broken]", "[NoLoad]"}) {
+    EXPECT_NE(dir.Read("Plugins.ini").find(name), std::string::npos) << name;
+  }
 }
 
 }  // namespace
