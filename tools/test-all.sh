@@ -24,7 +24,8 @@ ctest --preset native
 
 echo "== fuzzers"
 for f in ini_reader_fuzzer alias_line_fuzzer calc_expression_fuzzer typed_line_fuzzer \
-  typing_model_fuzzer; do
+  typing_model_fuzzer language_file_fuzzer history_file_fuzzer plugin_list_fuzzer \
+  startup_switches_fuzzer copydata_line_fuzzer plugin_strings_fuzzer alias_editor_fuzzer; do
   corpus="build/native/fuzz-corpus/$f"
   mkdir -p "$corpus"
   cp -n fuzz/corpus/"${f%_fuzzer}"/* "$corpus"/ 2>/dev/null || true

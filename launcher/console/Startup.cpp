@@ -82,6 +82,8 @@ DataPaths ResolveDataPaths(Platform& platform, const std::string& programFolder,
   paths.aliases = InFolder(folder, switches.config, "Config.ini");
   paths.history = InFolder(folder, switches.history, "History.ini");
   paths.plugins = InFolder(folder, switches.plugins, "Plugins.ini");
+  if (folder != programFolder && !switches.plugins)
+    paths.sharedPlugins = programFolder + "Plugins.ini";
   const std::string dead = switches.configold.value_or("");
   if (HasFolderPart(dead)) {
     paths.deadAliases = dead;
@@ -95,9 +97,9 @@ DataPaths ResolveDataPaths(Platform& platform, const std::string& programFolder,
       paths.deadAliases += dead;
     }
   }
-  for (std::string* p :
-       {&paths.settings, &paths.aliases, &paths.history, &paths.deadAliases, &paths.plugins}) {
-    *p = platform.FullPath(*p);
+  for (std::string* p : {&paths.settings, &paths.aliases, &paths.history, &paths.deadAliases,
+                         &paths.plugins, &paths.sharedPlugins}) {
+    if (!p->empty()) *p = platform.FullPath(*p);
   }
   return paths;
 }

@@ -27,6 +27,9 @@ std::vector<std::string> SecondPassArguments(const std::vector<std::string>& arg
 struct DataPaths {
   std::string dataFolder;  // ends with "\"
   std::string settings, aliases, history, deadAliases, plugins;
+  // The plug-in list beside the program, which a user's first start takes for a list of its
+  // own: set when the data files live apart from the program and no list was named.
+  std::string sharedPlugins;
 };
 
 // Where the data folder and the five files are. `programFolder` ends with "\"; `multiUsers` is

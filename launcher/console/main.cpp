@@ -71,7 +71,7 @@ int Run(HINSTANCE instance) {
   // hint.
   console.ReadDataFiles();
   MarkPhase("data");
-  plugins.ReadList(paths.plugins);
+  plugins.ReadList(paths.plugins, paths.sharedPlugins);
   plugins.LoadAtStart();
   MarkPhase("plugins");
 

@@ -1,6 +1,7 @@
 #include "Aliases.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "core/TextMatch.h"
 #include "platform/Platform.h"
@@ -122,55 +123,28 @@ bool NameMatch(Platform& platform, std::string_view typed, std::string_view alia
 }
 
 bool AliasList::Load(Platform& platform, const std::string& path) {
-  // The console rereads on every show: an unchanged file costs one stamp query, not a read.
-  if (file_.Unchanged(platform, path, lines)) {
-    unread_.Note(ReadStatus::Ok);  // the lines in memory are the file's
-    return true;
-  }
-  ReadResult file = platform.ReadWholeFile(path);
-  const bool news = unread_.Note(file.status);
-  switch (file.status) {
-    case ReadStatus::Ok: {
-      const std::size_t size = file.data.size();
-      lines.AssignText(std::move(file.data));
-      file_.RememberRead(platform, path, lines, size);
-      return true;
-    }
-    case ReadStatus::Missing: {
-      std::string reason;
-      if (platform.WriteWholeFile(path, lines.Joined(), reason)) {
-        file_.Remember(platform, path, lines);
-        return true;
-      }
-      platform.ShowMessage("Cannot create the alias file \"" + path + "\": " + reason);
-      return false;
-    }
-    case ReadStatus::Failed:
-      break;
-  }
-  if (news) platform.ShowMessage("Cannot read the alias file \"" + path + "\": " + file.error);
-  return false;
+  return file_.Load(platform, path, lines);
 }
 
 bool AliasList::Save(Platform& platform, const TSettings& settings, const std::string& path) {
-  if (unread_.Pending() && !Load(platform, path)) return false;
-  if (settings.Config.AutoSort) {
-    lines.StableSort([&](std::string_view a, std::string_view b) {
+  return file_.Save(platform, path, lines, [&](LineList& l) {
+    if (!settings.Config.AutoSort) return;
+    l.StableSort([&](std::string_view a, std::string_view b) {
       return platform.CompareTextNoCase(a, b) < 0;
     });
-  }
-  // The file holds these very lines already (the save at exit, when nothing changed): no join, no
-  // read to compare, no write.
-  if (file_.HoldsJoined(platform, path, lines)) return true;
-  std::string reason;
-  if (platform.WriteWholeFile(path, lines.Joined(), reason)) {
-    file_.Remember(platform, path, lines);
-    return true;
-  }
-  file_.Forget();
-  platform.ShowMessage("Cannot write the alias file \"" + path + "\": " + reason);
-  return false;
+  });
 }
+
+namespace {
+
+// The first line equal to `line`, if any.
+std::optional<std::size_t> Find(const LineList& lines, std::string_view line) {
+  const auto it = std::find(lines.begin(), lines.end(), line);
+  if (it == lines.end()) return std::nullopt;
+  return static_cast<std::size_t>(it - lines.begin());
+}
+
+}  // namespace
 
 bool AliasList::MoveToTop(Platform& platform, const TSettings& settings, const std::string& path,
                           std::size_t p) {
@@ -179,16 +153,102 @@ bool AliasList::MoveToTop(Platform& platform, const TSettings& settings, const s
   if (!settings.Config.MoveTop && top != "1") return false;
   if (top == "2") return false;
   lines.MoveToTop(p);
+  file_.Changed(lines, [moved = std::string(lines[0])](LineList& l) {
+    if (const auto at = Find(l, moved)) l.MoveToTop(*at);
+  });
   Save(platform, settings, path);
   return true;
 }
 
 bool AliasList::RemoveAliases(Platform& platform, const TSettings& settings,
                               const std::string& path, std::string_view name) {
-  if (unread_.Pending() && !Load(platform, path)) return false;
-  lines.EraseIf(
-      [&](std::string_view line) { return ReadFieldView(AliasField::alias, line) == name; });
+  if (Unread() && !Load(platform, path)) return false;
+  const auto named = [name = std::string(name)](std::string_view line) {
+    return ReadFieldView(AliasField::alias, line) == name;
+  };
+  lines.EraseIf(named);
+  file_.Changed(lines, [named](LineList& l) { l.EraseIf(named); });
   return Save(platform, settings, path);
+}
+
+void AliasList::EraseLine(std::size_t p) {
+  if (p >= lines.size()) return;
+  std::string gone(lines[p]);
+  lines.Erase(p);
+  file_.Changed(lines, [gone = std::move(gone)](LineList& l) {
+    if (const auto at = Find(l, gone)) l.Erase(*at);
+  });
+}
+
+void AliasList::ReplaceLine(std::size_t p, std::string_view line) {
+  if (p >= lines.size() || lines[p] == line) return;
+  std::string old(lines[p]);
+  lines.Replace(p, line);
+  file_.Changed(lines, [old = std::move(old), line = std::string(line)](LineList& l) {
+    if (const auto at = Find(l, old)) l.Replace(*at, line);
+  });
+}
+
+void AliasList::AppendLine(std::string_view line) {
+  lines.push_back(line);
+  file_.Changed(lines, [line = std::string(line)](LineList& l) { l.push_back(line); });
+}
+
+void AliasList::Edit(const std::function<void(LineList&)>& edit) {
+  const std::uint64_t before = lines.Revision();
+  LineList base = lines;
+  edit(lines);
+  if (lines.Revision() == before) return;
+  file_.Changed(lines, [base = std::move(base), ours = lines](LineList& l) {
+    l = MergeLines(base, ours, l);
+  });
+}
+
+void AliasList::Restore(Checkpoint&& checkpoint) {
+  lines = std::move(checkpoint.lines);
+  file_.TakeBackChanges(checkpoint.changes, lines);
+}
+
+LineList MergeLines(const LineList& base, const LineList& ours, const LineList& theirs) {
+  // How many more times each line is in `theirs` than in `base`: below 0 lost, above 0 gained.
+  std::unordered_map<std::string_view, std::ptrdiff_t> gained;
+  for (std::string_view line : base) --gained[line];
+  for (std::string_view line : theirs) ++gained[line];
+
+  std::vector<std::string_view> kept;
+  kept.reserve(ours.size());
+  std::unordered_map<std::string_view, std::ptrdiff_t> lost;
+  for (const auto& [line, count] : gained) {
+    if (count < 0) lost[line] = -count;
+  }
+  for (std::string_view line : ours) {
+    if (auto it = lost.find(line); it != lost.end() && it->second > 0) {
+      --it->second;
+      continue;
+    }
+    kept.push_back(line);
+  }
+  // Where each kept line stands, by its first place.
+  std::unordered_map<std::string_view, std::size_t> place;
+  for (std::size_t i = kept.size(); i-- > 0;) place[kept[i]] = i;
+  // The gained lines, each after the place of the line before it in `theirs` (0: at the top).
+  std::vector<std::vector<std::string_view>> after(kept.size() + 1);
+  std::size_t anchor = 0;
+  for (std::string_view line : theirs) {
+    if (auto it = gained.find(line); it != gained.end() && it->second > 0) {
+      --it->second;
+      after[anchor].push_back(line);
+    } else if (auto at = place.find(line); at != place.end()) {
+      anchor = at->second + 1;
+    }
+  }
+  std::vector<std::string> merged;
+  merged.reserve(kept.size() + theirs.size());
+  for (std::size_t i = 0; i <= kept.size(); ++i) {
+    if (i > 0) merged.emplace_back(kept[i - 1]);
+    for (std::string_view line : after[i]) merged.emplace_back(line);
+  }
+  return LineList(merged);
 }
 
 }  // namespace kvx

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,7 +55,9 @@ inline std::string_view AliasNameView(std::string_view line) {
 bool NameMatch(Platform& platform, std::string_view typed, std::string_view aliasName,
                bool caseSensitive);
 
-// The alias file's lines in memory, in file order; lines are kept exactly as read.
+// The alias file's lines in memory, in file order; lines are kept exactly as read. Changes go
+// through the operations below, which keep them for the file: an edit another program made to the
+// file meanwhile is kept, with the change made again on it.
 class AliasList {
  public:
   LineList lines;
@@ -65,7 +68,8 @@ class AliasList {
   // from it or went to it is not read again.
   bool Load(Platform& platform, const std::string& path);
   // Sorts first when Config/AutoSort is on, then replaces the file with every line. A file whose
-  // last read failed is read first, and is not written when it still cannot be read.
+  // last read failed is read first, and is not written when it still cannot be read. A file
+  // another program changed is read first, and the changes made here since are made again on it.
   bool Save(Platform& platform, const TSettings& settings, const std::string& path);
   // Moves line p to the top and saves, unless Config/MoveTop and the line's `top` field say no.
   // True when the line moved.
@@ -74,13 +78,36 @@ class AliasList {
   // Removes every line whose `alias` field equals the name exactly, then saves.
   bool RemoveAliases(Platform& platform, const TSettings& settings, const std::string& path,
                      std::string_view name);
+  // Changes that the caller saves: line p removed, line p replaced, a line added at the end.
+  // Made again on another program's version of the file, each acts on the first line equal to
+  // the one it changed here, if that line is still there.
+  void EraseLine(std::size_t p);
+  void ReplaceLine(std::size_t p, std::string_view line);
+  void AppendLine(std::string_view line);
+  // Any other change of the lines, made by `edit` (the alias editor storing its copy). Made again
+  // on another program's version of the file, the lines as edited here stay, less the lines the
+  // other program removed, with the lines it added after the line they followed.
+  void Edit(const std::function<void(LineList&)>& edit);
+
+  // The list as it is now, to be put back if what follows cannot be kept.
+  struct Checkpoint {
+    LineList lines;
+    std::size_t changes = 0;
+  };
+  Checkpoint Mark() const { return {lines, file_.ChangeCount()}; }
+  void Restore(Checkpoint&& checkpoint);
+
   // The file's last read failed: the lines in memory are not the file's, and a save would read
   // the file again first.
-  bool Unread() const { return unread_.Pending(); }
+  bool Unread() const { return file_.Unread(); }
 
  private:
-  UnreadFile unread_;
-  LineFileState file_;
+  LineFile file_{"alias file", false};
 };
+
+// The lines `ours` with the changes from `base` to `theirs` made on them: the lines `theirs` lost
+// are removed, the lines it gained are put after the line that came before them in `theirs`.
+// Lines are told apart by their text; equal lines by their count.
+LineList MergeLines(const LineList& base, const LineList& ours, const LineList& theirs);
 
 }  // namespace kvx

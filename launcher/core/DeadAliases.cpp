@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/TextFile.h"
 #include "core/Aliases.h"
 #include "core/CoreContext.h"
 #include "core/Launch.h"
@@ -64,15 +65,16 @@ void RunDeferred(CoreContext& core) {
 
 // The dead list from the dead alias file; a missing file is created empty. False, said, when
 // the file can be neither read nor created.
-bool LoadDeadList(Platform& platform, const std::string& deadPath, std::vector<std::string>& dead) {
-  ReadResult file = platform.ReadWholeFile(deadPath);
+bool LoadDeadList(Platform& platform, const std::string& deadPath, std::vector<std::string>& dead,
+                  TextForm& form) {
+  ReadResult file = ReadTextFile(platform, deadPath, form);
   switch (file.status) {
     case ReadStatus::Ok:
       dead = SplitLines(file.data);
       return true;
     case ReadStatus::Missing: {
       std::string reason;
-      if (platform.WriteWholeFile(deadPath, "", reason)) return true;
+      if (WriteTextFile(platform, deadPath, "", form, reason)) return true;
       platform.ShowMessage("Cannot create the dead alias file \"" + deadPath + "\": " + reason);
       return false;
     }
@@ -113,7 +115,7 @@ class DeadAliasCheck {
 };
 
 bool DeadAliasCheck::Run(std::vector<std::string>& dead, DeadAliasCheckResult& result) {
-  LineList& lines = core_.aliases.lines;
+  const LineList& lines = core_.aliases.lines;
   const TSettingsConfig& config = core_.settings.Config;
   for (std::size_t p = 0; p < lines.size();) {
     const std::string line(lines[p]);
@@ -149,7 +151,7 @@ bool DeadAliasCheck::Run(std::vector<std::string>& dead, DeadAliasCheckResult& r
     }
     if (p >= lines.size() || lines[p] != line) continue;
     if (std::find(dead.begin(), dead.end(), line) == dead.end()) dead.push_back(line);
-    lines.Erase(p);
+    core_.aliases.EraseLine(p);
     ++result.removed;
     // The next line has moved up into this place: it is examined next.
   }
@@ -157,8 +159,10 @@ bool DeadAliasCheck::Run(std::vector<std::string>& dead, DeadAliasCheckResult& r
 }
 
 bool DeadAliasCheck::Alive(const std::string& target, const std::string& action) {
+  // A web address or any other URL ("https:", "ms-settings:") goes to the shell, which opens
+  // it: nothing here can tell whether it still leads anywhere.
   if (platform_.FileExists(target) || platform_.DirectoryExists(target) || IsURL(target) ||
-      IsEMail(target) || !SearchPathFor(platform_, target).empty()) {
+      BeginsWithUrlScheme(target) || IsEMail(target) || !SearchPathFor(platform_, target).empty()) {
     return true;
   }
   return core_.settings.Config.CDA_SearchPlugins && IsPluginString(action);
@@ -181,7 +185,7 @@ DeadAliasCheck::Repair DeadAliasCheck::TryRepair(std::size_t p, const std::strin
   if (files_.Empty() && !BuildFileList()) return Repair::Stop;
   const std::string wanted = platform_.LowerCase(NameOf(target));
   if (wanted.empty()) return Repair::NotFound;
-  LineList& lines = core_.aliases.lines;
+  const LineList& lines = core_.aliases.lines;
   for (std::size_t i = 0; i < files_.Size(); ++i) {
     const std::string_view path = files_.At(i);
     const std::string_view name = NameOf(path);
@@ -195,7 +199,7 @@ DeadAliasCheck::Repair DeadAliasCheck::TryRepair(std::size_t p, const std::strin
     if (answer == DeadAliasAnswer::Cancel) return Repair::Stop;
     if (answer == DeadAliasAnswer::No) continue;
     if (p >= lines.size() || lines[p] != line) return Repair::NotFound;
-    lines.Replace(p, ReplaceField(line, AliasField::action, candidate));
+    core_.aliases.ReplaceLine(p, ReplaceField(line, AliasField::action, candidate));
     return Repair::Done;
   }
   return Repair::NotFound;
@@ -232,19 +236,20 @@ DeadAliasCheckResult CheckDeadAliases(CoreContext& core, PluginHost& plugins,
     // The dead list is read and written under one setting, whatever the dialog changes meanwhile.
     const bool keepDead = core.settings.Config.CDA_CreateOldFile;
     std::vector<std::string> dead;
-    if (keepDead && !LoadDeadList(platform, deadPath, dead)) {
+    TextForm deadForm;
+    if (keepDead && !LoadDeadList(platform, deadPath, dead, deadForm)) {
       result.deadFileFailed = true;
     } else {
       // Kept until the dead alias file holds what is removed: without it the alias list stays
       // as it was.
-      LineList before;
-      if (keepDead) before = aliases.lines;
+      AliasList::Checkpoint before;
+      if (keepDead) before = aliases.Mark();
       ui.Started(aliases.lines.size());
       DeadAliasCheck check(core, plugins, ui);
       result.cancelled = !check.Run(dead, result);
       std::string reason;
-      if (keepDead && !platform.WriteWholeFile(deadPath, JoinLines(dead), reason)) {
-        aliases.lines = std::move(before);
+      if (keepDead && !WriteTextFile(platform, deadPath, JoinLines(dead), deadForm, reason)) {
+        aliases.Restore(std::move(before));
         result.repaired = result.removed = 0;
         result.deadFileFailed = true;
         platform.ShowMessage("Cannot write the dead alias file \"" + deadPath + "\": " + reason);
@@ -260,7 +265,8 @@ bool GetBackDeadAliases(CoreContext& core, const std::string& deadPath) {
   Platform& platform = core.platform;
   AliasList& aliases = core.aliases;
   if (core.deadAliasCheckRunning) return false;
-  ReadResult file = platform.ReadWholeFile(deadPath);
+  TextForm form;
+  ReadResult file = ReadTextFile(platform, deadPath, form);
   if (file.status == ReadStatus::Missing) return false;
   if (file.status == ReadStatus::Failed) {
     platform.ShowMessage("Cannot read the dead alias file \"" + deadPath + "\": " + file.error);
@@ -268,10 +274,10 @@ bool GetBackDeadAliases(CoreContext& core, const std::string& deadPath) {
   }
   // The save would first read an unread alias file over the lines brought back.
   if (aliases.Unread() && !aliases.Load(platform, core.aliasPath)) return false;
-  LineList before = aliases.lines;
-  for (const std::string& line : SplitLines(file.data)) aliases.lines.push_back(line);
+  AliasList::Checkpoint before = aliases.Mark();
+  for (const std::string& line : SplitLines(file.data)) aliases.AppendLine(line);
   if (!aliases.Save(platform, core.settings, core.aliasPath)) {
-    aliases.lines = std::move(before);
+    aliases.Restore(std::move(before));
     return false;
   }
   if (!platform.RemoveFile(deadPath)) {

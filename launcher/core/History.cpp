@@ -12,48 +12,31 @@
 namespace kvx {
 
 bool HistoryList::Load(Platform& platform, const std::string& path) {
-  ReadResult file = platform.ReadWholeFile(path);
-  const bool news = file_.Note(file.status);
-  bool ok = true;
-  switch (file.status) {
-    case ReadStatus::Ok: {
-      const std::size_t size = file.data.size();
-      entries.AssignText(std::move(file.data));
-      agreed_.RememberRead(platform, path, entries, size);
-      break;
-    }
-    case ReadStatus::Missing:
-      ok = Save(platform, path);
-      break;
-    case ReadStatus::Failed:
-      if (news) {
-        platform.ShowMessage("Cannot read the history file \"" + path + "\": " + file.error);
-      }
-      ok = false;
-      break;
-  }
+  const bool ok = file_.Load(platform, path, entries);
   ResetCursor();
   return ok;
 }
 
 bool HistoryList::Save(Platform& platform, const std::string& path) {
-  if (file_.Pending() && !Load(platform, path)) return false;
-  // The file holds these very entries already (the save at exit, when nothing was run).
-  if (agreed_.HoldsJoined(platform, path, entries)) return true;
-  std::string reason;
-  // The list keeps the text it writes: what a reload would read, without lines long gone.
-  if (platform.WriteWholeFile(path, entries.Rejoin(), reason)) {
-    agreed_.Remember(platform, path, entries);
-    return true;
-  }
-  agreed_.Forget();
-  platform.ShowMessage("Cannot write the history file \"" + path + "\": " + reason);
-  return false;
+  const bool saved = file_.Save(platform, path, entries);
+  // Another program's edit read back may have left fewer entries.
+  cursor = std::min(cursor, Count());
+  return saved;
 }
 
 void HistoryList::ReadIfUnread(Platform& platform, const std::string& path) {
-  if (file_.Pending()) Load(platform, path);
+  if (file_.Unread()) Load(platform, path);
 }
+
+namespace {
+
+void AddTo(LineList& entries, const std::string& entry, int max) {
+  entries.EraseIf([&](std::string_view e) { return e == entry; });
+  if (max > 0 && entries.size() >= static_cast<std::size_t>(max)) entries.Erase(0);
+  entries.push_back(entry);
+}
+
+}  // namespace
 
 void HistoryList::Add(Platform& platform, const TSettings& settings, const std::string& path,
                       std::string_view text) {
@@ -62,12 +45,15 @@ void HistoryList::Add(Platform& platform, const TSettings& settings, const std::
   std::string entry(text);
   std::replace(entry.begin(), entry.end(), '\r', ' ');
   std::replace(entry.begin(), entry.end(), '\n', ' ');
-  entries.EraseIf([&](std::string_view e) { return e == entry; });
   const int max = settings.History.MaxHistory;
-  if (max > 0 && entries.size() >= static_cast<std::size_t>(max)) entries.Erase(0);
-  entries.push_back(entry);
-  SaveAndReload(platform, path);
+  AddTo(entries, entry, max);
+  file_.Changed(entries, [entry, max](LineList& e) { AddTo(e, entry, max); });
   ResetCursor();
+  if (saveSoon) {
+    saveSoon();
+  } else {
+    SaveAndReload(platform, path);
+  }
 }
 
 void HistoryList::SaveAndReload(Platform& platform, const std::string& path) {
@@ -104,7 +90,9 @@ std::optional<std::string> HistoryList::RemoveEntries(Platform& platform, const 
   for (std::ptrdiff_t i = 0; i < Count(); ++i) {
     if (entries[static_cast<std::size_t>(i)] == text) lastRemoved = i;
   }
-  entries.EraseIf([&](std::string_view e) { return e == text; });
+  const auto equal = [text](std::string_view e) { return e == text; };
+  entries.EraseIf(equal);
+  file_.Changed(entries, [equal](LineList& e) { e.EraseIf(equal); });
   SaveAndReload(platform, path);
   if (entries.empty()) {
     ResetCursor();
@@ -119,6 +107,7 @@ std::optional<std::string> HistoryList::RemoveEntries(Platform& platform, const 
 void HistoryList::Clear(Platform& platform, const std::string& path) {
   ReadIfUnread(platform, path);
   entries.clear();
+  file_.Changed(entries, [](LineList& e) { e.clear(); });
   SaveAndReload(platform, path);
   ResetCursor();
 }

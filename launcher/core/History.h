@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,7 +11,6 @@
 
 #include "core/LineFile.h"
 #include "core/LineList.h"
-#include "core/UnreadFile.h"
 
 namespace kvx {
 
@@ -28,15 +28,24 @@ class HistoryList {
   std::ptrdiff_t Count() const { return static_cast<std::ptrdiff_t>(entries.size()); }
   void ResetCursor() { cursor = Count(); }
 
-  // Replaces the list with the file's lines; a missing file is created from the list. A file
-  // that cannot be read or written keeps the list and shows the reason, a read failure once
-  // until the file reads again. The cursor goes past the newest entry either way.
+  // Asked for after a line was added, in place of a save at once: the program saves soon after,
+  // outside the handling of the line that ran, and once for many lines that run in a row.
+  std::function<void()> saveSoon;
+
+  // Replaces the list with the file's lines, on which the changes not yet saved are made again;
+  // a missing file is created from the list. A file that cannot be read or written keeps the
+  // list and shows the reason, a read failure once until the file reads again. The cursor goes
+  // past the newest entry either way.
   bool Load(Platform& platform, const std::string& path);
-  // A file whose last read failed is read first, and is not written when it still cannot be.
+  // A file whose last read failed is read first, and is not written when it still cannot be. A
+  // file another program changed is read first, and the changes made here since are made again
+  // on it.
   bool Save(Platform& platform, const std::string& path);
+  // Changes not yet saved.
+  bool SavePending() const { return file_.Pending(); }
 
   // Removes every equal entry, drops the oldest when History/MaxHistory is reached, appends the
-  // text (line breaks become blanks), then saves and reloads.
+  // text (line breaks become blanks), then saves, or asks for a save soon.
   void Add(Platform& platform, const TSettings& settings, const std::string& path,
            std::string_view text);
 
@@ -60,9 +69,7 @@ class HistoryList {
   // so they are kept instead of read.
   void SaveAndReload(Platform& platform, const std::string& path);
 
-  UnreadFile file_;
-  // What the entries and the file last agreed on.
-  LineFileState agreed_;
+  LineFile file_{"history file", true};
 };
 
 // The recording rules, each behind the gate of History/SaveHistory and the origin flags.

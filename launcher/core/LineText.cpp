@@ -39,6 +39,17 @@ bool IsURL(std::string_view text) {
   return AsciiLower(text.substr(0, 4)) == "www." || AsciiLower(text.substr(0, 7)) == "http://";
 }
 
+bool BeginsWithUrlScheme(std::string_view text) {
+  const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  if (text.empty() || !letter(text[0])) return false;
+  std::size_t i = 1;
+  while (i < text.size() && (letter(text[i]) || (text[i] >= '0' && text[i] <= '9') ||
+                             text[i] == '+' || text[i] == '-' || text[i] == '.')) {
+    ++i;
+  }
+  return i >= 2 && i < text.size() && text[i] == ':';
+}
+
 bool IsEMail(std::string_view text) {
   const std::size_t at = text.find('@');
   if (at == std::string_view::npos || at == 0) return false;

@@ -26,6 +26,9 @@ std::string FirstWord(std::string_view line);
 std::string Parameters(std::string_view line);
 // "www." or "http://" at the very start, in any letter case.
 bool IsURL(std::string_view text);
+// A URL scheme and its colon at the very start ("https:", "ms-settings:"): a letter, then
+// letters, digits, "+", "-" or ".", two characters or more. A drive letter ("C:") is none.
+bool BeginsWithUrlScheme(std::string_view text);
 // Something "@" something-with-a-dot, where neither part starts the text or the domain.
 bool IsEMail(std::string_view text);
 // The text up to and including the last backslash; empty when there is none.

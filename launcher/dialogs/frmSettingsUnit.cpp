@@ -343,7 +343,9 @@ void TfrmSettings::StoreTheSettings() {
   form_.top = r.top;
   CoreContext& core = *host_.core;
   StoreSettings(form_, core.settings);
-  if (!core.deadAliasCheckRunning && editorCurrent_) editor_->Store(core.aliases.lines);
+  if (!core.deadAliasCheckRunning && editorCurrent_) {
+    core.aliases.Edit([&](LineList& lines) { editor_->Store(lines); });
+  }
 }
 
 void TfrmSettings::ApplyTexts(const TSettingsLanguage& language) {

@@ -1,15 +1,21 @@
 #include "plugins/Plugins.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
+#include "base/TextFile.h"
+#include "core/LineText.h"
 #include "settings/IniFile.h"
 
 namespace kvx {
 namespace {
 
+// A plug-in's text up to its zero byte, and no further than the longest line the console and a
+// command line hold: a megabyte from a plug-in stalled the console's edit control for seconds at
+// every keystroke, and the settings dialog's lists for minutes.
 std::string TextAt(const char* text) {
-  return text ? std::string(text) : std::string();
+  return text ? std::string(text, strnlen(text, kMaxPluginText)) : std::string();
 }
 
 int SaneCount(std::int32_t count) {
@@ -55,8 +61,8 @@ PluginHost::~PluginHost() {
   UnloadAll();
 }
 
-bool PluginHost::ReadList(const std::string& path) {
-  const ReadResult file = platform_.ReadWholeFile(path);
+bool PluginHost::ReadList(const std::string& path, const std::string& sharedPath) {
+  ReadResult file = ReadTextFile(platform_, path, listForm_);
   if (listFile_.Note(file.status)) {
     platform_.ShowMessage("Cannot read the plug-in list \"" + path + "\": " + file.error);
   }
@@ -64,30 +70,62 @@ bool PluginHost::ReadList(const std::string& path) {
   for (const TDll& dll : list_) {
     if (dll.busy > 0) return false;  // never from inside a plug-in's call
   }
+  // A user's first start: the list beside the program, which the user keeps from now on.
+  const bool shared = file.status == ReadStatus::Missing && !sharedPath.empty();
+  if (shared) file = ReadTextFile(platform_, sharedPath, listForm_);
   UnloadAll();
   list_.clear();
-  if (file.status == ReadStatus::Missing) return true;
-  const IniFile ini(file.data);
-  for (const std::string& section : ini.SectionNames()) {
-    TDll dll;
-    dll.name = section;
-    dll.path = ini.ReadString(section, "Path", "");
-    dll.loadAtStart = ini.ReadBool(section, "Load", true);
-    dll.saveHistory = ini.ReadBool(section, "SaveHistory", true);
-    list_.push_back(std::move(dll));
+  listRead_ = IniFile();
+  if (file.status == ReadStatus::Ok) {
+    IniFile ini(file.data);
+    for (const std::string& section : ini.SectionNames()) {
+      TDll dll;
+      dll.name = section;
+      dll.path = ini.ReadString(section, "Path", "");
+      dll.loadAtStart = ini.ReadBool(section, "Load", true);
+      dll.saveHistory = ini.ReadBool(section, "SaveHistory", true);
+      list_.push_back(std::move(dll));
+    }
+    listRead_ = std::move(ini);
+  }
+  listAgreed_ = ListFile();
+  if (shared && file.status == ReadStatus::Ok) {
+    std::string reason;
+    listRead_ = listAgreed_;
+    if (!WriteTextFile(platform_, path, listAgreed_.ToText(), listForm_, reason)) {
+      platform_.ShowMessage("Cannot create the plug-in list \"" + path + "\": " + reason);
+    }
   }
   return true;
 }
 
-bool PluginHost::WriteList(const std::string& path, std::string& error) {
-  if (listFile_.Pending() && !ReadList(path)) return false;
+IniFile PluginHost::ListFile() const {
   IniFile ini;
   for (const TDll& dll : list_) {
     ini.WriteString(dll.name, "Path", dll.path);
     ini.WriteBool(dll.name, "Load", dll.loadAtStart);
     ini.WriteBool(dll.name, "SaveHistory", dll.saveHistory);
   }
-  return platform_.WriteWholeFile(path, ini.ToText(), error);
+  return ini;
+}
+
+bool PluginHost::WriteList(const std::string& path, std::string& error) {
+  if (listFile_.Pending() && !ReadList(path)) return false;
+  const IniFile ours = ListFile();
+  IniFile written = ours;
+  // Another program's edit of the file since it was read or written stays, beside the changes
+  // made here.
+  TextForm form;
+  const ReadResult file = ReadTextFile(platform_, path, form);
+  if (file.status == ReadStatus::Ok) {
+    listForm_ = form;
+    written = MergeIni(listAgreed_, ours, listRead_, IniFile(file.data));
+  }
+  if (!WriteTextFile(platform_, path, written.ToText(), listForm_, error)) return false;
+  // The file as read stays the other program's base: a section it removed meanwhile, still in
+  // the list here, must not come back at the next write.
+  listAgreed_ = ours;
+  return true;
 }
 
 bool PluginHost::Load(std::size_t index) {
@@ -100,7 +138,12 @@ bool PluginHost::Load(std::size_t index) {
     const std::string prefix = programFolder_ + "Plugins\\";
     if (IsAbsolutePath(dll.path) && platform_.FileExists(dll.path)) {
       full = dll.path;
-      if (dll.path.starts_with(prefix)) dll.path.erase(0, prefix.size());
+      // Written back relative, unless the list file would not read the rest back as it stands:
+      // it drops blanks at both ends of a value, and " x.dll" would come back as another file.
+      if (dll.path.starts_with(prefix)) {
+        const std::string_view rest = std::string_view(dll.path).substr(prefix.size());
+        if (!rest.empty() && TrimLine(rest).size() == rest.size()) dll.path.erase(0, prefix.size());
+      }
     } else {
       full = prefix + dll.path;
     }
@@ -203,7 +246,8 @@ PluginHost::AddResult PluginHost::Add(const std::string& name, const std::string
 PluginHost::AddResult PluginHost::AddFile(const std::string& fullPath, std::string& name) {
   const std::size_t slash = fullPath.find_last_of("\\/");
   const std::string file = slash == std::string::npos ? fullPath : fullPath.substr(slash + 1);
-  name = file.substr(0, file.size() > 4 ? file.size() - 4 : 0);
+  // Blanks at the ends of a name would not survive the list file's section line.
+  name = TrimLine(std::string_view(file).substr(0, file.size() > 4 ? file.size() - 4 : 0));
   return Add(name, fullPath);
 }
 

@@ -8,8 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/TextFile.h"
 #include "core/UnreadFile.h"
 #include "platform/Platform.h"
+#include "settings/IniFile.h"
 
 #define KVX_PLUGIN_HOST
 #include "plugins/sdk/KorvexPlugin.h"
@@ -81,11 +83,14 @@ class PluginHost {
   const std::vector<TDll>& List() const { return list_; }
   std::vector<TDll>& List() { return list_; }
 
-  // Replaces the list by the file's sections (none loaded). A missing file is an empty list;
-  // false only when the file exists but cannot be read, which is said once until it reads again.
-  bool ReadList(const std::string& path);
-  // Writes the list in its order, discarding the file's previous contents. A file whose last
-  // read failed is read first, and is not written while it cannot be read.
+  // Replaces the list by the file's sections (none loaded). A missing file is an empty list, or,
+  // given `sharedPath` (a user's first start), the list of that file, written at once as the
+  // user's own. False only when the file exists but cannot be read, which is said once until it
+  // reads again.
+  bool ReadList(const std::string& path, const std::string& sharedPath = {});
+  // Writes the list in its order. Sections and values another program changed in the file since
+  // it was read or written stay, unless they were changed here too. A file whose last read
+  // failed is read first, and is not written while it cannot be read.
   bool WriteList(const std::string& path, std::string& error);
 
   bool Load(std::size_t index);
@@ -141,7 +146,14 @@ class PluginHost {
 
   Platform& platform_;
   std::string programFolder_;
+  // The list as a file, in the form it takes.
+  IniFile ListFile() const;
+
   UnreadFile listFile_;
+  TextForm listForm_;
+  // The list as it was when the file was last read or written, and the file as last read.
+  IniFile listAgreed_;
+  IniFile listRead_;
   PluginEffects* effects_ = nullptr;
   void* consoleWindow_ = nullptr;
   std::vector<TDll> list_;
@@ -149,5 +161,7 @@ class PluginHost {
 
 // Plug-in counts above this are taken for garbage and read as 0.
 inline constexpr int kMaxPluginStrings = 100000;
+// Texts from a plug-in are cut to this many bytes.
+inline constexpr std::size_t kMaxPluginText = 32767;
 
 }  // namespace kvx

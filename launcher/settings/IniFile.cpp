@@ -201,4 +201,24 @@ void IniFile::DeleteKey(std::string_view section, std::string_view key) {
   }
 }
 
+IniFile MergeIni(const IniFile& ourBase, const IniFile& ours, const IniFile& theirBase,
+                 const IniFile& theirs) {
+  IniFile merged = ours;
+  for (const std::string& section : theirBase.SectionNames()) {
+    if (!theirs.SectionExists(section)) merged.EraseSection(section);
+  }
+  for (const std::string& section : theirs.SectionNames()) {
+    // A section removed here stays removed.
+    if (theirBase.SectionExists(section) && !ours.SectionExists(section)) continue;
+    for (const std::string& key : theirs.KeyNames(section)) {
+      const std::optional<std::string> now = theirs.Find(section, key);
+      if (now == theirBase.Find(section, key)) continue;
+      if (ours.Find(section, key) == ourBase.Find(section, key)) {
+        merged.WriteString(section, key, *now);
+      }
+    }
+  }
+  return merged;
+}
+
 }  // namespace kvx

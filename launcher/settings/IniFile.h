@@ -54,6 +54,14 @@ class IniFile {
   std::vector<Section> sections_;
 };
 
+// `ours` with what another program changed in the file made on it. `theirs` is the file now and
+// `theirBase` the file as it was when `ourBase`, the program's view of it, was taken; `ours` is
+// that view now. Sections the other program removed go, sections it added come at the end, and
+// a value it changed or added is taken unless the program changed that value too. Keys are never
+// removed.
+IniFile MergeIni(const IniFile& ourBase, const IniFile& ours, const IniFile& theirBase,
+                 const IniFile& theirs);
+
 // The integer rules of the settings file: optional sign, then decimal digits, "$" and hex digits
 // or "0x" and hex digits, in the signed 32-bit range (hex up to FFFFFFFF, read as its bit
 // pattern). Anything else is not an integer.

@@ -3,6 +3,7 @@
 #include <array>
 #include <unordered_map>
 
+#include "base/TextFile.h"
 #include "platform/Platform.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
@@ -13,9 +14,11 @@ namespace {
 // ShellExecute's SW_SHOWNORMAL.
 constexpr int kShowNormal = 1;
 
-// Lines of a file, or nothing when it cannot be read.
+// Lines of a file, or nothing when it cannot be read (or is not 8-bit text). An editor's UTF-8
+// mark is no part of the first line.
 bool ReadLines(Platform& platform, const std::string& path, std::vector<std::string>& lines) {
-  ReadResult read = platform.ReadWholeFile(path);
+  TextForm form;
+  ReadResult read = ReadTextFile(platform, path, form);
   if (read.status != ReadStatus::Ok) return false;
   lines = SplitLines(read.data);
   return true;

@@ -1,6 +1,7 @@
 #include "Settings.h"
 
 #include "IniFile.h"
+#include "base/TextFile.h"
 #include "core/WindowsVersion.h"
 #include "platform/Platform.h"
 
@@ -100,35 +101,53 @@ void TSettings::SaveTo(IniFile& ini) const {
 #undef KVX_GROUPS_BEFORE_COLORS
 
 bool TSettings::Load(Platform& platform, std::string& error) {
-  const ReadResult file = platform.ReadWholeFile(FileName);
+  const ReadResult file = ReadTextFile(platform, FileName, form_);
   const bool news = file_.Note(file.status);
   const bool nt = IsNtFamily(WindowsVersionText(platform));
   if (file.status == ReadStatus::Failed) {
     // Zeros would make a console nobody can see or reach.
-    if (!hasValues_) LoadFrom(IniFile(), nt);
+    if (!hasValues_) Agree(IniFile(), nt);
     if (news) error = "Cannot read the settings file \"" + FileName + "\": " + file.error;
     return false;
   }
-  LoadFrom(IniFile(file.data), nt);
+  Agree(IniFile(file.data), nt);
   return true;
+}
+
+void TSettings::Agree(IniFile&& file, bool nt) {
+  LoadFrom(file, nt);
+  // What the file says, in the form a save writes the values in: a save tells the values changed
+  // here from those another program changed in the file meanwhile.
+  SaveTo(file);
+  agreed_ = std::move(file);
 }
 
 bool TSettings::Save(Platform& platform, std::string& error) {
   // What the file holds is the user's: values it could not give are not written over it.
   if (file_.Pending() && !Load(platform, error)) return false;
-  const ReadResult file = platform.ReadWholeFile(FileName);
+  const ReadResult file = ReadTextFile(platform, FileName, form_);
   if (file_.Note(file.status)) {
     // Writing now would drop the sections the program does not know.
     error = "Cannot read the settings file \"" + FileName + "\": " + file.error;
   }
   if (file.status == ReadStatus::Failed) return false;
-  IniFile ini(file.data);
-  SaveTo(ini);
+  IniFile ours = agreed_;
+  SaveTo(ours);
+  // Values changed here go in; those another program changed since, and nothing here, stay. A
+  // file that lost a section or a key gets it back: every setting is in the file after a save.
+  IniFile merged =
+      file.status == ReadStatus::Ok ? MergeIni(agreed_, ours, agreed_, IniFile(file.data)) : ours;
+  for (const std::string& section : ours.SectionNames()) {
+    for (const std::string& key : ours.KeyNames(section)) {
+      if (!merged.Find(section, key)) merged.WriteString(section, key, *ours.Find(section, key));
+    }
+  }
   std::string reason;
-  if (!platform.WriteWholeFile(FileName, ini.ToText(), reason)) {
+  if (!WriteTextFile(platform, FileName, merged.ToText(), form_, reason)) {
     error = "Cannot write the settings file \"" + FileName + "\": " + reason;
     return false;
   }
+  Agree(std::move(merged), IsNtFamily(WindowsVersionText(platform)));
   return true;
 }
 

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "base/TextFile.h"
 #include "core/SystemAliases.h"
 #include "core/UnreadFile.h"
+#include "settings/IniFile.h"
 
 namespace kvx {
 
-class IniFile;
 class Platform;
 
 // X(type, Key, default). `nt` is true on the Windows NT family during load.
@@ -273,7 +274,13 @@ class TSettings {
   const TSettingsColor& ActiveColors() const;
 
  private:
+  // Takes the values of the file read or written, and remembers them.
+  void Agree(IniFile&& file, bool nt);
+
   UnreadFile file_;
+  TextForm form_;
+  // The file as it was last read or written, with the values in the form a save writes them.
+  IniFile agreed_;
   bool hasValues_ = false;  // LoadFrom has run: the fields hold settings, not zeros
 };
 

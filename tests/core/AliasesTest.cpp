@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "settings/IniFile.h"
 #include "settings/Settings.h"
 #include "support/FakePlatform.h"
 
@@ -276,9 +277,9 @@ TEST_F(AliasListTest, ASaveOfWhatTheFileAlreadyHoldsWritesNothing) {
       {"sorted again into the same order", [] {}, false, "a|1\r\nb|2\r\n"},
       {"a line replaced", [&] { list.lines.Replace(1, "c|3"); }, true, "a|1\r\nc|3\r\n"},
       {"a line replaced by itself", [&] { list.lines.Replace(1, "c|3"); }, false, "a|1\r\nc|3\r\n"},
-      // The file changed under the list: the list's lines replace it, as they always have.
-      {"the file changed by another program", [&] { platform.PutFile(kPath, "x|9\r\n"); }, true,
-       "a|1\r\nc|3\r\n"},
+      // The file changed under the list, which has changed nothing since: the file stays.
+      {"the file changed by another program", [&] { platform.PutFile(kPath, "x|9\r\n"); }, false,
+       "x|9\r\n"},
   };
   for (const Step& step : steps) {
     step.apply();
@@ -336,6 +337,86 @@ TEST_F(AliasListTest, AnEditInMemoryIsSeenThoughTheFileIsUnchanged) {
     ASSERT_TRUE(list.Load(platform, kPath)) << c.edit;
     EXPECT_EQ(platform.reads - reads, 1u) << c.edit;
     EXPECT_EQ(list.lines, file) << c.edit;
+  }
+}
+
+TEST_F(AliasListTest, AChangeIsMadeAgainOnWhatAnotherProgramWroteMeanwhile) {
+  using Lines = std::vector<std::string>;
+  struct Case {
+    const char* change;
+    std::function<void()> apply;  // the change, and its save
+    const char* outside;          // the file as another program left it after the load
+    const char* file;             // after the save
+  };
+  const Case cases[] = {
+      {"moved to the top", [&] { list.MoveToTop(platform, settings, kPath, 2); },
+       "a|1\r\nb|2\r\nc|3\r\nd|4\r\n", "c|3\r\na|1\r\nb|2\r\nd|4\r\n"},
+      {"moved, but removed outside", [&] { list.MoveToTop(platform, settings, kPath, 2); },
+       "a|1\r\nb|2\r\n", "a|1\r\nb|2\r\n"},
+      {"removed by name", [&] { list.RemoveAliases(platform, settings, kPath, "a"); },
+       "x|0\r\na|1\r\nb|2\r\nc|3\r\n", "x|0\r\nb|2\r\nc|3\r\n"},
+      {"erased, replaced and appended",
+       [&] {
+         list.EraseLine(0);
+         list.ReplaceLine(0, "b|new");
+         list.AppendLine("n|9");
+         list.Save(platform, settings, kPath);
+       },
+       "b|2\r\nx|0\r\na|1\r\nc|3\r\n", "b|new\r\nx|0\r\nc|3\r\nn|9\r\n"},
+      // The alias editor's copy: its order and its edits stay; what the other program added or
+      // removed is added or removed.
+      {"edited in the editor",
+       [&] {
+         list.Edit([](LineList& l) { l = Lines{"c|3", "a|1", "n|9"}; });
+         list.Save(platform, settings, kPath);
+       },
+       "a|1\r\nx|0\r\nb|2\r\n", "a|1\r\nx|0\r\nn|9\r\n"},
+  };
+  for (const Case& c : cases) {
+    platform.PutFile(kPath, "a|1\r\nb|2\r\nc|3\r\n");
+    ASSERT_TRUE(list.Load(platform, kPath)) << c.change;
+    platform.PutFile(kPath, c.outside);
+    c.apply();
+    EXPECT_EQ(*platform.File(kPath), c.file) << c.change;
+    EXPECT_EQ(list.lines, SplitLines(c.file)) << c.change;
+  }
+}
+
+TEST_F(AliasListTest, AChangeThatCouldNotBeWrittenOutlivesAReload) {
+  platform.PutFile(kPath, "a|1\r\nb|2\r\n");
+  ASSERT_TRUE(list.Load(platform, kPath));
+  platform.unwritable.insert(test::FakePlatform::Normalise(kPath));
+  EXPECT_TRUE(list.MoveToTop(platform, settings, kPath, 1));
+  EXPECT_EQ(*platform.File(kPath), "a|1\r\nb|2\r\n");
+  // Reread, unchanged and then changed by another program: the move stays.
+  ASSERT_TRUE(list.Load(platform, kPath));
+  EXPECT_EQ(list.lines, (std::vector<std::string>{"b|2", "a|1"}));
+  platform.PutFile(kPath, "a|1\r\nb|2\r\nc|3\r\n");
+  ASSERT_TRUE(list.Load(platform, kPath));
+  EXPECT_EQ(list.lines, (std::vector<std::string>{"b|2", "a|1", "c|3"}));
+  platform.unwritable.clear();
+  ASSERT_TRUE(list.Save(platform, settings, kPath));
+  EXPECT_EQ(*platform.File(kPath), "b|2\r\na|1\r\nc|3\r\n");
+}
+
+TEST(MergeLines, KeepsOurLinesAndTheirAddsAndRemoves) {
+  struct Case {
+    LineList base, ours, theirs, merged;
+  };
+  const Case cases[] = {
+      {{"a", "b"}, {"a", "b"}, {"a", "b"}, {"a", "b"}},
+      {{"a", "b"}, {"b", "a"}, {"a", "b"}, {"b", "a"}},
+      {{"a", "b"}, {"a", "b"}, {"x", "a", "y", "b", "z"}, {"x", "a", "y", "b", "z"}},
+      {{"a", "b", "c"}, {"c", "b", "a"}, {"a", "c"}, {"c", "a"}},
+      {{"a", "b"}, {"a", "b", "n"}, {"a", "t", "b"}, {"a", "t", "b", "n"}},
+      // Equal lines count: one of two copies removed, a third copy added.
+      {{"a", "a", "b"}, {"b", "a", "a"}, {"a", "b"}, {"b", "a"}},
+      {{"a", "b"}, {"b", "a"}, {"a", "a", "b"}, {"a", "b", "a"}},
+      {{}, {"n"}, {"t"}, {"t", "n"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MergeLines(c.base, c.ours, c.theirs), c.merged)
+        << testing::PrintToString(c.theirs.Strings());
   }
 }
 

@@ -63,7 +63,8 @@ class ConsoleCommandsTest : public ::testing::Test, public test::CoreFixture {
                   "C:\\Korvex\\Config.ini",
                   "C:\\Korvex\\History.ini",
                   "C:\\Korvex\\~Config.ini",
-                  "C:\\Korvex\\Plugins.ini"};
+                  "C:\\Korvex\\Plugins.ini",
+                  ""};
   ConsoleCommands commands{core, plugins, typing, view, paths};
 };
 

@@ -53,6 +53,8 @@ TEST_F(HistoryTest, LoadCreatesAMissingFileAndKeepsTheListOnErrors) {
   EXPECT_TRUE(h.Load(platform, core.historyPath));
   EXPECT_EQ(h.entries, (Lines{"one", "two", "", "three"}));
   EXPECT_EQ(h.cursor, 4);
+  // Changed, then locked by another program.
+  platform.PutFile(core.historyPath, "four\r\n");
   platform.unreadable.insert(test::FakePlatform::Normalise(core.historyPath));
   EXPECT_FALSE(h.Load(platform, core.historyPath));
   EXPECT_EQ(h.entries.size(), 4u);
@@ -93,11 +95,13 @@ TEST_F(HistoryTest, ASaveOfWhatTheFileAlreadyHoldsWritesNothing) {
   EXPECT_EQ(platform.writes, ++writes);
   ASSERT_TRUE(h.Save(platform, core.historyPath));
   EXPECT_EQ(platform.writes, writes);
-  // Changed by another program: the entries in memory go to the file again.
+  // Changed by another program, with nothing run since: the file is left as it is, and the
+  // entries become its lines.
   platform.PutFile(core.historyPath, "x\r\n");
   ASSERT_TRUE(h.Save(platform, core.historyPath));
-  EXPECT_EQ(platform.writes, writes + 1);
-  EXPECT_EQ(HistoryFile(), "a\r\nb\r\nc\r\n");
+  EXPECT_EQ(platform.writes, writes);
+  EXPECT_EQ(HistoryFile(), "x\r\n");
+  EXPECT_EQ(h.entries, (Lines{"x"}));
   // Read with other line breaks: written once in the joined form.
   platform.PutFile(core.historyPath, "a\nb\n");
   ASSERT_TRUE(h.Load(platform, core.historyPath));
@@ -106,6 +110,42 @@ TEST_F(HistoryTest, ASaveOfWhatTheFileAlreadyHoldsWritesNothing) {
   ASSERT_TRUE(h.Save(platform, core.historyPath));
   EXPECT_EQ(platform.writes, writes + 1);
   EXPECT_EQ(HistoryFile(), "a\r\nb\r\n");
+}
+
+TEST_F(HistoryTest, ALineRunIsAddedToWhatAnotherProgramWroteMeanwhile) {
+  platform.PutFile(core.historyPath, "a\r\nb\r\nc\r\n");
+  ASSERT_TRUE(h.Load(platform, core.historyPath));
+  core.settings.History.MaxHistory = 3;
+  platform.PutFile(core.historyPath, "a\r\nc\r\nx\r\n");
+  Add("b");
+  EXPECT_EQ(HistoryFile(), "c\r\nx\r\nb\r\n");
+  EXPECT_EQ(h.entries, (Lines{"c", "x", "b"}));
+  platform.PutFile(core.historyPath, "c\r\nx\r\nb\r\ny\r\n");
+  EXPECT_EQ(h.RemoveEntries(platform, core.historyPath, "x"), "c");
+  EXPECT_EQ(HistoryFile(), "c\r\nb\r\ny\r\n");
+}
+
+TEST_F(HistoryTest, ASaveAskedForSoonKeepsTheLinesUntilItComes) {
+  int asked = 0;
+  h.saveSoon = [&] { ++asked; };
+  platform.PutFile(core.historyPath, "a\r\n");
+  ASSERT_TRUE(h.Load(platform, core.historyPath));
+  const std::size_t writes = platform.writes;
+  Add("b");
+  Add("c");
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(platform.writes, writes);
+  EXPECT_TRUE(h.SavePending());
+  EXPECT_EQ(h.cursor, 3);
+  // A reread before the save, of the file as it was and as another program left it.
+  ASSERT_TRUE(h.Load(platform, core.historyPath));
+  EXPECT_EQ(h.entries, (Lines{"a", "b", "c"}));
+  platform.PutFile(core.historyPath, "a\r\nx\r\n");
+  ASSERT_TRUE(h.Load(platform, core.historyPath));
+  EXPECT_EQ(h.entries, (Lines{"a", "x", "b", "c"}));
+  ASSERT_TRUE(h.Save(platform, core.historyPath));
+  EXPECT_FALSE(h.SavePending());
+  EXPECT_EQ(HistoryFile(), "a\r\nx\r\nb\r\nc\r\n");
 }
 
 TEST_F(HistoryTest, OlderAndNewerWalkTheList) {

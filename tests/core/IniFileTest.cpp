@@ -117,5 +117,29 @@ TEST(Lines, SplitAtCrLfOrCrLfAndJoinWithCrLf) {
   EXPECT_EQ(SplitLines(JoinLines(lines)), lines);
 }
 
+TEST(IniFile, MergeKeepsOurChangesAndTheirs) {
+  struct Case {
+    const char* base;
+    const char* ours;
+    const char* theirs;
+    const char* merged;
+  };
+  const Case cases[] = {
+      {"[a]\nk=1\n", "[a]\nk=1\n", "[a]\nk=2\n", "[a]\r\nk=2\r\n\r\n"},
+      {"[a]\nk=1\n", "[a]\nk=3\n", "[a]\nk=2\n", "[a]\r\nk=3\r\n\r\n"},
+      {"[a]\nk=1\n", "[a]\nk=1\n", "[a]\nk=1\nj=5\n", "[a]\r\nk=1\r\nj=5\r\n\r\n"},
+      // Sections they removed go, sections they added come last, sections we removed stay gone.
+      {"[a]\n[b]\nk=1\n", "[b]\nk=1\n[a]\n", "[a]\n[c]\nm=2\n", "[a]\r\n\r\n[c]\r\nm=2\r\n\r\n"},
+      {"[a]\nk=1\n", "[n]\n", "[a]\nk=2\n", "[n]\r\n\r\n"},
+      // A key they removed stays: keys are never removed.
+      {"[a]\nk=1\n", "[a]\nk=1\n", "[a]\n", "[a]\r\nk=1\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    const IniFile base(c.base);
+    EXPECT_EQ(MergeIni(base, IniFile(c.ours), base, IniFile(c.theirs)).ToText(), c.merged)
+        << c.theirs;
+  }
+}
+
 }  // namespace
 }  // namespace kvx

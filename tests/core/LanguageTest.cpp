@@ -105,6 +105,13 @@ TEST_F(LanguageFiles, LoadsTheChosenFileWithAnyLineEnds) {
   EXPECT_THAT(language.Lines,
               ElementsAre("author = A", "version = 1", "ok = Gut", "cancel = Abbrechen"));
   EXPECT_EQ(InterfaceText(language, "cancel"), "Abbrechen");
+  // An editor's UTF-8 mark is no part of the first key; a UTF-16 file is not text to read.
+  Put("Deutsch.lng", "\xEF\xBB\xBFok = Gut\r\n");
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(InterfaceText(language, "ok"), "Gut");
+  Put("Deutsch.lng", std::string_view("\xFF\xFEo\0k\0", 6));
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(InterfaceText(language, "ok"), "OK");
 }
 
 TEST_F(LanguageFiles, FallsBackToEnglishAndKeepsTheChosenName) {

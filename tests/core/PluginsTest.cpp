@@ -117,6 +117,68 @@ TEST_F(PluginHostTest, ReadsSectionsInOrderWithDefaultsAndWritesThemBack) {
   EXPECT_THAT(host.List(), IsEmpty());
 }
 
+TEST_F(PluginHostTest, AUsersFirstStartTakesTheSharedListOnce) {
+  const std::string shared = "C:\\Korvex\\Plugins.ini";
+  const std::string own = "C:\\Users\\u\\Korvex\\Plugins.ini";
+  platform.PutFile(shared, "[Calc]\r\nPath=Calc.dll\r\n");
+  ASSERT_TRUE(host.ReadList(own, shared));
+  ASSERT_EQ(host.List().size(), 1u);
+  EXPECT_EQ(host.List()[0].path, "Calc.dll");
+  // The user's own list from now on: a list emptied by the user stays empty.
+  EXPECT_EQ(*platform.File(own), "[Calc]\r\nPath=Calc.dll\r\nLoad=1\r\nSaveHistory=1\r\n\r\n");
+  platform.PutFile(own, "");
+  ASSERT_TRUE(host.ReadList(own, shared));
+  EXPECT_THAT(host.List(), IsEmpty());
+}
+
+TEST_F(PluginHostTest, WhatItWritesReadsBackAsTheSameList) {
+  // A file name beginning with a blank, inside the Plugins folder: shortened, the path would read
+  // back as another file.
+  const std::string list = "C:\\Korvex\\Plugins.ini";
+  AddLibrary("C:\\Korvex\\Plugins\\ (.dll");
+  AddLibrary("C:\\Korvex\\Plugins\\x.dll");
+  platform.PutFile(list,
+                   "[]\rPath=C:\\Korvex\\Plugins\\ (.dll\r[X]\rPath=C:\\Korvex\\Plugins\\x.dll\r");
+  ASSERT_TRUE(host.ReadList(list));
+  host.LoadAtStart();
+  ASSERT_TRUE(host.List()[0].loaded);
+  EXPECT_EQ(host.List()[0].path, "C:\\Korvex\\Plugins\\ (.dll");
+  EXPECT_EQ(host.List()[1].path, "x.dll");
+  std::string error;
+  ASSERT_TRUE(host.WriteList(list, error));
+  host.UnloadAll();
+  PluginHost again{platform, kFolder};
+  ASSERT_TRUE(again.ReadList(list));
+  ASSERT_EQ(again.List().size(), 2u);
+  EXPECT_EQ(again.List()[0].path, "C:\\Korvex\\Plugins\\ (.dll");
+  EXPECT_EQ(again.List()[1].path, "x.dll");
+  // A name from a file name with blanks at its ends loses them, as the list file would.
+  std::string name;
+  AddLibrary("D:\\p\\ y .dll");
+  EXPECT_EQ(host.AddFile("D:\\p\\ y .dll", name), PluginHost::AddResult::Added);
+  EXPECT_EQ(name, "y");
+}
+
+TEST_F(PluginHostTest, AnEditOfTheListFileMeanwhileStays) {
+  const std::string list = "C:\\Korvex\\Plugins.ini";
+  platform.PutFile(list, "[A]\r\nPath=a.dll\r\n[B]\r\nPath=b.dll\r\n");
+  ASSERT_TRUE(host.ReadList(list));
+  // Another program adds a plug-in and switches one off; here one is removed.
+  platform.PutFile(list,
+                   "[A]\r\nPath=a.dll\r\nLoad=0\r\n[B]\r\nPath=b.dll\r\n[C]\r\nPath=c.dll\r\n");
+  host.List().erase(host.List().begin() + 1);
+  std::string error;
+  ASSERT_TRUE(host.WriteList(list, error));
+  EXPECT_EQ(*platform.File(list),
+            "[A]\r\nPath=a.dll\r\nLoad=0\r\nSaveHistory=1\r\n\r\n[C]\r\nPath=c.dll\r\n\r\n");
+  // Removed by the other program while still in the list here: it does not come back.
+  platform.PutFile(list, "[C]\r\nPath=c.dll\r\n");
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(host.WriteList(list, error));
+    EXPECT_EQ(*platform.File(list), "[C]\r\nPath=c.dll\r\n\r\n");
+  }
+}
+
 TEST_F(PluginHostTest, ResolvesPathsInsideThePluginsFolderOnly) {
   struct Case {
     const char* stored;
@@ -190,6 +252,16 @@ TEST_F(PluginHostTest, ReadsGarbageAnswersAsEmpty) {
   EXPECT_THAT(effects.log,
               ElementsAre("sound", "text  0,0", "history x", "sound", "text abcdef 4,2",
                           "history x", "sound", "text abcdef 0,0", "history x"));
+
+  // A megabyte is cut to the longest line the console holds; the selection stays inside it.
+  const std::string huge(1 << 20, 'h');
+  script.fixed = huge.c_str();
+  script.count = 1;
+  EXPECT_THAT(host.FixedStrings(0), ElementsAre(std::string(kMaxPluginText, 'h')));
+  effects.log.clear();
+  script.reply = {0, 2, huge.c_str(), 0x7FFFFFFF, 0x7FFFFFFF};
+  EXPECT_TRUE(host.OfferLine("x", false));
+  EXPECT_EQ(effects.log[1], "text " + std::string(kMaxPluginText, 'h') + " 32767,0");
 }
 
 TEST_F(PluginHostTest, UnloadAskedForDuringItsOwnCallWaitsUntilTheCallReturns) {

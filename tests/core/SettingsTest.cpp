@@ -150,6 +150,24 @@ TEST(Settings, SaveKeepsWhatTheProgramDoesNotUse) {
   EXPECT_EQ(ini.ReadString("Show", "Balloon", ""), "1");
 }
 
+TEST(Settings, AnEditOfTheFileMeanwhileStaysBesideTheValuesChangedHere) {
+  test::FakePlatform platform;
+  TSettings s = LoadText(platform, "[Show]\r\nConsoleX=5\r\nTransparent=0x1F\r\n");
+  platform.PutFile(
+      kFile, "[Show]\r\nConsoleX=5\r\nTransparent=0x1F\r\nBorderSize=3\r\n[Mine]\r\nNew=1\r\n");
+  s.Show.ConsoleX = 40;
+  std::string error;
+  ASSERT_TRUE(s.Save(platform, error)) << error;
+  const IniFile ini(*platform.File(kFile));
+  EXPECT_EQ(ini.Find("Show", "ConsoleX"), "40");
+  EXPECT_EQ(ini.Find("Show", "Transparent"), "0x1F");  // as the user wrote it
+  EXPECT_EQ(ini.Find("Show", "BorderSize"), "3");
+  EXPECT_EQ(ini.Find("Mine", "New"), "1");
+  EXPECT_EQ(s.Show.BorderSize, 3);
+  // Every setting is still in the file.
+  EXPECT_EQ(ini.Find("Coordinates", "SettingsY"), "100");
+}
+
 TEST(Settings, UnreadableOrUnwritableFileIsReportedAndNothingIsLost) {
   test::FakePlatform platform;
   TSettings s = LoadText(platform, "[Show]\nConsoleHeight=40\n");

@@ -58,6 +58,10 @@ TEST_F(StartupPaths, MultiUserFolder) {
   EXPECT_EQ(d.settings, "C:\\Users\\u\\AppData\\Korvex\\Korvex.ini");
   EXPECT_EQ(d.deadAliases, "C:\\Users\\u\\AppData\\Korvex\\~Config.ini");
   EXPECT_TRUE(p.DirectoryExists("C:\\Users\\u\\AppData\\Korvex"));
+  // A user's first start takes the program's plug-in list, unless a list was named.
+  EXPECT_EQ(d.sharedPlugins, kProgram + "Plugins.ini");
+  EXPECT_EQ(Resolve({"--multiusers=1", "--plugins=mine.ini"}).sharedPlugins, "");
+  EXPECT_EQ(Resolve({}).sharedPlugins, "");
 
   EXPECT_EQ(Resolve({"--multiusers=yes"}, true).dataFolder, "C:\\Users\\u\\AppData\\Korvex\\");
   EXPECT_EQ(Resolve({"--multiusers=yes"}, false).dataFolder, kProgram);

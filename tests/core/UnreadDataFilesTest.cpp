@@ -138,6 +138,41 @@ TEST(UnreadDataFiles, AreNotWrittenOverAndAreToldOnce) {
   }
 }
 
+TEST(UnreadDataFiles, AUtf16FileIsNotReadAsTextNorWrittenOver) {
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.name);
+    Files f;
+    const std::string utf16("\xFF\xFE[\0a\0]\0\r\0\n\0", 12);
+    f.platform.PutFile(kind.path, utf16);
+    EXPECT_FALSE(kind.load(f));
+    EXPECT_EQ(kind.held(f), kind.heldWhenUnread);
+    EXPECT_FALSE(kind.save(f));
+    EXPECT_EQ(*f.platform.File(kind.path), utf16);
+    ASSERT_THAT(f.platform.messages, SizeIs(1));
+    EXPECT_THAT(f.platform.messages[0], HasSubstr(kind.path));
+    EXPECT_THAT(f.platform.messages[0], HasSubstr("UTF-16"));
+  }
+}
+
+TEST(UnreadDataFiles, AUtf8MarkIsNoPartOfTheTextAndIsKept) {
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.name);
+    Files f;
+    const std::string marked = "\xEF\xBB\xBF" + std::string(kind.content);
+    f.platform.PutFile(kind.path, marked);
+    ASSERT_TRUE(kind.load(f));
+    Files plain;
+    plain.platform.PutFile(kind.path, kind.content);
+    ASSERT_TRUE(kind.load(plain));
+    EXPECT_EQ(kind.held(f), kind.held(plain));
+    // Written again as it was, mark and all.
+    ASSERT_TRUE(kind.save(f));
+    ASSERT_TRUE(kind.save(plain));
+    EXPECT_EQ(*f.platform.File(kind.path), "\xEF\xBB\xBF" + *plain.platform.File(kind.path));
+    EXPECT_THAT(f.platform.messages, SizeIs(0));
+  }
+}
+
 TEST(UnreadDataFiles, ALaterReadTakesTheFileBeforeAnythingIsAdded) {
   Files f;
   f.platform.PutFile(f.core.historyPath, "one\r\ntwo\r\n");
@@ -146,10 +181,11 @@ TEST(UnreadDataFiles, ALaterReadTakesTheFileBeforeAnythingIsAdded) {
   f.core.history.Add(f.platform, f.core.settings, f.core.historyPath, "kept in memory");
   EXPECT_EQ(*f.platform.File(f.core.historyPath), "one\r\ntwo\r\n");
 
-  // The lock is gone by the next line: it joins the user's history.
+  // The lock is gone by the next line: it joins the user's history, after the line run while
+  // the file was locked.
   f.Unlock(f.core.historyPath);
   f.core.history.Add(f.platform, f.core.settings, f.core.historyPath, "three");
-  EXPECT_EQ(*f.platform.File(f.core.historyPath), "one\r\ntwo\r\nthree\r\n");
+  EXPECT_EQ(*f.platform.File(f.core.historyPath), "one\r\ntwo\r\nkept in memory\r\nthree\r\n");
 
   // An alias removed after the file could be read again is removed from the user's list.
   f.platform.PutFile(f.core.aliasPath, "a|x\r\nb|y\r\n");

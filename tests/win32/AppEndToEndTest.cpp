@@ -122,7 +122,9 @@ TEST_F(App, DataFilesThatCannotBeReadAtStartAreNotWrittenOver) {
   history.Release();
   SetLine(r.console, "/hide now");
   Key(r.console, VK_RETURN);
-  EXPECT_EQ(dir.Read("History.ini"), "one\r\ntwo\r\n/hide now\r\n");
+  // The history is saved soon after a line, not during it.
+  EXPECT_TRUE(WaitFor([&] { return dir.Read("History.ini") == "one\r\ntwo\r\n/hide now\r\n"; }))
+      << dir.Read("History.ini");
   // The settings and the plug-in list can be read by the exit, the alias file cannot.
   settings.Release();
   plugins.Release();
@@ -430,7 +432,8 @@ TEST_F(App, TypedLinesRunAndEscHides) {
   // HideConsole is on by default: the console went away and its line was emptied.
   EXPECT_TRUE(WaitVisible(r.console, false));
   EXPECT_EQ(GetWindowTextLengthA(EditOf(r.console)), 0);
-  EXPECT_NE(dir.Read("History.ini").find("rec typed"), std::string::npos);
+  EXPECT_TRUE(
+      WaitFor([&] { return dir.Read("History.ini").find("rec typed") != std::string::npos; }));
 
   // Up brings the line back from the history; Esc hides the console.
   PostMessageA(r.console, WM_HOTKEY, 666, 0);

@@ -17,7 +17,7 @@ class StartedPrograms {
   StartedPrograms(const StartedPrograms&) = delete;
   StartedPrograms& operator=(const StartedPrograms&) = delete;
 
-  // The programs started so far, the process itself not included.
+  // The programs started so far, the process itself and Wine's own system programs not included.
   std::size_t Count() const;
 
   // The test program's own count: a process joins one job only, so there is one for the run.

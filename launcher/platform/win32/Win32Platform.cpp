@@ -25,6 +25,13 @@ struct HandleCloser {
 };
 using UniqueHandle = std::unique_ptr<void, HandleCloser>;
 
+constexpr char kFolderNotFile[] = "it is a folder, not a file";
+
+bool IsFolder(const std::string& path) {
+  const DWORD attr = GetFileAttributesA(path.c_str());
+  return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 UniqueHandle OpenForRead(const std::string& path) {
   HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -126,7 +133,8 @@ ReadResult Win32Platform::ReadWholeFile(const std::string& path) {
       result.status = ReadStatus::Missing;
     } else {
       result.status = ReadStatus::Failed;
-      result.error = SystemErrorText(err);
+      // The system says only "access denied" of a folder.
+      result.error = IsFolder(path) ? kFolderNotFile : SystemErrorText(err);
     }
     return result;
   }
@@ -174,7 +182,9 @@ bool Win32Platform::WriteWholeFile(const std::string& path, std::string_view dat
   WIN32_FILE_ATTRIBUTE_DATA target;
   const bool exists = GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &target) != 0;
   if (exists && (target.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
-    error = SystemErrorText(ERROR_ACCESS_DENIED);
+    error = (target.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                ? kFolderNotFile
+                : SystemErrorText(ERROR_ACCESS_DENIED);
     return false;
   }
   // A file that already holds exactly these bytes stays as it is: the flush below waits for the
