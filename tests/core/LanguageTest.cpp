@@ -441,12 +441,20 @@ const char* const kKeys[] = {"aboutprogram",
                              "plugins",
                              "selectfile",
                              "selectdirectory",
+                             "tipbrowsefile",
+                             "tipbrowsefolder",
+                             "tippluginstrings",
+                             "tipapplyline",
+                             "tipmovealias",
+                             "tipmoveplugin",
                              "cannotusehotkey",
                              "erroraliasname",
+                             "aliasesnotsaved",
                              "checkingalias",
                              "replacepath",
                              "deletethisalias",
                              "decheckcomplete",
+                             "decheckfailed",
                              "generationfilelist",
                              "aliashint",
                              "sysaliashint",
@@ -512,7 +520,7 @@ TEST(EnglishFile, ParsesWithOneEntryPerKeyAndAWordForEveryKey) {
   }
 }
 
-// A key missing from a translation shows the English word; the shipped ones are whole.
+// A key missing from a translation shows the key itself; the shipped ones are whole.
 TEST(ShippedLanguages, EveryFileHoldsEveryEnglishKeyAndNoOther) {
   const std::map<std::string, std::string> english = ShippedEntries(EnglishLines(), "English.lng");
   ASSERT_FALSE(english.empty());
@@ -554,7 +562,8 @@ TEST(ShippedLanguages, GermanGivesGermanWords) {
             "\xDC"
             "ber Korvex");
   EXPECT_EQ(ClearHistoryCaption(german, 12), "Verlauf leeren: 12 Zeilen");
-  for (auto targets : {AboutBoxTextTargets(), SettingsDialogTextTargets(), ConsoleTextTargets()}) {
+  for (auto targets : {AboutBoxTextTargets(), SettingsDialogTextTargets(),
+                       SettingsDialogTooltipTargets(), ConsoleTextTargets()}) {
     for (const Caption& caption : Captions(german, targets)) {
       EXPECT_FALSE(caption.text.empty()) << caption.control;
     }
@@ -563,7 +572,8 @@ TEST(ShippedLanguages, GermanGivesGermanWords) {
 
 TEST(EnglishFile, GivesWordsForEveryControlOfEveryWindow) {
   const TSettingsLanguage english = WithLines(EnglishLines());
-  for (auto targets : {AboutBoxTextTargets(), SettingsDialogTextTargets(), ConsoleTextTargets()}) {
+  for (auto targets : {AboutBoxTextTargets(), SettingsDialogTextTargets(),
+                       SettingsDialogTooltipTargets(), ConsoleTextTargets()}) {
     const std::vector<Caption> captions = Captions(english, targets);
     ASSERT_EQ(captions.size(), targets.size());
     for (std::size_t i = 0; i < targets.size(); ++i) {

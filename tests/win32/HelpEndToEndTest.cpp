@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "console/ConsoleModel.h"
+#include "settings/SettingsPages.h"
 #include "win32/AppDriver.h"
 #include "win32/ProgramRecords.h"
+#include "win32/RealInput.h"
 #include "win32/TestProgramFolder.h"
 
 namespace kvx::test {
@@ -90,6 +93,34 @@ TEST_F(App, HelpOpensTheChosenLanguagesFileOrTheEnglishOne) {
   SendLine(r.console, "/reread");
   SendLine(r.console, "/help");
   EXPECT_EQ(OpenedFile(dir), dir / "Lang\\English.chm");
+  Close(r);
+}
+
+// F1 in the settings dialog opens the help at the row of the page shown: the viewer registered for
+// help files (the recorder here) gets the file with the page's topic. A key pressed on the display,
+// on every page in turn.
+TEST_F(App, F1InTheSettingsOpensTheHelpAtThePageShown) {
+  RecorderOpensHelpFiles viewer;
+  CopyHelp(dir, "English");
+  Running& r = Start("");
+  ASSERT_NE(r.console, nullptr);
+  SendLine(r.console, "/settings");
+  const HWND dialog = WaitForProcessWindow(r.pi.dwProcessId, "TfrmSettings");
+  ASSERT_TRUE(WaitVisible(dialog, true));
+  RealInput input(dialog);
+  const HWND pages = GetDlgItem(dialog, SettingsControlId("lstSettings"));
+  const char* const topics[] = {"appearance", "consolelook", "hintpopup", "dropdownlist", "colors",
+                                "font",       "hotkey",      "easytype",  "exec",         "history",
+                                "path",       "registry",    "language",  "undo",         "sounds",
+                                "config",     "editconfig",  "plugins"};
+  for (int page = 0; page < static_cast<int>(std::size(topics)); ++page) {
+    SCOPED_TRACE(topics[page]);
+    ASSERT_TRUE(WaitFor([&] { return SendMessageA(pages, LB_GETCURSEL, 0, 0) == page; }));
+    input.Keys("F1");
+    EXPECT_EQ(OpenedFile(dir), dir / "Lang\\English.chm::/settings.html#" + topics[page]);
+    input.Keys("Down");
+  }
+  SendMessageA(dialog, WM_CLOSE, 0, 0);
   Close(r);
 }
 
