@@ -13,6 +13,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(KORVEX_MINGW_LINK "-static -static-libgcc -static-libstdc++ -Wl,--file-alignment,4096")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${KORVEX_MINGW_LINK}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${KORVEX_MINGW_LINK}")
+# Each build's test programs run under the Wine loader of their own bitness.
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
   # Debian keeps wine64 out of PATH, in /usr/lib/wine.
   find_program(KORVEX_WINE64 wine64 PATHS /usr/lib/wine /usr/lib/wine64 NO_CMAKE_FIND_ROOT_PATH)
@@ -21,4 +22,7 @@ if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
   else()
     set(CMAKE_CROSSCOMPILING_EMULATOR wine64)
   endif()
+else()
+  # `wine` runs 32-bit programs once `wine32:i386` is installed.
+  set(CMAKE_CROSSCOMPILING_EMULATOR wine)
 endif()

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Takes the screenshots of the real program under Wine, on an Xvfb display of its own, and writes
-# them as PNG files (by default into docs/screenshots, where the README shows them).
+# Takes the screenshots of the real program, the 32-bit build that ships, under Wine on an Xvfb
+# display of its own, and writes them as PNG files (by default into docs/screenshots, where the
+# README shows them).
 #   tools/screenshots.sh [--dpi 96|120|144...] [--out FOLDER] [SHOT...]
-# The shots are the rows of tools/screenshots/TakeScreenshots.cpp (built by the win64 tests); name some to take only those.
+# The shots are the rows of tools/screenshots/TakeScreenshots.cpp (built with the win32 tests); name
+# some to take only those.
 # --dpi sets the display's DPI (Wine's LogPixels) in a Wine prefix kept for that DPI.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -19,7 +21,8 @@ while [ $# -gt 0 ]; do
 done
 
 korvex_install_packages
-korvex_build win64
+build=$(korvex_runnable_build)
+korvex_build "$build"
 
 cleanup() {
   korvex_stop_display
@@ -28,7 +31,7 @@ cleanup() {
 }
 trap cleanup EXIT
 korvex_start_xvfb
-prefix="$KORVEX_ROOT/build/win64/wineprefix-screenshots-$dpi"
+prefix="$KORVEX_ROOT/build/$build/wineprefix-screenshots-$dpi"
 korvex_start_wine "$prefix"
 # Wine reads the DPI when it starts: set it, then start again.
 "$KORVEX_WINE64" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
@@ -41,7 +44,7 @@ korvex_stop_wine
 korvex_start_wine "$prefix"
 
 shots=$(mktemp -d)
-"$KORVEX_WINE64" build/win64/bin/korvex_screenshots.exe "Z:${shots//\//\\}" "$@" \
+"$(korvex_wine_for "build/$build/bin/korvex_screenshots.exe")" "build/$build/bin/korvex_screenshots.exe" "Z:${shots//\//\\}" "$@" \
   >"$shots/run.log" 2>&1 </dev/null || { cat "$shots/run.log"; exit 1; }
 cat "$shots/run.log"
 mkdir -p "$out"

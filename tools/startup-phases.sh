@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Where start-up's time goes under Wine: korvex.exe and the floor program built with their phase
-# marks (build/win64-phases; the program as it ships has none), started from a user's folder as
+# Where start-up's time goes under Wine: the 32-bit korvex.exe and the floor program built with
+# their phase marks (build/win32-phases; the program as it ships has none; KORVEX_BENCH_BUILD=win64
+# for the 64-bit twin, in build/win64-phases), started from a user's folder as
 # tools/bench.sh starts them, for each data set of the start-up benchmark. Prints one table: the
 # median of each phase in milliseconds, the first row from the process's creation to its
 # WinMain, the last the whole run as the benchmark sees it from outside.
@@ -10,22 +11,24 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 cd "$KORVEX_ROOT"
 rounds=${1:-9}
 out=build/bench-results
-build=build/win64-phases
+preset=$(korvex_runnable_build)
+build=build/$preset-phases
 mkdir -p "$out"
 
 korvex_install_packages
-cmake --preset win64 -B "$build" -DKORVEX_PHASE_MARKS=ON >/dev/null
+cmake --preset "$preset" -B "$build" -DKORVEX_PHASE_MARKS=ON >/dev/null
 cmake --build "$build" --target korvex korvex_floor korvex_wine_bench korvex_plugin_list
 
 bin=$build/bench-bin
 korvex_shipped_copy "$build" "$bin"
+wine=$(korvex_wine_for "$bin/korvex.exe")
 
 trap korvex_stop_display EXIT
 korvex_start_xvfb
-korvex_start_wine "$KORVEX_ROOT/$build/wineprefix"
+korvex_start_wine "$KORVEX_ROOT/build/bench-wineprefix"
 rm -f "$out/phases.txt"
 KORVEX_PHASES="$(korvex_wine_path "$out/phases.txt")" \
-  "$KORVEX_WINE64" "$bin/korvex_wine_bench.exe" "$(korvex_wine_path "$bin")\\" \
+  "$wine" "$bin/korvex_wine_bench.exe" "$(korvex_wine_path "$bin")\\" \
   "$rounds" startup </dev/null >"$out/phases-totals.txt" 2>"$out/phases-errors.txt"
 
 python3 - "$out/phases.txt" "$out/phases-totals.txt" <<'PY' | tee "$out/phases.md"

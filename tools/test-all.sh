@@ -1,18 +1,26 @@
 #!/usr/bin/env bash
 # Builds all three builds and runs every test: native (with ASan and UBSan, plus short fuzzer
-# runs) and win64 under Wine on an Xvfb display of its own. The win32 build must compile and link.
+# runs), then the Windows tests under Wine on an Xvfb display of its own: the 32-bit build that
+# ships, and its 64-bit twin, in one Wine prefix.
+# On a machine whose kernel refuses 32-bit programs, the 32-bit test programs are built and their
+# files checked but not run, and the command says so loudly; KORVEX_REQUIRE_32BIT=1 makes that a
+# failure instead.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 cd "$KORVEX_ROOT"
 
 korvex_install_packages
+run32=yes
+if ! korvex_runs_32bit; then
+  echo "This machine cannot start 32-bit programs (/usr/lib/wine/wine does not run): the" \
+    "shipped 32-bit build's programs are NOT run here, only its files are checked." >&2
+  [ "${KORVEX_REQUIRE_32BIT:-}" = 1 ] && exit 1
+  run32=""
+fi
 korvex_build native win64 win32
 
 echo "== native tests"
 ctest --preset native
-
-echo "== win32 checks (the 32-bit build cannot run here; its files are inspected)"
-ctest --preset win32 --no-tests=ignore
 
 echo "== fuzzers"
 for f in ini_reader_fuzzer alias_line_fuzzer calc_expression_fuzzer typed_line_fuzzer \
@@ -26,8 +34,17 @@ for f in ini_reader_fuzzer alias_line_fuzzer calc_expression_fuzzer typed_line_f
   echo "$f: $(grep -c . "build/native/$f.log") log lines, no failure"
 done
 
-echo "== win64 tests under Wine"
 trap korvex_stop_display EXIT
 korvex_start_xvfb
-korvex_start_wine "$KORVEX_ROOT/build/win64/wineprefix"
+korvex_start_wine "$KORVEX_ROOT/build/wineprefix"
+if [ -n "$run32" ]; then
+  echo "== win32 tests under 32-bit Wine: the build that ships"
+  ctest --preset win32 </dev/null
+else
+  echo "== win32: only the checks of its files; its programs were NOT run (this machine cannot start 32-bit programs)"
+  ctest --preset win32 --label-exclude wine </dev/null
+fi
+# The 64-bit twin: where a pointer is 8 bytes and the program and its data lie above 4 GiB, so a
+# handle or address kept in 32 bits fails here and nowhere else; and the 64-bit plug-in layouts.
+echo "== win64 tests under Wine"
 ctest --preset win64 </dev/null

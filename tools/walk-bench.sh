@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times the dead alias check's file walk against "cmd /c dir /s /b" over a generated tree of
-# 100,000 files (10 x 10 x 10 folders of 100 files), both under Wine in the same run.
+# 100,000 files (10 x 10 x 10 folders of 100 files), both under Wine in the same run, with the
+# 32-bit build that ships (KORVEX_BENCH_BUILD=win64: its 64-bit twin).
 #   tools/walk-bench.sh [rounds]        (results in build/bench-results/walk.txt)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -11,7 +12,8 @@ tree=build/walk-tree
 mkdir -p "$out"
 
 korvex_install_packages
-korvex_build win64
+build=$(korvex_runnable_build)
+korvex_build "$build"
 
 if [ ! -f "$tree.complete" ]; then
   rm -rf "$tree"
@@ -31,7 +33,8 @@ fi
 
 trap korvex_stop_display EXIT
 korvex_start_xvfb
-korvex_start_wine "$KORVEX_ROOT/build/win64/bench-wineprefix"
-"$KORVEX_WINE64" build/win64/bin/korvex_walk_bench.exe "$(korvex_wine_path "$tree")" \
+korvex_start_wine "$KORVEX_ROOT/build/bench-wineprefix"
+walk=build/$build/bin/korvex_walk_bench.exe
+"$(korvex_wine_for "$walk")" "$walk" "$(korvex_wine_path "$tree")" \
   "$rounds" </dev/null >"$out/walk.txt" 2>"$out/walk-errors.txt"
 cat "$out/walk.txt"

@@ -132,17 +132,17 @@ CharacterRoute RouteCharacter(unsigned char character) {
 }
 
 ScreenPoint SnapToEdges(ScreenPoint wanted, int width, int height, const ScreenEdges& workArea,
-                        int screenWidth, int screenHeight) {
+                        const ScreenEdges& screen) {
   int top = wanted.y;
   int left = wanted.x;
   if (Near(top, workArea.top)) top = workArea.top;
   if (Near(top, workArea.bottom - height)) top = workArea.bottom - height;
   if (Near(left, workArea.left)) left = workArea.left;
   if (Near(left, workArea.right - width)) left = workArea.right - width;
-  if (Near(top, 0)) top = 0;
-  if (Near(top, screenHeight - height)) top = screenHeight - height;
-  if (Near(left, 0)) left = 0;
-  if (Near(left, screenWidth - width)) left = screenWidth - width;
+  if (Near(top, screen.top)) top = screen.top;
+  if (Near(top, screen.bottom - height)) top = screen.bottom - height;
+  if (Near(left, screen.left)) left = screen.left;
+  if (Near(left, screen.right - width)) left = screen.right - width;
   return {left, top};
 }
 

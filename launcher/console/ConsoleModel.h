@@ -84,9 +84,9 @@ struct ScreenPoint {
 
 // Where a window of this size moved to `wanted` lands in move mode: pulled within 6 pixels onto
 // the work area's edges, then onto the screen's, each test using the position the one before
-// left.
+// left. With several monitors, the work area and the screen are those of the monitor it moves on.
 ScreenPoint SnapToEdges(ScreenPoint wanted, int width, int height, const ScreenEdges& workArea,
-                        int screenWidth, int screenHeight);
+                        const ScreenEdges& screen);
 
 // The tray icon shows as the setting says, and also while the hotkey cannot be used: then it is
 // the way to the console. The setting itself stays the user's.

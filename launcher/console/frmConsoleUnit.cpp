@@ -8,7 +8,9 @@
 #include <algorithm>
 
 #include "console/ConsoleModel.h"
+#include "console/ConsolePlacement.h"
 #include "console/DeadAliasWindowUi.h"
+#include "console/SystemMonitors.h"
 #include "core/InternalCommands.h"
 #include "core/Launch.h"
 #include "core/WindowsVersion.h"
@@ -179,8 +181,14 @@ void TfrmKVXConsole::ApplyTexts() {
 }
 
 void TfrmKVXConsole::PlaceConsole() {
-  const ConsoleGeometry g = ComputeConsoleGeometry(
-      core_.settings.Show, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  const std::vector<MonitorArea> monitors = SystemMonitors();
+  const ConsoleMonitor mode = ConsoleMonitorOf(core_.settings.Show.Monitor);
+  const ConsolePlace place =
+      PlaceConsoleOnMonitor(core_.settings.Show, mode, CurrentShowContext(monitors, mode));
+  const ConsoleGeometry& g = place.geometry;
+  placedAt_ = {g.left, g.top};
+  placedStore_.reset();
+  if (!place.rescued) placedStore_ = place.stored;
   // Every show places the console; a window already where it belongs is left alone, as each move
   // and restack is a round trip to the display server.
   RECT r{};
@@ -525,8 +533,16 @@ void TfrmKVXConsole::OnEditKeyUp(WPARAM key) {
   // In memory only: the settings file gets the position at shutdown.
   RECT r;
   GetWindowRect(hwnd_, &r);
-  core_.settings.Show.ConsoleX = r.left;
-  core_.settings.Show.ConsoleY = r.top;
+  if (r.left != placedAt_.x || r.top != placedAt_.y) {
+    // Moved since it was placed: the monitors tell what its place is now.
+    placedAt_ = {r.left, r.top};
+    placedStore_ = StoredConsolePosition(ConsoleMonitorOf(core_.settings.Show.Monitor), EdgesOf(r),
+                                         SystemMonitors());
+  }
+  if (placedStore_) {
+    core_.settings.Show.ConsoleX = placedStore_->x;
+    core_.settings.Show.ConsoleY = placedStore_->y;
+  }
 }
 
 LRESULT TfrmKVXConsole::OnEditChar(WPARAM character, UINT msg, LPARAM lp) {
@@ -569,13 +585,26 @@ void TfrmKVXConsole::OnWindowPosChanging(WINDOWPOS* pos) {
   GetWindowRect(hwnd_, &r);
   const int width = (pos->flags & SWP_NOSIZE) ? r.right - r.left : pos->cx;
   const int height = (pos->flags & SWP_NOSIZE) ? r.bottom - r.top : pos->cy;
-  RECT work{};
-  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-  const ScreenPoint p =
-      SnapToEdges({pos->x, pos->y}, width, height, {work.left, work.top, work.right, work.bottom},
-                  GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  // The edges of the monitor it is being moved on.
+  const std::vector<MonitorArea> monitors = SystemMonitors();
+  const MonitorArea& on =
+      monitors[MonitorOfRect(monitors, {pos->x, pos->y, pos->x + width, pos->y + height})];
+  const ScreenPoint p = SnapToEdges({pos->x, pos->y}, width, height, on.work, on.bounds);
   pos->x = p.x;
   pos->y = p.y;
+}
+
+void TfrmKVXConsole::OnDisplayChange() {
+  if (!IsWindowVisible(hwnd_)) return;  // the next show places it anew
+  RECT r;
+  GetWindowRect(hwnd_, &r);
+  if (const auto to = KeepInSight(EdgesOf(r), SystemMonitors())) {
+    SetWindowPos(hwnd_, nullptr, to->x, to->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    placedAt_ = *to;
+    placedStore_.reset();
+  }
+  // The popups follow the console and keep to its monitor.
+  ApplyPopups();
 }
 
 LRESULT TfrmKVXConsole::OnEditMessage(UINT msg, WPARAM wp, LPARAM lp) {
@@ -653,6 +682,12 @@ LRESULT TfrmKVXConsole::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_WINDOWPOSCHANGING:
       OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(lp));
+      break;
+    case WM_DISPLAYCHANGE:
+      OnDisplayChange();
+      break;
+    case WM_SETTINGCHANGE:
+      if (wp == SPI_SETWORKAREA) OnDisplayChange();
       break;
     case kDrainMessage:
       commands_.Lines().Drain();

@@ -6,11 +6,13 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/ConsoleCommands.h"
 #include "console/ConsoleEdit.h"
+#include "console/ConsoleModel.h"
 #include "console/ConsoleView.h"
 #include "console/Startup.h"
 #include "core/CoreContext.h"
@@ -89,6 +91,9 @@ class TfrmKVXConsole final : public Win32Window, public ConsoleView, public Cons
   void OnActivateApp(bool active);
   void OnTimer(UINT_PTR id);
   void OnWindowPosChanging(WINDOWPOS* pos);
+  // The monitors changed (one came or went, a resolution or the taskbar changed): a shown console
+  // that is now out of sight comes back inside the nearest monitor.
+  void OnDisplayChange();
   void OnCopyData(const COPYDATASTRUCT* data);
   void ShowTrayMenu(bool fromTray);
   void RunShutdown();
@@ -126,6 +131,10 @@ class TfrmKVXConsole final : public Win32Window, public ConsoleView, public Cons
   bool registryRightsProbed_ = false;
   bool created_ = false;
   bool moveMode_ = false;
+  // Where the console was last placed, and what a key release stores while it stays there; none
+  // when it was put there because its own place was out of sight, which the user's setting keeps.
+  ScreenPoint placedAt_;
+  std::optional<ScreenPoint> placedStore_;
   int autoHideInterval_ = 0;
   std::unique_ptr<TfrmAbout> about_;
   // The settings dialog while it is open; freed once its window is gone.

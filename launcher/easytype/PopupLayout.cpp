@@ -5,9 +5,20 @@
 #include "settings/Settings.h"
 
 namespace kvx {
+namespace {
 
-DropDownLayout LayOutDropDown(std::size_t itemCount, const ScreenRect& console, int screenHeight,
-                              const TSettings& settings) {
+// The left edge of a popup `width` wide beside the console: the console's, unless that would
+// take the popup off the right or left edge of the console's monitor.
+int PopupLeft(int consoleLeft, int width, const ScreenRect& screen) {
+  const int right = screen.left + screen.width;
+  if (consoleLeft + width > right) consoleLeft = right - width;
+  return std::max(consoleLeft, screen.left);
+}
+
+}  // namespace
+
+DropDownLayout LayOutDropDown(std::size_t itemCount, const ScreenRect& console,
+                              const ScreenRect& screen, const TSettings& settings) {
   DropDownLayout d;
   d.border = std::max(0, settings.DropDown.BorderSize);
   // A line count or line height of 0 or less from the settings would give an invisible list.
@@ -15,17 +26,17 @@ DropDownLayout LayOutDropDown(std::size_t itemCount, const ScreenRect& console, 
   d.lines = static_cast<int>(std::min<std::size_t>(std::max<std::size_t>(itemCount, 1),
                                                    static_cast<std::size_t>(maxLines)));
   d.lineHeight = std::max(1, console.height - 2 * settings.Show.BorderSize);
-  d.window.left = console.left;
   d.window.width = console.width;
+  d.window.left = PopupLeft(console.left, d.window.width, screen);
   d.window.height = d.lines * d.lineHeight + 2 * d.border;
-  d.window.top = console.top + console.height + d.window.height < screenHeight
+  d.window.top = console.top + console.height + d.window.height < screen.top + screen.height
                      ? console.top + console.height
                      : console.top - d.window.height;
   return d;
 }
 
 HintLayout LayOutHint(int labelWidth, int labelHeight, const ScreenRect& console,
-                      const TSettings& settings) {
+                      const ScreenRect& screen, const TSettings& settings) {
   HintLayout h;
   const int border = std::max(0, settings.Hint.BorderSize);
   h.window.height = labelHeight + 2 * border + 4;
@@ -34,9 +45,9 @@ HintLayout LayOutHint(int labelWidth, int labelHeight, const ScreenRect& console
             std::max(0, h.window.height - 2 * border)};
   h.labelLeft = border + 2;
   h.labelTop = border + 2;
-  h.window.left = console.left;
-  h.window.top = console.top - h.window.height < 1 ? console.top + console.height
-                                                   : console.top - h.window.height;
+  h.window.left = PopupLeft(console.left, h.window.width, screen);
+  h.window.top = console.top - h.window.height < screen.top + 1 ? console.top + console.height
+                                                                : console.top - h.window.height;
   return h;
 }
 

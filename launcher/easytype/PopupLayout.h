@@ -1,5 +1,7 @@
 // Where the dropdown list and the hint popup go and how big they are, against the console.
-// The dropdown prefers the space below the console; the hint prefers the space above it.
+// The dropdown prefers the space below the console; the hint prefers the space above it. Both
+// stay on the console's monitor: they take the other side at its edges and, when the console
+// reaches over to another monitor, they move along its edge to stay on the console's.
 #pragma once
 
 #include <cstddef>
@@ -25,10 +27,9 @@ struct DropDownLayout {
   int border = 0;      // inner border width
 };
 
-// For `itemCount` items (at least one) under a console at `console` on a screen `screenHeight`
-// high.
-DropDownLayout LayOutDropDown(std::size_t itemCount, const ScreenRect& console, int screenHeight,
-                              const TSettings& settings);
+// For `itemCount` items (at least one) under a console at `console` on the monitor `screen`.
+DropDownLayout LayOutDropDown(std::size_t itemCount, const ScreenRect& console,
+                              const ScreenRect& screen, const TSettings& settings);
 
 struct HintLayout {
   ScreenRect window;
@@ -37,8 +38,9 @@ struct HintLayout {
   int labelTop = 0;
 };
 
-// For a text label measuring `labelWidth` x `labelHeight`.
+// For a text label measuring `labelWidth` x `labelHeight`, beside a console at `console` on the
+// monitor `screen`.
 HintLayout LayOutHint(int labelWidth, int labelHeight, const ScreenRect& console,
-                      const TSettings& settings);
+                      const ScreenRect& screen, const TSettings& settings);
 
 }  // namespace kvx

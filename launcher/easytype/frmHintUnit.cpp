@@ -98,7 +98,9 @@ void TfrmHint::ShowFor(const std::string& line, HWND console) {
   const int labelWidth = measured.right - measured.left;
   const int labelHeight = measured.bottom - measured.top;
 
-  const HintLayout h = LayOutHint(labelWidth, labelHeight, WindowRectOf(console), s);
+  const RECT m = MonitorBoundsOf(console);
+  const HintLayout h = LayOutHint(labelWidth, labelHeight, WindowRectOf(console),
+                                  {m.left, m.top, m.right - m.left, m.bottom - m.top}, s);
   lblBack_ = {h.back.left, h.back.top, h.back.left + h.back.width, h.back.top + h.back.height};
   MoveWindow(lblHint_, h.labelLeft, h.labelTop, labelWidth, labelHeight, FALSE);
   SetWindowPos(hwnd_, nullptr, h.window.left, h.window.top, h.window.width, h.window.height,

@@ -116,8 +116,10 @@ void TfrmTypeDropDown::Layout() {
   RECT r{};
   GetWindowRect(console_, &r);
   const ScreenRect console{r.left, r.top, r.right - r.left, r.bottom - r.top};
+  const RECT m = MonitorBoundsOf(console_);
   const DropDownLayout d =
-      LayOutDropDown(model_.items().size(), console, GetSystemMetrics(SM_CYSCREEN), settings_);
+      LayOutDropDown(model_.items().size(), console,
+                     {m.left, m.top, m.right - m.left, m.bottom - m.top}, settings_);
   SetWindowPos(hwnd_, HWND_TOPMOST, d.window.left, d.window.top, d.window.width, d.window.height,
                SWP_NOACTIVATE);
   // Each line as high as the console's input field (after the font, which resets the height).

@@ -84,6 +84,10 @@ constexpr std::array kSettingsDialog = {
     Text("lblBorderSize", "bordersize"),
     Text("chkDestroyForm", "showonlyborder"),
     Text("lblTransparent", "transparent"),
+    Text("lblMonitor", "consolemonitor"),
+    Item("boxMonitor", "monitorprimary"),
+    Item("boxMonitor", "monitormouse"),
+    Item("boxMonitor", "monitoractivewindow"),
     // Hint popup.
     Text("chkShowHint", "showhint"),
     Text("lblHintBorderSize", "hintbordersize"),

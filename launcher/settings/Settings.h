@@ -15,26 +15,27 @@ class IniFile;
 class Platform;
 
 // X(type, Key, default). `nt` is true on the Windows NT family during load.
-#define KVX_SETTINGS_SHOW(X)         \
-  X(bool, ShowConsoleOnStart, true)  \
-  X(bool, HideConsole, true)         \
-  X(bool, TriggerShow, false)        \
-  X(bool, CenterScreenX, true)       \
-  X(bool, CenterScreenY, true)       \
-  X(int, ConsoleX, 0)                \
-  X(int, ConsoleY, 0)                \
-  X(int, ConsoleHeight, 19)          \
-  X(int, ConsoleWidth, 50)           \
-  X(bool, ConsoleWidthPercent, true) \
-  X(int, Transparent, 180)           \
-  X(bool, DestroyForm, false)        \
-  X(int, BorderSize, 1)              \
-  X(bool, TrayIcon, true)            \
-  X(bool, AutoHide, false)           \
-  X(int, AutoHideValue, 1)           \
-  X(int, Priority, 1)                \
-  X(bool, Balloon, true)             \
-  X(bool, PutMouseIntoConsole, false)
+#define KVX_SETTINGS_SHOW(X)          \
+  X(bool, ShowConsoleOnStart, true)   \
+  X(bool, HideConsole, true)          \
+  X(bool, TriggerShow, false)         \
+  X(bool, CenterScreenX, true)        \
+  X(bool, CenterScreenY, true)        \
+  X(int, ConsoleX, 0)                 \
+  X(int, ConsoleY, 0)                 \
+  X(int, ConsoleHeight, 19)           \
+  X(int, ConsoleWidth, 50)            \
+  X(bool, ConsoleWidthPercent, true)  \
+  X(int, Transparent, 180)            \
+  X(bool, DestroyForm, false)         \
+  X(int, BorderSize, 1)               \
+  X(bool, TrayIcon, true)             \
+  X(bool, AutoHide, false)            \
+  X(int, AutoHideValue, 1)            \
+  X(int, Priority, 1)                 \
+  X(bool, Balloon, true)              \
+  X(bool, PutMouseIntoConsole, false) \
+  X(int, Monitor, 0)
 
 #define KVX_SETTINGS_HINT(X)  \
   X(bool, ShowHint, true)     \

@@ -102,6 +102,7 @@ const std::vector<FieldBinding>& Bindings() {
       Spin("spnBorderSize", kScreenThird, KVX_REF(Show, BorderSize)),
       Check("chkDestroyForm", KVX_REF(Show, DestroyForm)),
       Spin("spnTransValue", Fixed(0, 255), KVX_REF(Show, Transparent)),
+      Number(C::ItemIndex, "boxMonitor", {}, KVX_REF(Show, Monitor)),
 
       Check("chkShowHint", KVX_REF(Hint, ShowHint)),
       Spin("spnHintBorderSize", kScreenThird, KVX_REF(Hint, BorderSize)),
@@ -301,6 +302,12 @@ void ShowBinding(const FieldBinding& b, const TSettings& s, SettingsForm& form) 
       box.selected = index >= 0 && index < static_cast<int>(box.items.size()) ? index : -1;
       break;
     }
+    case Converter::ItemIndex: {
+      const int value = b.readNumber(s);
+      ControlState& box = form[b.control];
+      box.selected = value >= 0 && value < static_cast<int>(box.items.size()) ? value : 0;
+      break;
+    }
     case Converter::AlignmentRadios:
     case Converter::EasyTypeRadios: {
       const int value = b.readNumber(s);
@@ -376,6 +383,9 @@ void StoreBinding(const FieldBinding& b, const SettingsForm& form, TSettings& s)
       break;
     case Converter::PriorityIndex:
       b.writeNumber(s) = form.at(b.control).selected - 1;
+      break;
+    case Converter::ItemIndex:
+      b.writeNumber(s) = std::max(0, form.at(b.control).selected);
       break;
     case Converter::AlignmentRadios: {
       const int c = chosen(b.radios);

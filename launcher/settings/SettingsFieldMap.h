@@ -85,6 +85,7 @@ enum class Converter {
   SpinBox,            // int <-> arrows' position (clamped into the range), edit shows it
   EditBox,            // text <-> edit text
   PriorityIndex,      // int <-> selected item: value + 1 / index - 1
+  ItemIndex,          // int <-> selected item; a value with no item shows (and stores) the first
   AlignmentRadios,    // 0 left, 1 centre, 2 right; other values show left
   EasyTypeRadios,     // 0 none, 1 EasyType, 2 Linux; other values show none
   SaveHistoryRadios,  // bool <-> "save" selected (second radio: "don't save")

@@ -77,6 +77,8 @@ constexpr std::array kLook = {
     Check("chkDestroyForm", "Show border only", 10, 114),
     Label("lblTransparent", "Transparency (0-255):", 10, 132, 126),
     Spin("txtTransValue", "spnTransValue", 140, 130),
+    Label("lblMonitor", "Show on:", 10, 150, 126),
+    Combo("boxMonitor", 140, 148, 150),
 };
 
 constexpr std::array kHintPopup = {

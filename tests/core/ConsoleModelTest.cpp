@@ -99,7 +99,7 @@ TEST(ConsoleSnapping, PullsOntoWorkAreaThenScreenEdges) {
       {"middle stays", {600, 500}, {600, 500}, work},
   };
   for (const Case& c : cases) {
-    const ScreenPoint p = SnapToEdges(c.wanted, 200, 20, c.area, 1280, 1024);
+    const ScreenPoint p = SnapToEdges(c.wanted, 200, 20, c.area, {0, 0, 1280, 1024});
     EXPECT_EQ(p.x, c.expected.x) << c.what;
     EXPECT_EQ(p.y, c.expected.y) << c.what;
   }

@@ -62,6 +62,9 @@ TEST_F(HintTest, SystemAliasWhenNoAliasMatches) {
   EXPECT_EQ(Hint("IExplore", true), "");
 }
 
+// The primary monitor of the layout tests.
+constexpr ScreenRect kScreen{0, 0, 1024, 768};
+
 class LayoutTest : public ::testing::Test {
  protected:
   LayoutTest() { settings.LoadFrom(IniFile(), true); }
@@ -87,14 +90,14 @@ TEST_F(LayoutTest, DropDownLinesAndPlace) {
   for (const Case& c : cases) {
     ScreenRect con = console;
     con.top = c.consoleTop;
-    const DropDownLayout d = LayOutDropDown(c.items, con, 768, settings);
+    const DropDownLayout d = LayOutDropDown(c.items, con, kScreen, settings);
     EXPECT_EQ(d.lines, c.lines) << c.items;
     EXPECT_EQ(d.window, (ScreenRect{100, c.top, 400, c.lines * 19 + 2})) << c.items;
   }
   // Settings that would give no line at all still give one line of one pixel.
   settings.DropDown.LineNum = 0;
   settings.Show.BorderSize = 20;
-  const DropDownLayout d = LayOutDropDown(5, console, 768, settings);
+  const DropDownLayout d = LayOutDropDown(5, console, kScreen, settings);
   EXPECT_EQ(d.lines, 1);
   EXPECT_EQ(d.window.height, 1 + 2);
 }
@@ -102,24 +105,71 @@ TEST_F(LayoutTest, DropDownLinesAndPlace) {
 TEST_F(LayoutTest, HintSizeAndPlace) {
   settings.Hint.BorderSize = 2;
   const ScreenRect console{100, 300, 400, 21};
-  HintLayout h = LayOutHint(150, 30, console, settings);
+  HintLayout h = LayOutHint(150, 30, console, kScreen, settings);
   EXPECT_EQ(h.window, (ScreenRect{100, 300 - 38, 158, 38}));
   EXPECT_EQ(h.back, (ScreenRect{2, 2, 154, 34}));
   EXPECT_EQ(h.labelLeft, 4);
   EXPECT_EQ(h.labelTop, 4);
 
   // At the very top there is no room above: below the console.
-  h = LayOutHint(150, 30, ScreenRect{100, 0, 400, 21}, settings);
+  h = LayOutHint(150, 30, ScreenRect{100, 0, 400, 21}, kScreen, settings);
   EXPECT_EQ(h.window.top, 21);
-  h = LayOutHint(150, 30, ScreenRect{100, 38, 400, 21}, settings);
+  h = LayOutHint(150, 30, ScreenRect{100, 38, 400, 21}, kScreen, settings);
   EXPECT_EQ(h.window.top, 59);
-  h = LayOutHint(150, 30, ScreenRect{100, 39, 400, 21}, settings);
+  h = LayOutHint(150, 30, ScreenRect{100, 39, 400, 21}, kScreen, settings);
   EXPECT_EQ(h.window.top, 1);
 
   // A label wider than the console: the hint is as wide as the console.
-  h = LayOutHint(900, 30, console, settings);
+  h = LayOutHint(900, 30, console, kScreen, settings);
   EXPECT_EQ(h.window.width, 400);
   EXPECT_EQ(h.back.width, 396);
+}
+
+TEST_F(LayoutTest, PopupsTurnAtTheEdgesOfTheConsolesOwnMonitor) {
+  // A 1280x1024 monitor left of the primary and a 1024x768 one above it: negative coordinates.
+  constexpr ScreenRect left{-1280, -100, 1280, 1024};
+  constexpr ScreenRect above{0, -768, 1024, 768};
+  struct Case {
+    const char* what;
+    ScreenRect console, screen;
+    int dropDownTop, dropDownLeft, hintTop, hintLeft;
+  };
+  // Console 400 x 21; the dropdown of 3 lines is 400 x 59, the hint 158 x 38.
+  const Case cases[] = {
+      {"bottom of the left monitor: dropdown above",
+       {-900, 900, 400, 21},
+       left,
+       841,
+       -900,
+       862,
+       -900},
+      {"lower on the left monitor than the primary is high",
+       {-900, 700, 400, 21},
+       left,
+       721,
+       -900,
+       662,
+       -900},
+      {"top of the monitor above: hint below", {100, -768, 400, 21}, above, -747, 100, -747, 100},
+      {"bottom of the monitor above: dropdown above",
+       {100, -21, 400, 21},
+       above,
+       -80,
+       100,
+       -59,
+       100},
+      // The console reaches 200 pixels over onto the primary: the dropdown, as wide as the
+      // console, moves back onto the left monitor; the narrower hint fits where it is.
+      {"reaching over to the primary", {-200, 300, 400, 21}, left, 321, -400, 262, -200},
+      {"reaching over from the primary", {-100, 300, 400, 21}, kScreen, 321, 0, 262, 0},
+  };
+  settings.Hint.BorderSize = 2;
+  for (const Case& c : cases) {
+    const DropDownLayout d = LayOutDropDown(3, c.console, c.screen, settings);
+    EXPECT_EQ(d.window, (ScreenRect{c.dropDownLeft, c.dropDownTop, 400, 59})) << c.what;
+    const HintLayout h = LayOutHint(150, 30, c.console, c.screen, settings);
+    EXPECT_EQ(h.window, (ScreenRect{c.hintLeft, c.hintTop, 158, 38})) << c.what;
+  }
 }
 
 TEST(DropDownModelTest, SelectionPutsTheItemIntoTheLine) {

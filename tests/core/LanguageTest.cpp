@@ -263,6 +263,10 @@ const char* const kKeys[] = {"aboutprogram",
                              "bordersize",
                              "showonlyborder",
                              "transparent",
+                             "consolemonitor",
+                             "monitorprimary",
+                             "monitormouse",
+                             "monitoractivewindow",
                              "showhint",
                              "hintbordersize",
                              "hintborderonly",
@@ -605,8 +609,8 @@ TEST(TextTargets, NameEveryControlOnceAndKeepListItemsTogether) {
       previous = t.listItem ? t.control : std::string_view();
     }
   }
-  // The three windows take 216 texts: the about box 5, the settings dialog 192, the console 19.
-  EXPECT_EQ(lookups, 216u);
+  // The three windows take 220 texts: the about box 5, the settings dialog 196, the console 19.
+  EXPECT_EQ(lookups, 220u);
   EXPECT_EQ(AboutBoxTextTargets().size(), 5u);
   EXPECT_EQ(ConsoleTextTargets().size(), 19u);
 }

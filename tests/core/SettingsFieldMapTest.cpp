@@ -174,6 +174,7 @@ constexpr std::string_view kEveryKeyChanged =
     "CenterScreenY=0\r\nConsoleX=12\r\nConsoleY=34\r\nConsoleHeight=25\r\nConsoleWidth=640\r\n"
     "ConsoleWidthPercent=0\r\nTransparent=200\r\nDestroyForm=1\r\nBorderSize=3\r\nTrayIcon=1\r\n"
     "AutoHide=1\r\nAutoHideValue=750\r\nPriority=-1\r\nBalloon=0\r\nPutMouseIntoConsole=1\r\n"
+    "Monitor=2\r\n"
     "[Hint]\r\nShowHint=0\r\nTransparent=100\r\nDestroyForm=1\r\nBorderSize=2\r\n"
     "[DropDown]\r\nLineNum=7\r\nTransparent=90\r\nDestroyForm=1\r\nBorderSize=4\r\n"
     "[Color]\r\nFontColorNoET=1\r\nBackColorNoET=2\r\nBorderColorNoET=3\r\nHintTextColorNoET=4\r\n"
@@ -239,6 +240,8 @@ TEST(SettingsFieldMap, EachConverterStoresWhatItsControlShows) {
        [](const TSettings& s) { return s.Show.Priority == 1; }},
       {"priority: first item", [](SettingsForm& f) { f["boxPriority"].selected = 0; },
        [](const TSettings& s) { return s.Show.Priority == -1; }},
+      {"monitor: second item", [](SettingsForm& f) { f["boxMonitor"].selected = 1; },
+       [](const TSettings& s) { return s.Show.Monitor == 1; }},
       {"alignment centre",
        [](SettingsForm& f) {
          f["optAlignLeft"].checked = false;
@@ -322,6 +325,12 @@ TEST(SettingsFieldMap, ShowsEdgeValues) {
        [](const SettingsForm& f) { return f.at("boxPriority").selected == 3; }},
       {"[Show]\r\nPriority=9", "boxPriority",
        [](const SettingsForm& f) { return f.at("boxPriority").selected == -1; }},
+      {"[Show]\r\nMonitor=2", "boxMonitor",
+       [](const SettingsForm& f) { return f.at("boxMonitor").selected == 2; }},
+      {"[Show]\r\nMonitor=3", "boxMonitor",
+       [](const SettingsForm& f) { return f.at("boxMonitor").selected == 0; }},
+      {"[Show]\r\nMonitor=-1", "boxMonitor",
+       [](const SettingsForm& f) { return f.at("boxMonitor").selected == 0; }},
       {"[Font]\r\nAlignment=7", "optAlignLeft",
        [](const SettingsForm& f) {
          return f.at("optAlignLeft").checked && !f.at("optAlignCenter").checked &&

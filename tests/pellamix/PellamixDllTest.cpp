@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -18,6 +19,7 @@
 
 #include "Pellamix.h"
 #include "PellamixRules.h"
+#include "win32/StackCheck.h"
 #include "win32/TempFolder.h"
 #include "win32/TestProgramFolder.h"
 
@@ -223,6 +225,57 @@ TEST_F(PellamixDll, ScriptListStaysTheSameAndNamesTheExportsAtTheirOrdinals) {
   }
   EXPECT_EQ(GetProcAddress(library.module(), MAKEINTRESOURCEA(11)), nullptr);
 }
+
+#if defined(__i386__)
+// What a 32-bit host of any make relies on: each export found by its ordinal as by its name, and
+// called as stdcall, taking its one argument (none for the list) off the stack itself.
+TEST_F(PellamixDll, ExportsByOrdinalRemoveTheirArgumentThemselves) {
+  const auto word = [](const char* text) {
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(text));
+  };
+  const FARPROC list = GetProcAddress(library.module(), MAKEINTRESOURCEA(10));
+  ASSERT_NE(list, nullptr);
+  const kvx::test::StackCall listed =
+      kvx::test::CallMeasuringStack(reinterpret_cast<const void*>(list), {});
+  EXPECT_EQ(listed.moved, 0);
+  EXPECT_EQ(listed.result, word(library.List()()));
+
+  TestWindow window("Foreground", RGB(0, 0, 128), {50, 50, 250, 200}, kPlainWindow);
+  SetForegroundWindow(window.get());
+  Pump(100);
+  ASSERT_EQ(GetForegroundWindow(), window.get());
+  const std::string picture = dir / "by ordinal.png";
+  const struct {
+    WORD ordinal;
+    const char* name;
+    const char* argument;
+  } calls[] = {
+      {9, "SnapShot", picture.c_str()},
+      {8, "ChangeDisplayResolution", "123,45,6"},  // no such mode: nothing changes
+      {7, "SetVolumeLevel", "-5"},                 // negative: the volume stays
+      {4, "MaximizeWindow", nullptr},
+      {5, "MinimizeWindow", nullptr},
+      {6, "MinimizeAllWindows", ""},
+      {3, "EjectCDTray", "Q"},  // no drive there: nothing happens
+      {2, "CloseCDTray", nullptr},
+      {1, "RunScreenSaver", nullptr},
+  };
+  for (const auto& c : calls) {
+    const FARPROC script = GetProcAddress(library.module(), MAKEINTRESOURCEA(c.ordinal));
+    ASSERT_NE(script, nullptr) << c.name;
+    EXPECT_EQ(script, GetProcAddress(library.module(), c.name)) << c.name;
+    BoxCloser closer(GetCurrentThreadId());
+    const kvx::test::StackCall made =
+        kvx::test::CallMeasuringStack(reinterpret_cast<const void*>(script), {word(c.argument)});
+    closer.Stop();
+    EXPECT_EQ(made.moved, 0) << c.name;
+    EXPECT_TRUE(closer.boxes().empty()) << c.name;
+  }
+  // The calls did their work: the picture is there, the window went up and down.
+  EXPECT_EQ(dir.Read("by ordinal.bmp").substr(0, 2), "BM");
+  EXPECT_TRUE(IsIconic(window.get()));
+}
+#endif
 
 TEST_F(PellamixDll, SnapShotNamesThePictureAfterTheArgument) {
   ASSERT_TRUE(CreateDirectoryA((dir / "shot.s").c_str(), nullptr));

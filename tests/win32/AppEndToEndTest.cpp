@@ -3,14 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/TrayIcons.h"
 #include "win32/AppDriver.h"
 #include "win32/ProgramRecords.h"
+#include "win32/TempFolder.h"
 #include "win32/TestProgramFolder.h"
 
 namespace kvx::test {
@@ -216,6 +220,82 @@ TEST_F(App, CopyDataLinesAreReadUpToTheirLengthAndFirstZero) {
   EXPECT_EQ(dir.Read("History.ini").find("rec copied"), std::string::npos);
 }
 
+// Sends the line from another program: the sender built for the other bitness.
+void SendLineFrom(const std::string& sender, HWND console, const TempFolder& dir,
+                  const std::string& line) {
+  dir.Write("line.txt", line);
+  std::string command = "\"" + sender + "\" " +
+                        std::to_string(reinterpret_cast<std::uintptr_t>(console)) + " \"" +
+                        (dir / "line.txt") + "\"";
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &si, &pi))
+      << command;
+  DWORD code = 99;
+  EXPECT_EQ(WaitForSingleObject(pi.hProcess, 30000), WAIT_OBJECT_0);
+  GetExitCodeProcess(pi.hProcess, &code);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  EXPECT_EQ(code, 0u) << sender;
+}
+
+// A program at a path as long as a plain path may be (MAX_PATH less its terminating zero), and a
+// line that makes a command line as long as Windows allows one (32,767 characters with its zero),
+// each sent by WM_COPYDATA from this test program and, to the 32-bit program that ships, from the
+// 64-bit build's sender too: the message's record is 12 bytes from a 32-bit sender and 24 from a
+// 64-bit one, and the system translates between them.
+TEST_F(App, LongestPathAndLineArriveWholeFromSendersOfEitherBitness) {
+  std::vector<std::string> senders = {"this test"};
+#if defined(KORVEX_TWIN_SENDER)
+  std::string twin = KORVEX_TWIN_SENDER;
+  std::replace(twin.begin(), twin.end(), '/', '\\');
+  ASSERT_NE(GetFileAttributesA(twin.c_str()), INVALID_FILE_ATTRIBUTES)
+      << twin << " is missing: the build of the other bitness makes it";
+  senders.push_back(twin);
+#endif
+  const std::string recorder = TestProgramFolder() + "recorder.exe";
+  // The folder takes the path to 200 characters, the program's name the rest.
+  ASSERT_LT(dir.path().size(), 190u);
+  const std::string folder = dir / std::string(200 - dir.path().size(), 'f');
+  const std::string longPath =
+      folder + "\\" + std::string(MAX_PATH - 1 - folder.size() - 5, 'p') + ".exe";
+  ASSERT_EQ(longPath.size(), MAX_PATH - 1u);
+  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+  ASSERT_TRUE(CopyFileA(recorder.c_str(), longPath.c_str(), FALSE));
+  // An alias that hands the typed words on as they are.
+  dir.Write("Config.ini", "whole|" + recorder + "|\r\n");
+  const std::string program =
+      recorder.find(' ') == std::string::npos ? recorder : "\"" + recorder + "\"";
+  constexpr std::size_t kLongestCommandLine = 32767 - 1;
+
+  Running& r = Start("");
+  for (std::size_t i = 0; i < senders.size(); ++i) {
+    SCOPED_TRACE(senders[i]);
+    const std::string mark = "sender" + std::to_string(i);
+    std::string words = mark + "-";
+    while (program.size() + 1 + words.size() < kLongestCommandLine) {
+      words += static_cast<char>('a' + words.size() % 26);
+    }
+    for (const std::string& line : {longPath + " " + mark, "whole " + words}) {
+      if (i == 0) {
+        SendLine(r.console, line);
+      } else {
+        SendLineFrom(senders[i], r.console, dir, line);
+      }
+    }
+    auto records = TakeProgramRecords(dir / "records", 2, 15000);
+    ASSERT_EQ(records.size(), 2u);
+    if (records[0].at("exe") != longPath) std::swap(records[0], records[1]);
+    EXPECT_EQ(records[0].at("exe"), longPath);
+    EXPECT_EQ(records[0].at("arg1"), mark);
+    EXPECT_EQ(records[1].at("cmd").size(), kLongestCommandLine);
+    EXPECT_TRUE(records[1].at("cmd") == program + " " + words);
+  }
+  Close(r);
+}
+
 TEST_F(App, HotKeyShowsTheConsoleWhereTheSettingsSay) {
   struct Case {
     const char* show;
@@ -396,29 +476,61 @@ TEST_F(App, MessageHistoryAndExitSaves) {
   EXPECT_NE(dir.Read("Config.ini").find("rec|"), std::string::npos);
 }
 
-TEST_F(App, ShippedPluginsClaimTheirLines) {
+// The program calls the plug-ins through their exports, the recorder plug-in and the two that ship:
+// in the 32-bit build through the 32-bit calling convention and records.
+TEST_F(App, PluginsClaimTheirLinesInTheProgram) {
   CreateDirectoryA((dir / "Plugins").c_str(), nullptr);
-  for (const char* dll : {"Calc.dll", "WebSearch.dll"}) {
-    ASSERT_TRUE(CopyFileA((TestProgramFolder() + "Plugins\\" + dll).c_str(),
-                          (dir / "Plugins\\" + dll).c_str(), FALSE));
+  for (const char* dll : {"Plugins\\Calc.dll", "Plugins\\WebSearch.dll", "testplugins\\A.dll"}) {
+    const std::string name = std::string(dll).substr(std::string(dll).find('\\'));
+    ASSERT_TRUE(
+        CopyFileA((TestProgramFolder() + dll).c_str(), (dir / "Plugins" + name).c_str(), FALSE));
   }
-  dir.Write("Plugins.ini", "[Calc]\r\nPath=Calc.dll\r\nLoad=1\r\n");
+  dir.Write("Plugins\\WebSearch.ini",
+            "[WebSearch]\r\nBrowser=" + TestProgramFolder() + "recorder.exe\r\n");
+  dir.Write("Plugins.ini",
+            "[Calc]\r\nPath=Calc.dll\r\nLoad=1\r\n[WebSearch]\r\nPath=WebSearch.dll\r\n"
+            "[A]\r\nPath=A.dll\r\n");
   dir.Write("Korvex.ini", "[Show]\r\nShowConsoleOnStart=0\r\n[History]\r\nSavePlugins=1\r\n");
+  SetEnvironmentVariableA("KVX_PLUGIN_LOG", (dir / "calls.log").c_str());
   Running& r = Start("");
+  SetEnvironmentVariableA("KVX_PLUGIN_LOG", nullptr);
+  // Load was given the console's handle, written in hexadecimal digits as wide as a pointer.
+  const std::string loaded = dir.Read("calls.log");
+  ASSERT_EQ(loaded.rfind("A Load ", 0), 0u) << loaded;
+  const std::string handle = loaded.substr(7, loaded.find('\n') - 7);
+  EXPECT_EQ(handle.size(), 2 * sizeof(void*)) << handle;
+  EXPECT_EQ(std::strtoull(handle.c_str(), nullptr, 16),
+            reinterpret_cast<std::uintptr_t>(r.console));
+
   PostMessageA(r.console, WM_HOTKEY, 666, 0);
   ASSERT_TRUE(WaitVisible(r.console, true));
-  SendLine(r.console, "= 2*(3+4)");
+  const auto selection = [&] {
+    DWORD start = 0, end = 0;
+    SendMessageA(EditOf(r.console), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    return std::to_string(start) + "," + std::to_string(end);
+  };
   // The calculator answers in the console, which stays, with the result selected.
+  SendLine(r.console, "= 2*(3+4)");
   EXPECT_TRUE(WaitFor([&] { return EditContent(r.console) == "14"; })) << EditContent(r.console);
   EXPECT_TRUE(IsWindowVisible(r.console));
-  DWORD start = 0, end = 0;
-  SendMessageA(EditOf(r.console), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-               reinterpret_cast<LPARAM>(&end));
-  EXPECT_EQ(start, 0u);
-  EXPECT_EQ(end, 2u);
-  // The plug-in list is written back at exit.
+  EXPECT_EQ(selection(), "0,2");
+  // The recorder plug-in's reply: its text, and the selection from its record.
+  SendLine(r.console, "A:2 x");
+  EXPECT_TRUE(WaitFor([&] { return EditContent(r.console) == "A:A:2 x"; }))
+      << EditContent(r.console);
+  EXPECT_EQ(selection(), "2,5");
+  // The web search opens the browser and hides the console.
+  SendLine(r.console, "g two words");
+  const auto browser = TakeProgramRecords(dir / "records", 1, 15000);
+  ASSERT_EQ(browser.size(), 1u);
+  EXPECT_EQ(browser[0].at("arg1"), "https://www.google.com/search?q=two+words");
+  EXPECT_TRUE(WaitVisible(r.console, false));
+  // The plug-in list is written back at exit, and the plug-ins are unloaded.
   Close(r);
   EXPECT_NE(dir.Read("Plugins.ini").find("[Calc]"), std::string::npos);
+  const std::string calls = dir.Read("calls.log");
+  EXPECT_EQ(calls.substr(calls.size() - std::string("A Unload\n").size()), "A Unload\n") << calls;
 }
 
 }  // namespace

@@ -7,10 +7,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "platform/win32/Win32Platform.h"
 #include "settings/IniFile.h"
 #include "support/RecordingEffects.h"
 #include "win32/ProgramRecords.h"
+#include "win32/StackCheck.h"
 #include "win32/TempFolder.h"
 #include "win32/TestProgramFolder.h"
 
@@ -23,6 +29,14 @@ using ::testing::IsEmpty;
 using test::TestProgramFolder;
 
 using test::RecordingEffects;
+#if defined(__i386__)
+using test::CallMeasuringStack;
+using test::StackCall;
+#endif
+
+// The console handle the host is given, 0x1234, as the recorder plug-in writes it with "%p": with
+// as many hex digits as a pointer of the build has.
+const std::string kConsoleHandle = sizeof(void*) == 8 ? "0000000000001234" : "00001234";
 
 // A program folder with a "Plugins" folder holding copies of the test and shipped plug-ins.
 class PluginHostWin32 : public ::testing::Test {
@@ -76,8 +90,8 @@ TEST_F(PluginHostWin32, LoadsInListOrderAndTheFirstHandlerWins) {
       "[C]\r\nPath=C.dll\r\n[A]\r\nPath=A.dll\r\n[B]\r\nPath=B.dll\r\n[Off]\r\nPath=NoRun.dll\r\n"
       "Load=0\r\n");
   host.LoadAtStart();
-  EXPECT_THAT(Calls(), ElementsAre("C Load 0000000000001234", "A Load 0000000000001234",
-                                   "B Load 0000000000001234"));
+  EXPECT_THAT(Calls(), ElementsAre("C Load " + kConsoleHandle, "A Load " + kConsoleHandle,
+                                   "B Load " + kConsoleHandle));
   EXPECT_FALSE(host.List()[3].loaded);
 
   EXPECT_TRUE(host.OfferLine("BA x", false));
@@ -172,7 +186,7 @@ TEST_F(PluginHostWin32, UnloadThenLoadReleasesTheLibraryAndAsksForFreshInfo) {
   EXPECT_EQ(info.description, "line one\rline two");
   EXPECT_EQ(info.author, "");                 // a null pointer
   EXPECT_EQ(host.Info(0).version, "call 1");  // kept for the load
-  EXPECT_THAT(Calls(), ElementsAre("A Load 0000000000001234", "A GetInfo"));
+  EXPECT_THAT(Calls(), ElementsAre("A Load " + kConsoleHandle, "A GetInfo"));
 
   host.UnloadByName("Rec");
   EXPECT_FALSE(ModuleLoaded("A.dll"));
@@ -182,7 +196,7 @@ TEST_F(PluginHostWin32, UnloadThenLoadReleasesTheLibraryAndAsksForFreshInfo) {
   host.LoadByName("Rec");
   // The library's own state starts again: it was released, not just forgotten.
   EXPECT_EQ(host.Info(0).version, "call 1");
-  EXPECT_THAT(Calls(), ElementsAre("A Unload", "A Load 0000000000001234", "A GetInfo"));
+  EXPECT_THAT(Calls(), ElementsAre("A Unload", "A Load " + kConsoleHandle, "A GetInfo"));
   EXPECT_FALSE(host.Load(0));  // already loaded
 }
 
@@ -325,6 +339,141 @@ TEST_F(PluginHostWin32, WebSearchOpensTheBrowserOnTheEncodedTerms) {
   }
   SetEnvironmentVariableA("KVX_RECORD_DIR", nullptr);
 }
+
+// The records as the interface documents them, byte by byte: what a plug-in written in another
+// language fills in. Read here from a buffer larger than the record, so a plug-in that wrote past
+// the record's end would show it.
+struct DocumentedLayout {
+  std::size_t infoSize, runSize;
+  std::size_t name, version, description, author, copyright, homepage;
+  std::size_t action, text, selStart, selLength;
+};
+constexpr DocumentedLayout kLayout =
+    sizeof(void*) == 4 ? DocumentedLayout{28, 20, 4, 8, 12, 16, 20, 24, 4, 8, 12, 16}
+                       : DocumentedLayout{56, 24, 8, 16, 24, 32, 40, 48, 4, 8, 16, 20};
+
+class RawRecord {
+ public:
+  explicit RawRecord(std::size_t size) : size_(size) {
+    std::memset(bytes_, kUntouched, sizeof bytes_);
+  }
+  // The record's own bytes zeroed, as the host hands it over; the rest keeps its marks.
+  void* Zeroed() {
+    std::memset(bytes_, 0, size_);
+    return bytes_;
+  }
+  std::string TextAt(std::size_t offset) const {
+    const char* text = nullptr;
+    std::memcpy(&text, bytes_ + offset, sizeof text);
+    return text ? text : "(null)";
+  }
+  std::int32_t IntAt(std::size_t offset) const {
+    std::int32_t value = 0;
+    std::memcpy(&value, bytes_ + offset, sizeof value);
+    return value;
+  }
+  bool TailUntouched() const {
+    for (std::size_t i = size_; i < sizeof bytes_; ++i) {
+      if (bytes_[i] != kUntouched) return false;
+    }
+    return true;
+  }
+
+ private:
+  static constexpr unsigned char kUntouched = 0xA5;
+  std::size_t size_;
+  unsigned char bytes_[96];
+};
+
+TEST_F(PluginHostWin32, ShippedPluginsFillTheRecordsAtTheDocumentedOffsets) {
+  HMODULE calc = LoadLibraryA((dir / "Plugins\\Calc.dll").c_str());
+  ASSERT_NE(calc, nullptr);
+  const auto getInfo = reinterpret_cast<void (*)(void*)>(
+      reinterpret_cast<void (*)()>(GetProcAddress(calc, "GetInfo")));
+  const auto runString = reinterpret_cast<void* (*)(void*, const char*)>(
+      reinterpret_cast<void (*)()>(GetProcAddress(calc, "RunString")));
+  ASSERT_NE(getInfo, nullptr);
+  ASSERT_NE(runString, nullptr);
+
+  RawRecord info(kLayout.infoSize);
+  getInfo(info.Zeroed());
+  EXPECT_EQ(info.IntAt(0), 0);  // reserved
+  EXPECT_EQ(info.TextAt(kLayout.name), "Calculator");
+  EXPECT_EQ(info.TextAt(kLayout.version), "1.0");
+  EXPECT_EQ(info.TextAt(kLayout.description).rfind("Type = and an expression", 0), 0u);
+  EXPECT_EQ(info.TextAt(kLayout.author), "The Korvex developers");
+  EXPECT_EQ(info.TextAt(kLayout.copyright), "Free to use and share");
+  EXPECT_EQ(info.TextAt(kLayout.homepage), "");
+  EXPECT_TRUE(info.TailUntouched());
+
+  RawRecord run(kLayout.runSize);
+  void* record = run.Zeroed();
+  EXPECT_EQ(runString(record, "= 6*7"), record);
+  EXPECT_EQ(run.IntAt(0), 0);
+  EXPECT_EQ(run.IntAt(kLayout.action), 2);
+  EXPECT_EQ(run.TextAt(kLayout.text), "42");
+  EXPECT_EQ(run.IntAt(kLayout.selStart), 0);
+  EXPECT_EQ(run.IntAt(kLayout.selLength), 2);
+  EXPECT_TRUE(run.TailUntouched());
+  FreeLibrary(calc);
+
+  // The host reads the same places.
+  ReadList("[Calc]\r\nPath=Calc.dll\r\n");
+  host.LoadAtStart();
+  EXPECT_EQ(host.Info(0).author, "The Korvex developers");
+  EXPECT_TRUE(host.OfferLine("= 6*7", false));
+  EXPECT_THAT(effects.log, ElementsAre("sound", "text 42 0,2", "history = 6*7"));
+}
+
+#if defined(__i386__)
+// A 32-bit host of any make calls the exports as cdecl functions: the caller pushes the
+// arguments and removes them again. An export that removed them itself would move every
+// caller's stack.
+TEST_F(PluginHostWin32, ExportsLeaveTheirArgumentsToTheCaller) {
+  const auto word = [](const void* address) {
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(address));
+  };
+  RawRecord info(kLayout.infoSize);
+  RawRecord run(kLayout.runSize);
+  struct Call {
+    const char* name;
+    std::vector<std::uint32_t> arguments;
+  };
+  const Call calls[] = {
+      {"Load", {0x1234}},
+      {"GetInfo", {word(info.Zeroed())}},
+      {"GetCount", {}},
+      {"GetString", {0}},
+      {"GetCountET", {word("ab")}},
+      {"GetStringET", {0}},
+      {"RunString", {word(run.Zeroed()), word("zz no plug-in's line")}},
+      {"Unload", {}},
+  };
+  for (const char* plugin : {"A.dll", "Calc.dll", "WebSearch.dll"}) {
+    HMODULE module = LoadLibraryA((dir / "Plugins\\" + plugin).c_str());
+    ASSERT_NE(module, nullptr) << plugin;
+    int found = 0;
+    for (const Call& call : calls) {
+      const FARPROC function = GetProcAddress(module, call.name);
+      if (function == nullptr) continue;
+      ++found;
+      const StackCall made =
+          CallMeasuringStack(reinterpret_cast<const void*>(function), call.arguments);
+      EXPECT_EQ(made.moved, -4 * static_cast<std::int32_t>(call.arguments.size()))
+          << plugin << " " << call.name;
+      if (std::strcmp(call.name, "GetCount") == 0) {
+        EXPECT_EQ(made.result, std::strcmp(plugin, "WebSearch.dll") == 0 ? 3u : 2u) << plugin;
+      }
+    }
+    EXPECT_GE(found, std::strcmp(plugin, "A.dll") == 0 ? 8 : 3) << plugin;
+    FreeLibrary(module);
+  }
+  // The recorder saw the calls with their arguments in place.
+  EXPECT_THAT(Calls(),
+              ElementsAre("A Load " + kConsoleHandle, "A GetInfo", "A GetCount", "A GetCountET ab",
+                          "A RunString zz no plug-in's line", "A Unload"));
+}
+#endif
 
 }  // namespace
 }  // namespace kvx

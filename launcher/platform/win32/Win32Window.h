@@ -37,4 +37,7 @@ class Win32Window {
   HWND hwnd_ = nullptr;
 };
 
+// The whole monitor a window is on: the one it overlaps most, else the nearest.
+RECT MonitorBoundsOf(HWND window);
+
 }  // namespace kvx
