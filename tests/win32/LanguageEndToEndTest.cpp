@@ -98,7 +98,7 @@ class DisplayDpi {
 
 // Every page of the settings dialog in each shipped language at 96, 120 and 144 DPI: every
 // caption fits its control, and every box, button and label is as high as its text.
-TEST_F(App, EachLanguagesCaptionsFitEverySettingsPageAtEachDpi) {
+TEST_F(SettingsDialog, EachLanguagesCaptionsFitEveryPageAtEachDpi) {
   CopyShippedLanguages(dir);
   for (const int dpi : {96, 120, 144}) {
     const DisplayDpi display(dpi);
@@ -108,20 +108,15 @@ TEST_F(App, EachLanguagesCaptionsFitEverySettingsPageAtEachDpi) {
       // An alias, so that the alias editor shows every control.
       dir.Write("Config.ini", "calc|calc.exe\r\n");
       Running& r = Start("");
-      ASSERT_NE(r.console, nullptr);
-      SendLine(r.console, "/settings");
-      const HWND dialog = WaitForProcessWindow(r.pi.dwProcessId, "TfrmSettings");
-      ASSERT_NE(dialog, nullptr);
-      ASSERT_TRUE(WaitVisible(dialog, true));
-      Dialog d(dialog);
+      const Dialog d = Open(r);
       ASSERT_TRUE(d.EditorOpened());
       EXPECT_EQ(d.Count("lstSettings", false), 18);
       for (int page = 0; page < 18; ++page) {
         d.Page(page);
-        EXPECT_THAT(TextsThatDoNotFit(dialog, dpi), ::testing::IsEmpty()) << "page " << page;
+        EXPECT_THAT(TextsThatDoNotFit(d.hwnd(), dpi), ::testing::IsEmpty()) << "page " << page;
       }
-      SendMessageA(dialog, WM_CLOSE, 0, 0);
-      EXPECT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
+      d.Click("btnCancel");
+      EXPECT_TRUE(Gone(d));
       Close(r);
     }
   }
@@ -154,7 +149,7 @@ std::string ShownTooltip(DWORD pid) {
 
 // The buttons that show only a symbol say in a tooltip what they do, in the chosen language: the
 // pointer rests on each, as a user's does.
-TEST_F(App, SymbolButtonsSayWhatTheyDoInTheirTooltips) {
+TEST_F(SettingsDialog, SymbolButtonsSayWhatTheyDoInTheirTooltips) {
   CopyShippedLanguages(dir);
   CreateDirectoryA((dir / "Plugins").c_str(), nullptr);
   ASSERT_TRUE(CopyFileA((TestProgramFolder() + "Plugins\\WebSearch.dll").c_str(),
@@ -186,13 +181,9 @@ TEST_F(App, SymbolButtonsSayWhatTheyDoInTheirTooltips) {
     SCOPED_TRACE(german ? "German" : "English");
     dir.Write("Korvex.ini", SettingsIn(german ? "German" : "English"));
     Running& r = Start("");
-    ASSERT_NE(r.console, nullptr);
-    SendLine(r.console, "/settings");
-    const HWND dialog = WaitForProcessWindow(r.pi.dwProcessId, "TfrmSettings");
-    ASSERT_TRUE(WaitVisible(dialog, true));
-    Dialog d(dialog);
+    const Dialog d = Open(r);
     ASSERT_TRUE(d.EditorOpened());
-    RealInput input(dialog);
+    RealInput input(d.hwnd());
     for (const Tip& tip : tips) {
       SCOPED_TRACE(tip.control);
       d.Page(tip.page);
@@ -202,8 +193,8 @@ TEST_F(App, SymbolButtonsSayWhatTheyDoInTheirTooltips) {
       EXPECT_TRUE(WaitFor([&] { return ShownTooltip(r.pi.dwProcessId) == want; }))
           << "shows \"" << ShownTooltip(r.pi.dwProcessId) << "\"";
     }
-    SendMessageA(dialog, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(WaitFor([&] { return !IsWindow(dialog); }));
+    d.Click("btnCancel");
+    EXPECT_TRUE(Gone(d));
     Close(r);
   }
 }

@@ -4,24 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 
 #include "win32/AppDriver.h"
 
 namespace kvx::test {
 namespace {
-
-// Waits for the condition while this thread's messages are read: a window of this process learns
-// from X that it has the keyboard while its thread reads them.
-bool PumpUntil(const std::function<bool()>& condition, int timeoutMs) {
-  return WaitFor(
-      [&] {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-        return condition();
-      },
-      timeoutMs);
-}
 
 std::string XWindowOf(HWND window) {
   const auto x = reinterpret_cast<std::uintptr_t>(GetPropA(window, "__wine_x11_whole_window"));
