@@ -19,8 +19,8 @@ mkdir -p "$out"
 
 korvex_install_packages
 cmake --preset "$preset" -B "$build" -DKORVEX_PHASE_MARKS=ON >/dev/null
-cmake --build "$build" --target korvex korvex_floor korvex_wine_bench korvex_plugin_list
-cmake --build "$build" --target korvex_bare_floor
+cmake --build "$build" --target korvex korvex_floor korvex_bare_floor korvex_wine_bench \
+  korvex_plugin_list
 
 bin=$build/bench-bin
 korvex_shipped_copy "$build" "$bin"
@@ -35,7 +35,7 @@ KORVEX_PHASES="$(korvex_wine_path "$out/phases.txt")" \
   "$rounds" startup </dev/null >"$out/phases-totals.txt" 2>"$out/phases-errors.txt"
 rm -f "$out/keystroke-phases.txt"
 KORVEX_PHASES="$(korvex_wine_path "$out/keystroke-phases.txt")" \
-  "$KORVEX_WINE64" "$bin/korvex_wine_bench.exe" "$(korvex_wine_path "$bin")\\" \
+  "$wine" "$bin/korvex_wine_bench.exe" "$(korvex_wine_path "$bin")\\" \
   "$rounds" keystroke </dev/null >"$out/keystroke-totals.txt" 2>"$out/keystroke-errors.txt"
 
 python3 - "$out/phases.txt" "$out/phases-totals.txt" <<'PY' | tee "$out/phases.md"

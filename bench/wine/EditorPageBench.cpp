@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
   const kvx::widgets::DialogFont font = kvx::widgets::CreateDialogFont();
   auto editor = kvx::CreateAliasEditorPage(platform, settings, plugins);
   page = editor.get();
-  editor->Create(host, RECT{8, 8, 700, 440}, font.font);
+  // The dialog's page area, in dialog units.
+  editor->Create(host, font, kvx::Place{5, 5, 460, 266});
   editor->ApplyTexts(settings.Language);
   editor->Show(true);
   Pump();

@@ -44,6 +44,11 @@ HWND FindRunningConsole() {
 }
 
 bool ForwardLine(HWND console, const std::string& line) {
+  // This start holds the foreground (the user just started it, from "Send to" for one): the
+  // running instance may take it to show its dialog or console, where the system would refuse a
+  // process in the background.
+  DWORD running = 0;
+  if (GetWindowThreadProcessId(console, &running)) AllowSetForegroundWindow(running);
   COPYDATASTRUCT data{};
   data.dwData = kForwardedLineTag;
   data.cbData = static_cast<DWORD>(line.size());

@@ -22,7 +22,8 @@ bool AnotherInstanceRuns();
 // program file, skipping every window of this process.
 HWND FindRunningConsole();
 
-// Sends the line by WM_COPYDATA with the forwarded-line tag; true when it was delivered.
+// Sends the line by WM_COPYDATA with the forwarded-line tag, after granting the running instance
+// the right to take the foreground; true when it was delivered.
 bool ForwardLine(HWND console, const std::string& line);
 
 }  // namespace kvx

@@ -177,6 +177,7 @@ void AliasEditorModel::Fill(const LineList& aliasLines, bool checkRunning) {
   searchOpen_ = false;
   searchText_.clear();
   treeOpen_ = false;
+  edited_ = false;
   ++listRevision_;
   ClearFields();
 }
@@ -278,6 +279,7 @@ void AliasEditorModel::ChangeField(AliasField field, std::string_view text) {
   fields_[i] = std::string(text);
   std::string& line = lines_[*selected_];
   line = ReplaceField(line, field, text);
+  edited_ = true;
   if (field == AliasField::alias) ++listRevision_;
   RefreshPreview();
 }
@@ -297,6 +299,7 @@ void AliasEditorModel::PickComboItem(AliasField field, int item) {
   fields_[i] = ValueForComboItem(field, item);
   std::string& line = lines_[*selected_];
   line = ReplaceField(line, field, fields_[i]);
+  edited_ = true;
   RefreshPreview();
 }
 
@@ -305,6 +308,7 @@ bool AliasEditorModel::ApplyFullLine(std::string_view text) {
   std::string line = WithoutLineBreaks(text);
   if (line == InterfaceText(settings_.Language, "erroraliasname")) return false;
   lines_[*selected_] = std::move(line);
+  edited_ = true;
   ++listRevision_;
   Select(*selected_);
   return true;
@@ -314,6 +318,7 @@ EditorFocus AliasEditorModel::Add() {
   if (suspended_) return EditorFocus::none;
   lines_.push_back(LineForAddText(platform_, pendingAdd_, settings_.Path.FileManager));
   pendingAdd_.clear();
+  edited_ = true;
   ++listRevision_;
   Select(lines_.size() - 1);
   return EditorFocus::nameBoxAllSelected;
@@ -323,6 +328,7 @@ void AliasEditorModel::Delete() {
   if (!selected_ || suspended_) return;
   const std::size_t position = *selected_;
   lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(position));
+  edited_ = true;
   ++listRevision_;
   if (lines_.empty()) {
     selected_.reset();
@@ -344,7 +350,10 @@ bool AliasEditorModel::Move(std::size_t from, std::size_t to) {
   } else if (from > to) {
     std::rotate(begin + t, begin + f, begin + f + 1);
   }
-  if (from != to) ++listRevision_;
+  if (from != to) {
+    edited_ = true;
+    ++listRevision_;
+  }
   Select(to);
   return true;
 }

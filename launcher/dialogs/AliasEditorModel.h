@@ -126,6 +126,8 @@ class AliasEditorModel {
   // The alias lines become the working copy; false (nothing stored) while a dead alias check
   // runs, or while the page shows nothing because one ran when it was filled.
   bool Store(LineList& aliasLines, bool checkRunning) const;
+  // The user changed the working copy since it was filled: a line edited, added, deleted or moved.
+  bool Edited() const { return edited_; }
   // The page opens: the alias at the start position is selected (the first one when the position
   // lies past the end), then a pending add text is turned into an alias. Returns where the focus
   // goes: the name box after an add, else the list when it holds an alias.
@@ -250,6 +252,7 @@ class AliasEditorModel {
   bool searchOpen_ = false;
   std::string searchText_;
   bool treeOpen_ = false;
+  bool edited_ = false;
 
   std::uint32_t listRevision_ = 0;
   std::uint32_t fieldsRevision_ = 0;

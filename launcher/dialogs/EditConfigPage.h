@@ -3,20 +3,23 @@
 // implementation of this interface, which the dialog drives at fixed moments:
 //
 //   Create       once, right after the dialog's own controls exist: make the page's controls as
-//                children of `dialog`, inside `area` (client pixels), hidden, with `font`. Their
-//                ids lie in [kEditConfigFirstId, kEditConfigLastId].
+//                children of `dialog`, inside `area` (dialog units of `font`, as the dialog's
+//                other pages are laid out), hidden, with the font. Their ids lie in
+//                [kEditConfigFirstId, kEditConfigLastId]; they take the focus in reading order.
 //   ApplyTexts   whenever the dialog's texts are applied (on creation and after OK/Apply):
-//                captions and the lists of texts, from the language lines.
+//                captions, tooltips and the lists of texts, from the language lines.
 //   Show         when the page is shown or hidden (never shown while a dead alias check runs).
 //   Fill         Show the settings: the working copy of the alias lines from the live list.
 //                Not called while a dead alias check runs.
 //   Store        Store the settings: the working copy replaces the live list (OK, Apply, and the
 //                two dead alias buttons). Not called while a dead alias check runs.
+//   Edited       the user changed the working copy since the last Fill.
 //   SetPendingAdd  a path to make an alias of ("!@#$%^&*()" for a blank alias), from the
 //                entry points; arriving while the dialog is shown it waits for the next Add.
 //   Open         after the dialog was shown: select the alias at `position` (past the end: the
 //                first), then make the alias of a pending add text. Not called while a dead
-//                alias check runs (the text then waits).
+//                alias check runs (the text then waits). The page takes the focus only while it
+//                is the page shown: no key may reach a control the user cannot see.
 //   Reselect     after Apply: select the alias at `position` again; a pending text waits.
 //   Position     the selected alias, remembered by Apply and given back to Reselect.
 //   OnCommand    WM_COMMAND from a control with an id of the page; true when handled.
@@ -36,6 +39,8 @@
 #include <vector>
 
 #include "core/LineList.h"
+#include "platform/win32/Widgets.h"
+#include "settings/SettingsPages.h"
 
 namespace kvx {
 
@@ -48,11 +53,12 @@ class EditConfigPage {
  public:
   virtual ~EditConfigPage() = default;
 
-  virtual void Create(HWND dialog, const RECT& area, HFONT font) = 0;
+  virtual void Create(HWND dialog, const widgets::DialogFont& font, const Place& area) = 0;
   virtual void ApplyTexts(const TSettingsLanguage& language) = 0;
   virtual void Show(bool visible) = 0;
   virtual void Fill(const LineList& aliasLines) = 0;
   virtual void Store(LineList& aliasLines) = 0;
+  virtual bool Edited() const = 0;
   virtual void SetPendingAdd(std::string text) = 0;
   virtual void Open(std::size_t position) = 0;
   virtual void Reselect(std::size_t position) = 0;

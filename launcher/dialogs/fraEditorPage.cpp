@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <commctrl.h>
-#include <shlobj.h>
 
 #include <algorithm>
 #include <array>
@@ -48,16 +47,20 @@ constexpr int FieldControl(AliasField field) {
   return kFirstField + static_cast<int>(field);
 }
 
-// Layout in pixels of the page area at the dialog font's size; the list's two heights keep the
-// difference the model gives them.
-constexpr int kButtonHeight = 23;
-constexpr int kRowHeight = 27;
-constexpr int kBoxHeight = 21;
-constexpr int kSmallButton = 24;
-constexpr int kGap = 4;
+// Layout in dialog units, as the dialog's other pages: boxes and buttons keep their text's
+// height at every DPI. The search box takes its height off the list's.
+constexpr int kButtonHeight = 14;
+constexpr int kRowHeight = 17;
+constexpr int kBoxHeight = 12;
+constexpr int kSmallButton = 16;
+constexpr int kGap = 3;
+constexpr int kSearchHeight = kBoxHeight + 2;
 
 const char kPageProperty[] = "KorvexEditorPage";
 const char kProcProperty[] = "KorvexEditorProc";
+// Posted to the plug-in tree after it lost the focus to another control of the dialog: the
+// focus then goes to the action box, once the change under way has ended.
+constexpr UINT kFocusActionBox = WM_APP + 41;
 
 template <typename F>
 void Guarded(F&& f) noexcept {
@@ -73,8 +76,8 @@ class AliasEditorPage final : public EditConfigPage {
   AliasEditorPage(Platform& platform, const TSettings& settings, PluginHost& plugins)
       : model_(platform, settings), settings_(settings), plugins_(plugins) {}
 
-  void Create(HWND dialog, const RECT& area, HFONT font) override {
-    Guarded([&] { CreateControls(dialog, area, font); });
+  void Create(HWND dialog, const widgets::DialogFont& font, const Place& area) override {
+    Guarded([&] { CreateControls(dialog, font, area); });
   }
   void ApplyTexts(const TSettingsLanguage& language) override {
     Guarded([&] { SetTexts(language); });
@@ -97,6 +100,7 @@ class AliasEditorPage final : public EditConfigPage {
   void Store(LineList& aliasLines) override {
     Guarded([&] { model_.Store(aliasLines, false); });
   }
+  bool Edited() const override { return model_.Edited(); }
   void SetPendingAdd(std::string text) override {
     Guarded([&] {
       if (!text.empty()) model_.SetPendingAddText(std::move(text));
@@ -139,7 +143,7 @@ class AliasEditorPage final : public EditConfigPage {
   }
 
  private:
-  void CreateControls(HWND dialog, const RECT& area, HFONT font);
+  void CreateControls(HWND dialog, const widgets::DialogFont& font, const Place& area);
   void SetTexts(const TSettingsLanguage& language);
   void ShowControls();
   void Sync();
@@ -160,6 +164,8 @@ class AliasEditorPage final : public EditConfigPage {
   bool SearchMessage(UINT msg, WPARAM wp);
   bool FieldMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, WNDPROC old, LRESULT& result);
   bool TreeMessage(UINT msg, WPARAM wp);
+  // A list box's questions about its rows' texts, answered from the working copy.
+  bool RowText(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
   void Subclass(HWND hwnd);
 
   AliasEditorModel model_;
@@ -167,7 +173,9 @@ class AliasEditorPage final : public EditConfigPage {
   PluginHost& plugins_;
   HWND dialog_ = nullptr;
   std::array<HWND, kControlCount> hwnd_{};
+  HWND tooltips_ = nullptr;
   RECT listFull_{};
+  int searchHeight_ = 0;  // pixels
   bool visible_ = false;
   bool pluginStrings_ = false;
   bool pushing_ = false;  // controls set from the model: their notifications are no user's
@@ -176,13 +184,38 @@ class AliasEditorPage final : public EditConfigPage {
   std::uint32_t previewRevision_ = ~0u;
 };
 
-void AliasEditorPage::CreateControls(HWND dialog, const RECT& area, HFONT font) {
+void AliasEditorPage::CreateControls(HWND dialog, const widgets::DialogFont& dialogFont,
+                                     const Place& area) {
   dialog_ = dialog;
   using namespace widgets;
-  const int x0 = area.left, y0 = area.top;
-  const int w = area.right - area.left, h = area.bottom - area.top;
+  const HFONT font = dialogFont.font;
+  const int w = area.w, h = area.h;
   auto at = [&](int x, int y, int cx, int cy) {
-    return RECT{x0 + x, y0 + y, x0 + x + cx, y0 + y + cy};
+    return ToPixels(dialogFont, area.x + x, area.y + y, cx, cy);
+  };
+  auto make = [&](int control, RECT r) {
+    switch (control) {
+      case kArrows:
+        return CreateArrows(dialog, IdOf(control), r, nullptr);
+      case kTree:
+        return CreateTreeView(dialog, IdOf(control), r, font);
+      case kSearch:
+      case kPreview:
+        return CreateEdit(dialog, IdOf(control), r, font, EditStyle::Normal);
+      default:
+        break;
+    }
+    if (control >= kFirstLabel && control < kFirstField) {
+      return CreateLabel(dialog, IdOf(control), r, font, true);
+    }
+    if (control >= kFirstField && control < kActionPicker) {
+      const auto field = static_cast<AliasField>(control - kFirstField);
+      if (IsComboField(field)) {
+        return CreateComboBox(dialog, IdOf(control), r, font, (r.bottom - r.top) * 10);
+      }
+      return CreateEdit(dialog, IdOf(control), r, font, EditStyle::Normal);
+    }
+    return CreateButton(dialog, IdOf(control), r, font, false);
   };
 
   const int listWidth = w * 22 / 100;
@@ -193,9 +226,13 @@ void AliasEditorPage::CreateControls(HWND dialog, const RECT& area, HFONT font) 
       WS_EX_CLIENTEDGE, "LISTBOX", "",
       WS_CHILD | WS_VSCROLL | WS_TABSTOP | WS_GROUP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT |
           LBS_NODATA | LBS_OWNERDRAWFIXED,
-      listFull_.left, listFull_.top, listWidth, listHeight, dialog,
+      listFull_.left, listFull_.top, listFull_.right - listFull_.left,
+      listFull_.bottom - listFull_.top, dialog,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(kList))),
       reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(dialog, GWLP_HINSTANCE)), nullptr);
+  // Told after its creation, which refuses strings beside owner data: the system then carries a
+  // row's text across processes, to screen readers among others, and RowText answers.
+  SetWindowLongA(hwnd_[kList], GWL_STYLE, GetWindowLongA(hwnd_[kList], GWL_STYLE) | LBS_HASSTRINGS);
   SendMessageA(hwnd_[kList], WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   HDC dc = GetDC(hwnd_[kList]);
   HGDIOBJ old = SelectObject(dc, font);
@@ -204,20 +241,15 @@ void AliasEditorPage::CreateControls(HWND dialog, const RECT& area, HFONT font) 
   SelectObject(dc, old);
   ReleaseDC(hwnd_[kList], dc);
   SendMessageA(hwnd_[kList], LB_SETITEMHEIGHT, 0, std::max<LONG>(tm.tmHeight + 2, 12));
-  const int searchHeight = AliasEditorModel::kListHeight - AliasEditorModel::kListHeightSearching;
-  hwnd_[kSearch] = CreateEdit(dialog, IdOf(kSearch),
-                              at(0, listHeight - searchHeight + 2, listWidth, searchHeight - 2),
-                              font, EditStyle::Normal);
-  hwnd_[kArrows] = CreateArrows(dialog, IdOf(kArrows), at(listWidth + 2, 0, 16, 40), nullptr);
-  // The buttons may reach under the field area, which ends above them.
-  const int buttonWidth = std::max((listWidth - kGap) / 2, 96);
-  hwnd_[kAdd] = CreateButton(dialog, IdOf(kAdd),
-                             at(0, h - kButtonHeight, buttonWidth, kButtonHeight), font, false);
-  hwnd_[kDelete] = CreateButton(
-      dialog, IdOf(kDelete), at(buttonWidth + kGap, h - kButtonHeight, buttonWidth, kButtonHeight),
-      font, false);
+  searchHeight_ = at(0, 0, 0, kSearchHeight).bottom - at(0, 0, 0, 0).bottom;
+  hwnd_[kSearch] =
+      make(kSearch, at(0, listHeight - kSearchHeight + 2, listWidth, kSearchHeight - 2));
+  hwnd_[kArrows] = make(kArrows, at(listWidth + 2, 0, 10, 24));
+  SetSingleSteps(hwnd_[kArrows]);
 
-  const int fieldsLeft = listWidth + 24;
+  // Created in reading order, which is the order Tab takes: the fields right of the list row by
+  // row, then the buttons below.
+  const int fieldsLeft = listWidth + 16;
   const int fieldsWidth = w - fieldsLeft;
   const int labelWidth = fieldsWidth * 55 / 100;
   const int boxLeft = fieldsLeft + labelWidth + kGap;
@@ -225,43 +257,36 @@ void AliasEditorPage::CreateControls(HWND dialog, const RECT& area, HFONT font) 
   for (std::size_t i = 0; i < kAliasFieldCount; ++i) {
     const auto field = static_cast<AliasField>(i);
     const int top = static_cast<int>(i) * kRowHeight;
-    hwnd_[kFirstLabel + static_cast<int>(i)] =
-        CreateLabel(dialog, IdOf(kFirstLabel + static_cast<int>(i)),
-                    at(fieldsLeft, top + 3, labelWidth, kBoxHeight - 4), font, true);
+    const int label = kFirstLabel + static_cast<int>(i);
+    hwnd_[label] = make(label, at(fieldsLeft, top + 2, labelWidth, 8));
     int width = boxWidth;
-    if (field == AliasField::action) width -= 2 * (kSmallButton + 2);
-    if (field == AliasField::dir) width -= kSmallButton + 2;
-    const RECT box = at(boxLeft, top, width, kBoxHeight);
+    if (field == AliasField::action) width -= 2 * (kSmallButton + 1);
+    if (field == AliasField::dir) width -= kSmallButton + 1;
     const int control = FieldControl(field);
-    hwnd_[control] = IsComboField(field)
-                         ? CreateComboBox(dialog, IdOf(control), box, font, kBoxHeight * 10)
-                         : CreateEdit(dialog, IdOf(control), box, font, EditStyle::Normal);
+    hwnd_[control] = make(control, at(boxLeft, top, width, kBoxHeight));
     if (!IsComboField(field)) Subclass(hwnd_[control]);
+    auto small = [&](int button, int index) {
+      hwnd_[button] = make(button, at(boxLeft + width + 1 + index * (kSmallButton + 1), top - 1,
+                                      kSmallButton, kButtonHeight));
+    };
     if (field == AliasField::action) {
-      hwnd_[kActionPicker] =
-          CreateButton(dialog, IdOf(kActionPicker),
-                       at(boxLeft + width + 2, top, kSmallButton, kBoxHeight), font, false);
-      hwnd_[kPluginButton] = CreateButton(
-          dialog, IdOf(kPluginButton),
-          at(boxLeft + width + kSmallButton + 4, top, kSmallButton, kBoxHeight), font, false);
+      small(kActionPicker, 0);
+      small(kPluginButton, 1);
     }
-    if (field == AliasField::dir) {
-      hwnd_[kStartPathPicker] =
-          CreateButton(dialog, IdOf(kStartPathPicker),
-                       at(boxLeft + width + 2, top, kSmallButton, kBoxHeight), font, false);
-    }
+    if (field == AliasField::dir) small(kStartPathPicker, 0);
   }
   const int previewTop = static_cast<int>(kAliasFieldCount) * kRowHeight + kGap;
   hwnd_[kPreview] =
-      CreateEdit(dialog, IdOf(kPreview),
-                 at(fieldsLeft, previewTop, fieldsWidth - kSmallButton - 2, kBoxHeight), font,
-                 EditStyle::Normal);
+      make(kPreview, at(fieldsLeft, previewTop, fieldsWidth - kSmallButton - 1, kBoxHeight));
   hwnd_[kApplyPreview] =
-      CreateButton(dialog, IdOf(kApplyPreview),
-                   at(w - kSmallButton, previewTop, kSmallButton, kBoxHeight), font, false);
+      make(kApplyPreview, at(w - kSmallButton, previewTop - 1, kSmallButton, kButtonHeight));
+  // The buttons may reach under the field area, which ends above them.
+  const int buttonWidth = std::max((listWidth - kGap) / 2, 64);
+  hwnd_[kAdd] = make(kAdd, at(0, h - kButtonHeight, buttonWidth, kButtonHeight));
+  hwnd_[kDelete] =
+      make(kDelete, at(buttonWidth + kGap, h - kButtonHeight, buttonWidth, kButtonHeight));
   // Over the field area while it shows.
-  hwnd_[kTree] =
-      CreateTreeView(dialog, IdOf(kTree), at(fieldsLeft, 0, fieldsWidth, previewTop - kGap), font);
+  hwnd_[kTree] = make(kTree, at(fieldsLeft, 0, fieldsWidth, previewTop - kGap));
   SetWindowPos(hwnd_[kTree], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   SetWindowTextA(hwnd_[kActionPicker], "...");
   SetWindowTextA(hwnd_[kStartPathPicker], "...");
@@ -271,6 +296,7 @@ void AliasEditorPage::CreateControls(HWND dialog, const RECT& area, HFONT font) 
   Subclass(hwnd_[kList]);
   Subclass(hwnd_[kSearch]);
   Subclass(hwnd_[kTree]);
+  tooltips_ = CreateTooltips(dialog);
 }
 
 void AliasEditorPage::SetTexts(const TSettingsLanguage& language) {
@@ -287,6 +313,10 @@ void AliasEditorPage::SetTexts(const TSettingsLanguage& language) {
     if (!cleared[control]) SendMessageA(hwnd, CB_RESETCONTENT, 0, 0);
     cleared[control] = true;
     SendMessageA(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(c.text.c_str()));
+  }
+  for (const Caption& c : Captions(language, SettingsDialogTooltipTargets())) {
+    const auto it = std::find(kNames.begin(), kNames.end(), c.control);
+    if (it != kNames.end()) widgets::SetTooltip(tooltips_, hwnd_[it - kNames.begin()], c.text);
   }
   // The combos lost their selection with their items.
   fieldsRevision_ = ~0u;
@@ -308,7 +338,7 @@ void AliasEditorPage::ShowControls() {
 
 void AliasEditorPage::SetListHeight() {
   const int full = listFull_.bottom - listFull_.top;
-  const int height = full - (AliasEditorModel::kListHeight - model_.ListHeight());
+  const int height = full - (model_.SearchOpen() ? searchHeight_ : 0);
   RECT r;
   GetWindowRect(hwnd_[kList], &r);
   if (r.bottom - r.top == height) return;
@@ -375,6 +405,7 @@ void AliasEditorPage::Sync() {
 }
 
 void AliasEditorPage::Focus(EditorFocus focus) {
+  if (!visible_) return;
   switch (focus) {
     case EditorFocus::none:
       return;
@@ -450,7 +481,7 @@ bool AliasEditorPage::Command(int control, int code, HWND hwnd) {
       model_.Delete();
       Sync();
       // The pressed button is hidden with the last alias.
-      if (!model_.ControlsShown()) SetFocus(hwnd_[kAdd]);
+      if (!model_.ControlsShown() && visible_) SetFocus(hwnd_[kAdd]);
       break;
     case kApplyPreview:
       model_.ApplyFullLine(widgets::Text(hwnd_[kPreview]));
@@ -479,7 +510,7 @@ bool AliasEditorPage::Notify(const NMHDR& header, LRESULT& result) {
   const int control = static_cast<int>(header.idFrom) - kEditConfigFirstId;
   if (control == kArrows && header.code == UDN_DELTAPOS) {
     // The page decides every position; the upper arrow (a rising position to the control)
-    // moves the alias towards the top.
+    // moves the alias towards the top, one place a step (the arrows take single steps).
     const auto& change = reinterpret_cast<const NMUPDOWN&>(header);
     model_.MoveSelectedBy(-change.iDelta);
     Sync();
@@ -524,17 +555,9 @@ void AliasEditorPage::PickAction() {
 
 void AliasEditorPage::PickStartPath() {
   if (!model_.Selected()) return;
-  const std::string title = InterfaceText(settings_.Language, "selectdirectory");
-  BROWSEINFOA info{};
-  info.hwndOwner = dialog_;
-  info.lpszTitle = title.c_str();
-  info.ulFlags = BIF_RETURNONLYFSDIRS;
-  LPITEMIDLIST chosen = SHBrowseForFolderA(&info);
-  if (!chosen) return;
-  char path[MAX_PATH] = {};
-  const bool ok = SHGetPathFromIDListA(chosen, path) != FALSE;
-  FreeTaskMemory(chosen);
-  if (!ok) return;
+  const std::string path =
+      widgets::BrowseForFolder(dialog_, InterfaceText(settings_.Language, "selectdirectory"));
+  if (path.empty()) return;
   model_.StartPathPicked(path);
   Sync();
 }
@@ -617,9 +640,28 @@ std::optional<ListKey> KeyOf(WPARAM key) {
   }
 }
 
+bool AliasEditorPage::RowText(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+  if (wp >= model_.Count()) {
+    result = LB_ERR;
+    return true;
+  }
+  const std::string_view text = model_.ItemText(wp);
+  if (msg == LB_GETTEXT) {
+    if (!lp) return false;
+    auto* out = reinterpret_cast<char*>(lp);
+    text.copy(out, text.size());
+    out[text.size()] = '\0';
+  }
+  result = static_cast<LRESULT>(text.size());
+  return true;
+}
+
 bool AliasEditorPage::ListMessage(UINT msg, WPARAM wp, LPARAM lp, WNDPROC old, LRESULT& result) {
   HWND list = hwnd_[kList];
   switch (msg) {
+    case LB_GETTEXT:
+    case LB_GETTEXTLEN:
+      return RowText(msg, wp, lp, result);
     case WM_GETDLGCODE:
       // Every key of the list is its own, so the dialog leaves the arrows and characters here.
       result = CallWindowProcA(old, list, msg, wp, lp) | DLGC_WANTARROWS | DLGC_WANTCHARS;
@@ -701,11 +743,19 @@ bool AliasEditorPage::TreeMessage(UINT msg, WPARAM wp) {
     PickTreeString();
     return true;
   }
-  // Leaving the tree closes it, except towards "&P", whose click closes it.
-  if (msg == WM_KILLFOCUS && model_.PluginTreeOpen() &&
-      reinterpret_cast<HWND>(wp) != hwnd_[kPluginButton]) {
+  if (msg == kFocusActionBox) {
+    Focus(EditorFocus::actionBox);
+    return true;
+  }
+  // Leaving the tree for another control of the dialog closes it and puts the focus in the action
+  // box; "&P" closes it by its click. Another program taking the foreground leaves it open, and
+  // the dialog gives it the focus back when it is active again.
+  const auto next = reinterpret_cast<HWND>(wp);
+  if (msg == WM_KILLFOCUS && model_.PluginTreeOpen() && next != hwnd_[kPluginButton] && next &&
+      IsChild(dialog_, next)) {
     model_.ClosePluginTree();
     Sync();
+    PostMessageA(hwnd_[kTree], kFocusActionBox, 0, 0);
   }
   return false;
 }

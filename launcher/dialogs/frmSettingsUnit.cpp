@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 #include <commdlg.h>
+#include <shellapi.h>
 
 #include <algorithm>
 
@@ -107,14 +108,85 @@ bool TfrmSettings::Create(HINSTANCE instance, HWND owner) {
   SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.font), FALSE);
   CreateControls();
   const Place g = kPageArea;
-  RECT area = widgets::ToPixels(font_, g.x + 6, g.y + 12, g.w - 12, g.h - 18);
-  editor_->Create(hwnd_, area, font_.font);
-  widgets::RegisterModelessDialog(hwnd_, [this](const MSG& msg) {
-    if (msg.message != WM_KEYDOWN) return false;
-    return (msg.wParam == VK_ESCAPE && editor_->OwnsEscape()) ||
-           (msg.wParam == VK_RETURN && editor_->OwnsEnter());
-  });
+  editor_->Create(hwnd_, font_, Place{g.x + 6, g.y + 12, g.w - 12, g.h - 18});
+  // Tab follows the order of creation: the page list, the page shown, then OK, Cancel and Apply.
+  for (const char* button : {"btnOK", "btnCancel", "btnApply"}) {
+    SetWindowPos(Hwnd(button), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  widgets::SetSingleSteps(Hwnd("spnSortPlugins"));
+  tooltips_ = widgets::CreateTooltips(hwnd_);
+  widgets::RegisterModelessDialog(hwnd_, [this](const MSG& msg) { return RouteKey(msg); });
   return true;
+}
+
+widgets::KeyRoute TfrmSettings::RouteKey(const MSG& msg) {
+  using widgets::KeyRoute;
+  if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return KeyRoute::Dialog;
+  if (msg.hwnd != hwnd_ && !IsWindowVisible(msg.hwnd)) {
+    // A key for a control that is hidden now (the character of a key that hid it, or a focus left
+    // behind) reaches none; a focus still there goes where the user sees it.
+    if (GetFocus() == msg.hwnd) SetFocus(Hwnd("lstSettings"));
+    return KeyRoute::Handled;
+  }
+  if (msg.message != WM_KEYDOWN) return KeyRoute::Dialog;
+  const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+  if (ctrl && msg.wParam == VK_TAB) {
+    SwitchPage(GetKeyState(VK_SHIFT) < 0 ? -1 : 1);
+    return KeyRoute::Handled;
+  }
+  if (ctrl && (msg.wParam == VK_NEXT || msg.wParam == VK_PRIOR)) {
+    SwitchPage(msg.wParam == VK_NEXT ? 1 : -1);
+    return KeyRoute::Handled;
+  }
+  if (msg.wParam == VK_F1) {
+    OpenHelpAtPage();
+    return KeyRoute::Handled;
+  }
+  if ((msg.wParam == VK_ESCAPE && editor_->OwnsEscape()) ||
+      (msg.wParam == VK_RETURN && editor_->OwnsEnter())) {
+    return KeyRoute::Control;
+  }
+  return KeyRoute::Dialog;
+}
+
+void TfrmSettings::SwitchPage(int delta) {
+  const int count = static_cast<int>(kSettingsPageCount);
+  HWND pages = Hwnd("lstSettings");
+  const bool onList = GetFocus() == pages;
+  ShowPageNow(((form_.page + delta) % count + count) % count);
+  if (onList) return;
+  // As a property sheet does: the focus goes to the new page's first control.
+  HWND first = GetNextDlgTabItem(hwnd_, pages, FALSE);
+  if (!first || first == Hwnd("btnOK")) first = pages;
+  SetFocus(first);
+  if (SendMessageA(first, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
+    SendMessageA(first, EM_SETSEL, 0, -1);
+  }
+}
+
+void TfrmSettings::OpenHelpAtPage() {
+  CoreContext& core = *host_.core;
+  const std::string& language = core.settings.Language.Language;
+  const std::string file = HelpFilePath(core.platform, core.programFolder, language);
+  // The shell opens a help file only at its start; the viewer registered for it (hh.exe) takes
+  // the file with a topic.
+  char viewer[MAX_PATH] = {};
+  if (reinterpret_cast<INT_PTR>(FindExecutableA(file.c_str(), nullptr, viewer)) > 32) {
+    const std::string topic = "\"" + file + "::/" + SettingsPageHelpTopic(form_.page) + "\"";
+    if (core.platform.ShellOpen(viewer, topic, "", "open", SW_SHOWNORMAL) > 32) return;
+  }
+  OpenHelpFile(core.platform, core.programFolder, language);
+}
+
+void TfrmSettings::OnActivate(bool active) {
+  if (!active) {
+    HWND focus = GetFocus();
+    if (focus && IsChild(hwnd_, focus)) focus_ = focus;
+    return;
+  }
+  const bool usable = focus_ && IsWindow(focus_) && IsChild(hwnd_, focus_) &&
+                      IsWindowVisible(focus_) && IsWindowEnabled(focus_);
+  SetFocus(usable ? focus_ : Hwnd("lstSettings"));
 }
 
 HWND TfrmSettings::MakeControl(const ControlSpec& spec, const RECT& r, int id, bool firstRadio) {
@@ -313,7 +385,10 @@ void TfrmSettings::ShowTheSettings() {
   ShowSettings(core.settings, in, form_);
   FillPluginList(form_, *host_.plugins, core.settings.Language);
   editorCurrent_ = !core.deadAliasCheckRunning;
-  if (editorCurrent_) editor_->Fill(core.aliases.lines);
+  if (editorCurrent_ && !editsHeld_) {
+    editor_->Fill(core.aliases.lines);
+    editorFromUnread_ = core.aliases.Unread();
+  }
   editor_->SetPluginStrings(in.pluginStrings);
   // A position from a hand-edited file or another screen still puts the dialog where it shows.
   RECT window;
@@ -334,8 +409,8 @@ void TfrmSettings::ShowTheSettings() {
   if (IsWindowVisible(hwnd_) && IsWindowEnabled(pages)) SetFocus(pages);
 }
 
-void TfrmSettings::StoreTheSettings() {
-  if (!hwnd_) return;
+bool TfrmSettings::StoreTheSettings() {
+  if (!hwnd_) return true;
   Pull();
   RECT r;
   GetWindowRect(hwnd_, &r);
@@ -343,14 +418,29 @@ void TfrmSettings::StoreTheSettings() {
   form_.top = r.top;
   CoreContext& core = *host_.core;
   StoreSettings(form_, core.settings);
-  if (!core.deadAliasCheckRunning && editorCurrent_) {
-    core.aliases.Edit([&](LineList& lines) { editor_->Store(lines); });
+  if (core.deadAliasCheckRunning || !editorCurrent_) return true;
+  if (editorFromUnread_ || core.aliases.Unread()) {
+    // Lines that are not the file's must not be written over it; an untouched copy holds nothing
+    // of the user's, and the list keeps what it has.
+    editsHeld_ = editor_->Edited();
+    return !editsHeld_;
   }
+  core.aliases.Edit([&](LineList& lines) { editor_->Store(lines); });
+  editsHeld_ = false;
+  return true;
+}
+
+void TfrmSettings::ReportAliasesNotSaved() {
+  if (host_.showMessage)
+    host_.showMessage(Text("aliasesnotsaved") + "\r\n" + host_.core->aliasPath);
 }
 
 void TfrmSettings::ApplyTexts(const TSettingsLanguage& language) {
   if (!hwnd_) return;
   ApplyCaptions(form_, language);
+  for (const Caption& c : Captions(language, SettingsDialogTooltipTargets())) {
+    if (HWND control = Hwnd(c.control)) widgets::SetTooltip(tooltips_, control, c.text);
+  }
   editor_->ApplyTexts(language);
   Push();
 }
@@ -388,8 +478,16 @@ void TfrmSettings::SaveEverything() {
 
 void TfrmSettings::OnOK() {
   HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-  StoreTheSettings();
+  const bool stored = StoreTheSettings();
   SaveEverything();
+  if (!stored) {
+    // Everything else took effect; the dialog stays with the edits the file could not take.
+    const std::shared_ptr<bool> alive = alive_;
+    if (host_.applySettings) host_.applySettings();
+    if (*alive) ReportAliasesNotSaved();
+    SetCursor(old);
+    return;
+  }
   Close();
   if (host_.applySettings) host_.applySettings();
   SetCursor(old);
@@ -399,13 +497,16 @@ void TfrmSettings::OnApply() {
   HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_APPSTARTING));
   const int page = form_.page;
   const std::size_t position = editor_->Position();
-  StoreTheSettings();
+  const bool stored = StoreTheSettings();
   SaveEverything();
+  const std::shared_ptr<bool> alive = alive_;
   // Also renews this dialog's texts in the chosen language.
   if (host_.applySettings) host_.applySettings();
+  if (!*alive || !hwnd_) return;
   ShowTheSettings();
   ShowPageNow(page);
-  if (!host_.core->deadAliasCheckRunning) editor_->Reselect(position);
+  if (!host_.core->deadAliasCheckRunning && stored) editor_->Reselect(position);
+  if (!stored) ReportAliasesNotSaved();
   SetCursor(old);
 }
 
@@ -567,7 +668,7 @@ void TfrmSettings::CheckDeadAliasesNow() {
   CoreContext& core = *host_.core;
   if (checking_ || core.deadAliasCheckRunning || host_.deadAliasPath.empty()) return;
   // The check works on the alias list: the editor's copy goes there first.
-  StoreTheSettings();
+  if (!StoreTheSettings()) return ReportAliasesNotSaved();
   const int page = form_.page;
   // The check lets messages through, and the program may free this dialog meanwhile: what the
   // check needs after that is held here, not in the dialog.
@@ -580,10 +681,14 @@ void TfrmSettings::CheckDeadAliasesNow() {
   checking_ = false;
   if (!hwnd_) return;
   if (result.ran) {
-    const std::string done = Text("decheckcomplete");
+    // A dead alias file that could not be read or written was reported: that stands, and the
+    // label says the check did not complete.
+    const std::string done = Text(result.deadFileFailed ? "decheckfailed" : "decheckcomplete");
     ShowDeadAliasCheckEnded(form_, done);
     Push();
-    if (host_.showBalloon) host_.showBalloon(done, CheckUi::kCheckBalloonMs);
+    if (!result.deadFileFailed && host_.showBalloon) {
+      host_.showBalloon(done, CheckUi::kCheckBalloonMs);
+    }
   }
   if (closeAfterCheck_) {
     closeAfterCheck_ = false;
@@ -598,7 +703,7 @@ void TfrmSettings::CheckDeadAliasesNow() {
 void TfrmSettings::GetBackDeadAliasesNow() {
   CoreContext& core = *host_.core;
   if (checking_ || core.deadAliasCheckRunning || host_.deadAliasPath.empty()) return;
-  StoreTheSettings();
+  if (!StoreTheSettings()) return ReportAliasesNotSaved();
   const int page = form_.page;
   if (GetBackDeadAliases(core, host_.deadAliasPath)) {
     AfterDeadAliasAction(page);
@@ -789,6 +894,9 @@ LRESULT TfrmSettings::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       break;
     case DM_GETDEFID:
       return MAKELRESULT(IDOK, DC_HASDEFID);
+    case WM_ACTIVATE:
+      if (!HIWORD(wp)) OnActivate(LOWORD(wp) != WA_INACTIVE);
+      return 0;
     case WM_CLOSE:
       Close();
       return 0;

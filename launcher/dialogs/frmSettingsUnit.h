@@ -50,9 +50,12 @@ class TfrmSettings final : public Win32Window {
   // closed while its dead alias check still runs shows again, filled afresh.
   void BringToFront(std::string addText);
   void ApplyTexts(const TSettingsLanguage& language);
-  // Show the settings and Store the settings (also for the dead alias check).
+  // Show the settings and Store the settings (also for the dead alias check). Store is false when
+  // the alias editor holds edits that must not replace the alias list: its copy does not come
+  // from Config.ini as read (the file could not be read when it was filled, or has failed a read
+  // since). The list then stays as it is, and the edits stay in the editor until they can.
   void ShowTheSettings();
-  void StoreTheSettings();
+  bool StoreTheSettings();
 
   const SettingsForm& Form() const { return form_; }
 
@@ -70,6 +73,16 @@ class TfrmSettings final : public Win32Window {
   void OnOK();
   void OnApply();
   void Close();
+  void ReportAliasesNotSaved();
+  // Keys the dialog takes before its controls: Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDn and Ctrl+PgUp
+  // switch pages, F1 opens the help at the page's topic, and a key meant for a control the user
+  // cannot see reaches none.
+  widgets::KeyRoute RouteKey(const MSG& msg);
+  void SwitchPage(int delta);
+  // F1: the help at the topic of the page shown.
+  void OpenHelpAtPage();
+  // The control that had the focus when the dialog was deactivated gets it back.
+  void OnActivate(bool active);
   // Settings file, registry and alias file, as OK and Apply write them.
   void SaveEverything();
 
@@ -109,6 +122,8 @@ class TfrmSettings final : public Win32Window {
   std::map<std::string, bool, std::less<>> shown_;
   widgets::DialogFont font_;
   HFONT sampleFont_ = nullptr;
+  HWND tooltips_ = nullptr;
+  HWND focus_ = nullptr;
   bool pushing_ = false;
   bool pushedOnce_ = false;
   // Cleared when the dialog is freed: a check that outlives it (the program freed it while the
@@ -120,6 +135,10 @@ class TfrmSettings final : public Win32Window {
   // The editor's copy was filled from the alias list as it is now: a copy left unfilled because
   // a check ran (one started elsewhere may end without telling the dialog) is never stored.
   bool editorCurrent_ = false;
+  // The editor's copy was filled while Config.ini could not be read: it is not the file's.
+  bool editorFromUnread_ = false;
+  // The editor holds edits that a store refused: refilling the controls keeps them.
+  bool editsHeld_ = false;
 };
 
 }  // namespace kvx

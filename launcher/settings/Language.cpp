@@ -259,6 +259,15 @@ constexpr std::array kSettingsDialog = {
     Text("chkSaveHistoryPlugin", "savehistoryplugin"),
 };
 
+// The buttons that show only a symbol say in a tooltip what they do.
+constexpr std::array kSettingsDialogTooltips = {
+    Text("btnBrowser", "tipbrowsefile"),     Text("btnFileManager", "tipbrowsefile"),
+    Text("btnShell", "tipbrowsefile"),       Text("spnSortPlugins", "tipmoveplugin"),
+    Text("btnAliasAction", "tipbrowsefile"), Text("btnSelectPlugin", "tippluginstrings"),
+    Text("btnStartPath", "tipbrowsefolder"), Text("btnApplyFullAlias", "tipapplyline"),
+    Text("spnConfig", "tipmovealias"),
+};
+
 }  // namespace
 
 LanguageLine SplitLanguageLine(std::string_view line) {
@@ -348,6 +357,9 @@ std::span<const TextTarget> AboutBoxTextTargets() {
 }
 std::span<const TextTarget> SettingsDialogTextTargets() {
   return kSettingsDialog;
+}
+std::span<const TextTarget> SettingsDialogTooltipTargets() {
+  return kSettingsDialogTooltips;
 }
 
 LanguageList ListLanguages(Platform& platform, const std::string& programFolder,

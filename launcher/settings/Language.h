@@ -76,6 +76,9 @@ std::vector<Caption> Captions(const TSettingsLanguage& language,
 // its form name (its title). The console's come with its menu (console/ConsoleModel.h).
 std::span<const TextTarget> AboutBoxTextTargets();
 std::span<const TextTarget> SettingsDialogTextTargets();
+// The tooltips of the settings dialog's controls that show only a symbol ("...", "+", "&P", the
+// order arrows).
+std::span<const TextTarget> SettingsDialogTooltipTargets();
 
 // The languages the settings dialog offers: every "Lang\*.lng" beside the program without its
 // extension, names beginning with "." left out, in the order the folder lists them. `selected`

@@ -691,18 +691,25 @@ void ShowDeadAliasCheckEnded(SettingsForm& form, std::string_view label) {
 
 void ApplyCaptions(SettingsForm& form, const TSettingsLanguage& language) {
   std::string_view filling;  // the list whose items are being put in
+  std::vector<std::string_view> refilled;
   for (Caption& caption : Captions(language, SettingsDialogTextTargets())) {
     ControlState& control = form[caption.control];
     if (caption.listItem) {
       if (filling != caption.control) {
         control.items.clear();
-        control.selected = -1;
         filling = caption.control;
+        refilled.push_back(filling);
       }
       control.items.push_back(std::move(caption.text));
     } else {
       control.text = std::move(caption.text);
     }
+  }
+  // A list shows again the item it showed: a reread while the dialog is open must not leave a
+  // list without a choice for OK to store.
+  for (std::string_view name : refilled) {
+    ControlState& list = form[name];
+    if (list.selected >= static_cast<int>(list.items.size())) list.selected = -1;
   }
   const auto pages = SettingsPages();
   const std::vector<std::string>& entries = form["lstSettings"].items;

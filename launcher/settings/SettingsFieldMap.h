@@ -198,8 +198,8 @@ void ShowDeadAliasCheckLabel(SettingsForm& form, std::string_view label);
 // The label keeps `label`, the bar goes and the check button takes its usual state again.
 void ShowDeadAliasCheckEnded(SettingsForm& form, std::string_view label);
 
-// The interface texts on the model: captions, the lists that hold texts (cleared and refilled,
-// which clears their selection), and each page's group box titled like its page list entry.
+// The interface texts on the model: captions, the lists that hold texts (refilled, each keeping
+// the item it showed), and each page's group box titled like its page list entry.
 void ApplyCaptions(SettingsForm& form, const TSettingsLanguage& language);
 
 // Shows page `index` (16 only while no dead alias check runs; otherwise its entry stays selected

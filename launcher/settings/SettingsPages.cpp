@@ -382,4 +382,11 @@ bool SharePlaceOnPurpose(std::string_view a, std::string_view b) {
          (a == "btnUnloadPlugin" && b == "btnLoadPlugin");
 }
 
+std::string SettingsPageHelpTopic(int page) {
+  constexpr std::string_view kPrefix = "settings";
+  std::string_view key = kPages[static_cast<std::size_t>(page) % kPages.size()].entryKey;
+  if (key.starts_with(kPrefix)) key.remove_prefix(kPrefix.size());
+  return "settings.html#" + std::string(key);
+}
+
 }  // namespace kvx

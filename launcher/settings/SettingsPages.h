@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace kvx {
@@ -73,5 +74,9 @@ int SettingsControlId(std::string_view name);
 
 // Controls that share one place on purpose and never show together.
 bool SharePlaceOnPurpose(std::string_view a, std::string_view b);
+
+// A page's topic in the help: its row of the settings page, anchored by the page list entry's
+// key without "settings" ("settings.html#font").
+std::string SettingsPageHelpTopic(int page);
 
 }  // namespace kvx

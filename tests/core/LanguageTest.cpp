@@ -452,12 +452,20 @@ const char* const kKeys[] = {"aboutprogram",
                              "plugins",
                              "selectfile",
                              "selectdirectory",
+                             "tipbrowsefile",
+                             "tipbrowsefolder",
+                             "tippluginstrings",
+                             "tipapplyline",
+                             "tipmovealias",
+                             "tipmoveplugin",
                              "cannotusehotkey",
                              "erroraliasname",
+                             "aliasesnotsaved",
                              "checkingalias",
                              "replacepath",
                              "deletethisalias",
                              "decheckcomplete",
+                             "decheckfailed",
                              "generationfilelist",
                              "aliashint",
                              "sysaliashint",
@@ -523,7 +531,7 @@ TEST(EnglishFile, ParsesWithOneEntryPerKeyAndAWordForEveryKey) {
   }
 }
 
-// A key missing from a translation shows the English word; the shipped ones are whole.
+// A key missing from a translation shows the key itself; the shipped ones are whole.
 TEST(ShippedLanguages, EveryFileHoldsEveryEnglishKeyAndNoOther) {
   const std::map<std::string, std::string> english = ShippedEntries(EnglishLines(), "English.lng");
   ASSERT_FALSE(english.empty());
@@ -565,7 +573,8 @@ TEST(ShippedLanguages, GermanGivesGermanWords) {
             "\xDC"
             "ber Korvex");
   EXPECT_EQ(ClearHistoryCaption(german, 12), "Verlauf leeren: 12 Zeilen");
-  for (auto targets : {AboutBoxTextTargets(), SettingsDialogTextTargets(), ConsoleTextTargets()}) {
+  for (auto targets : {AboutBoxTextTargets(), SettingsDialogTextTargets(),
+                       SettingsDialogTooltipTargets(), ConsoleTextTargets()}) {
     for (const Caption& caption : Captions(german, targets)) {
       EXPECT_FALSE(caption.text.empty()) << caption.control;
     }
@@ -574,7 +583,8 @@ TEST(ShippedLanguages, GermanGivesGermanWords) {
 
 TEST(EnglishFile, GivesWordsForEveryControlOfEveryWindow) {
   const TSettingsLanguage english = WithLines(EnglishLines());
-  for (auto targets : {AboutBoxTextTargets(), SettingsDialogTextTargets(), ConsoleTextTargets()}) {
+  for (auto targets : {AboutBoxTextTargets(), SettingsDialogTextTargets(),
+                       SettingsDialogTooltipTargets(), ConsoleTextTargets()}) {
     const std::vector<Caption> captions = Captions(english, targets);
     ASSERT_EQ(captions.size(), targets.size());
     for (std::size_t i = 0; i < targets.size(); ++i) {

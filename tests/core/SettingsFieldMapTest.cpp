@@ -727,7 +727,6 @@ TEST(SettingsFieldMap, CaptionsFillListsAndTitleEachPageLikeItsEntry) {
   TSettingsLanguage language;
   language.Lines = {"settingscolors = Farben", "priorilow = Niedrig", "ok = Gut"};
   SettingsForm form;
-  form["boxPriority"].selected = 2;
   ApplyCaptions(form, language);
   EXPECT_EQ(form["btnOK"].text, "Gut");
   EXPECT_EQ(form["lstSettings"].items.size(), 18u);
@@ -739,9 +738,14 @@ TEST(SettingsFieldMap, CaptionsFillListsAndTitleEachPageLikeItsEntry) {
   EXPECT_EQ(form["boxPriority"].selected, -1);
   EXPECT_EQ(form["lstSounds"].items.size(), 9u);
   EXPECT_EQ(form["boxETColor"].items.size(), 3u);
-  // Applied twice, lists are not doubled.
+  // Applied again (a reread while the dialog is open), lists are not doubled and each shows the
+  // item it showed, which OK then stores.
+  const std::pair<const char*, int> chosen[] = {
+      {"lstSettings", 14}, {"boxPriority", 2}, {"boxETColor", 0}, {"lstSounds", 5}};
+  for (const auto& [list, item] : chosen) form[list].selected = item;
   ApplyCaptions(form, language);
   EXPECT_EQ(form["lstSettings"].items.size(), 18u);
+  for (const auto& [list, item] : chosen) EXPECT_EQ(form[list].selected, item) << list;
 }
 
 TEST(SettingsFieldMap, ClearHistoryCaptionAndItsButton) {

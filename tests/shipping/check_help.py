@@ -1,6 +1,6 @@
 """Checks the compiled help files against the pages in the repo: each .chm holds every page, the
-contents and the index, every link of a page leads to a page, and every language has the same
-pages as English."""
+contents and the index, every link of a page leads to a page, every language has the same
+pages as English, and the settings page has the topic of each page of the settings dialog."""
 import argparse
 import os
 import re
@@ -10,6 +10,15 @@ sys.path.insert(0, os.path.dirname(__file__))
 import sevenzip  # noqa: E402
 
 LINK = re.compile(r'(?:href|src|value)="([^"#:]+\.(?:html|css|png))"', re.I)
+# F1 in the settings dialog opens settings.html at the row of the page shown, anchored by the page
+# list entry's key without "settings".
+SETTINGS_PAGES = os.path.join(os.path.dirname(__file__), "..", "..", "launcher", "settings",
+                              "SettingsPages.cpp")
+
+
+def settings_topics():
+    table = open(SETTINGS_PAGES, encoding="latin-1").read()
+    return re.findall(r'\{"settings(\w+)", "fra\w+"', table)
 
 
 def main():
@@ -19,6 +28,9 @@ def main():
     args = ap.parse_args()
 
     errors = []
+    topics = settings_topics()
+    if len(topics) != 18:
+        errors.append(f"{SETTINGS_PAGES}: {len(topics)} pages found, not 18")
     english_pages = None
     for pair in args.help:
         folder, chm = pair.split("=", 1)
@@ -44,6 +56,10 @@ def main():
             for target in LINK.findall(text):
                 if not os.path.exists(os.path.join(source, target)):
                     errors.append(f"{folder}/{name}: link to missing {target}")
+        settings = open(os.path.join(source, "settings.html"), encoding="latin-1").read()
+        for topic in topics:
+            if f'id="{topic}"' not in settings:
+                errors.append(f"{folder}/settings.html has no topic {topic}")
         contents = open(os.path.join(source, "Korvex.hhc"), encoding="latin-1").read()
         for page in pages:
             if f'value="{page}"' not in contents:

@@ -296,5 +296,68 @@ TEST_F(AliasEditor, ApplyPickersDragAndPluginStrings) {
   Close(r);
 }
 
+// Config.ini held by another program when Korvex started: the editor's aliases are not the file's.
+// OK keeps the edits and says so, naming the file; the dialog stays open, and nothing is written
+// over the file, also when it can be read again by the time of OK.
+TEST_F(AliasEditor, EditsOfAnAliasFileThatWasNotReadAreKeptAndSaidSo) {
+  for (const bool readableAtOk : {false, true}) {
+    SCOPED_TRACE(readableAtOk ? "readable again at OK" : "still held at OK");
+    CopyLanguage(dir);
+    dir.Write("Korvex.ini", "[Show]\r\nShowConsoleOnStart=0\r\nBalloon=0\r\n");
+    dir.Write("Config.ini", kAliases);
+    LockedFile locked(dir / "Config.ini");
+    Running& r = Start("");
+    const DWORD pid = r.pi.dwProcessId;
+    // Start-up says that it could not read the file.
+    EXPECT_NE(TakeMessageBox(pid).find("Config.ini"), std::string::npos);
+    Dialog d = OpenEditor(r);
+    EXPECT_EQ(d.Count("lstConfig", false), 0);
+    d.Click("btnAddAlias");
+    d.Type("txtAliasName", "mine");
+    if (readableAtOk) locked.Release();
+    for (const char* button : {"btnOK", "btnApply"}) {
+      SCOPED_TRACE(button);
+      d.ClickLater(button);
+      const std::string said = TakeMessageBox(pid);
+      EXPECT_NE(said.find("The aliases were not saved"), std::string::npos) << said;
+      EXPECT_NE(said.find(dir / "Config.ini"), std::string::npos) << said;
+      EXPECT_TRUE(IsWindowVisible(d.hwnd()));
+      EXPECT_EQ(d.Count("lstConfig", false), 1);
+      EXPECT_EQ(d.Text("txtAliasName"), "mine");
+    }
+    locked.Release();
+    EXPECT_EQ(dir.Read("Config.ini"), kAliases);
+    d.Click("btnCancel");
+    ASSERT_TRUE(Gone(d));
+    Close(r);
+    EXPECT_EQ(dir.Read("Config.ini"), kAliases);
+  }
+}
+
+// The names in the list read from another process, as a screen reader reads them, though the
+// list keeps no texts of its own.
+TEST_F(AliasEditor, AnotherProgramReadsEachRowsText) {
+  dir.Write("Config.ini", std::string(kAliases) + "caf\xE9|cafe.exe\r\n");
+  Running& r = Start("");
+  Dialog d = OpenEditor(r);
+  const HWND list = d.Item("lstConfig");
+  const char* const names[] = {"calc", "nc", "notepad", "nslookup", "caf\xE9"};
+  ASSERT_EQ(d.Count("lstConfig", false), 5);
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(names[i]);
+    const auto length = static_cast<int>(std::string(names[i]).size());
+    EXPECT_EQ(SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0), length);
+    EXPECT_EQ(d.ItemText("lstConfig", i), names[i]);
+  }
+  EXPECT_EQ(SendMessageA(list, LB_GETTEXTLEN, 5, 0), LB_ERR);
+  // What it shows follows the working copy.
+  d.Choose("lstConfig", 1, false);
+  d.Type("txtAliasName", "netcat");
+  EXPECT_EQ(d.ItemText("lstConfig", 1), "netcat");
+  d.Click("btnCancel");
+  ASSERT_TRUE(Gone(d));
+  Close(r);
+}
+
 }  // namespace
 }  // namespace kvx::test

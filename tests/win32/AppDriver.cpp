@@ -100,6 +100,16 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
   return condition();
 }
 
+bool PumpUntil(const std::function<bool()>& condition, int timeoutMs) {
+  return WaitFor(
+      [&] {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        return condition();
+      },
+      timeoutMs);
+}
+
 HWND EditOf(HWND console) {
   return FindWindowExA(console, nullptr, "Edit", nullptr);
 }

@@ -56,6 +56,9 @@ class App : public ::testing::Test {
 // Asks until the condition holds; false only after `timeoutMs`, which only a broken program
 // reaches.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
+// The same while this thread's messages are read: X hands a key or the keyboard focus to a window
+// of this process, which its thread learns from the X server while it reads its messages.
+bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
 
 HWND EditOf(HWND console);
 // The input field's text, read across processes.

@@ -14,6 +14,7 @@
 #include "console/TrayIcons.h"
 #include "win32/AppDriver.h"
 #include "win32/ProgramRecords.h"
+#include "win32/RealInput.h"
 #include "win32/TempFolder.h"
 #include "win32/TestProgramFolder.h"
 
@@ -367,30 +368,10 @@ TEST_F(App, HotKeyBringsTheConsoleAboveAnotherAlwaysOnTopWindow) {
   Close(r);
 }
 
-// Reads this thread's messages until the condition holds: X hands a key to the window it has
-// focused, and the window's thread reads it from the X server while it waits for messages.
-bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 10000) {
-  return WaitFor(
-      [&] {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-        return condition();
-      },
-      timeoutMs);
-}
-
 // xdotool, a Linux program, gives the X window the keyboard focus and presses the key through the
 // X server's test extension.
 void PressScrollLockIn(std::uintptr_t xWindow) {
-  std::string press =
-      "/usr/bin/xdotool windowfocus --sync " + std::to_string(xWindow) + " key Scroll_Lock";
-  STARTUPINFOA si{};
-  si.cb = sizeof(si);
-  PROCESS_INFORMATION pi{};
-  ASSERT_TRUE(CreateProcessA(nullptr, press.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                             &si, &pi));
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
+  EXPECT_TRUE(RunXdotool("windowfocus --sync " + std::to_string(xWindow) + " key Scroll_Lock"));
 }
 
 TEST_F(App, ScrollLockOnTheKeyboardShowsTheConsole) {

@@ -321,5 +321,32 @@ TEST_F(DeadAliasDialog, ADialogOpenedWhileTheStartCheckAsksTakesTheCheckedList) 
   Close(r);
 }
 
+// A dead alias file that cannot be read (another program holds it) ends the check before it
+// changes anything: the reason is told, and stands, and the page says that the check did not
+// complete.
+TEST_F(DeadAliasDialog, ACheckThatCannotReadItsFileSaysItDidNotComplete) {
+  dir.Write("Korvex.ini",
+            "[Show]\r\nShowConsoleOnStart=0\r\nBalloon=0\r\n[Config]\r\nCDA_Startup=0\r\n"
+            "CDA_SearchFile=0\r\n");
+  const std::string aliases = "gone|C:\\nowhere\\gone.exe\r\nshell|cmd.exe\r\n";
+  dir.Write("Config.ini", aliases);
+  dir.Write(kDeadFile, "old|C:\\old.exe\r\n");
+  LockedFile locked(dir / kDeadFile);
+  Running& r = Start("");
+  Dialog d = Open(r);
+  d.Page(kConfigPage);
+  d.ClickLater("btnCheckDeadAliases");
+  EXPECT_NE(TakeMessageBox(r.pi.dwProcessId).find("Cannot read the dead alias file"),
+            std::string::npos);
+  EXPECT_TRUE(WaitFor([&] { return d.Enabled("btnCheckDeadAliases") && !d.Shown("pbrCheckDA"); }));
+  EXPECT_EQ(d.Text("lblChecking"), "Dead alias check not completed");
+  EXPECT_EQ(dir.Read("Config.ini"), aliases);
+  locked.Release();
+  EXPECT_EQ(dir.Read(kDeadFile), "old|C:\\old.exe\r\n");
+  d.Click("btnCancel");
+  ASSERT_TRUE(Gone(d));
+  Close(r);
+}
+
 }  // namespace
 }  // namespace kvx::test

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "console/ConsoleModel.h"
 #include "win32/AppDriver.h"
 #include "win32/ProgramRecords.h"
+#include "win32/RealInput.h"
+#include "win32/SettingsDialogDriver.h"
 #include "win32/TestProgramFolder.h"
 
 namespace kvx::test {
@@ -90,6 +93,31 @@ TEST_F(App, HelpOpensTheChosenLanguagesFileOrTheEnglishOne) {
   SendLine(r.console, "/reread");
   SendLine(r.console, "/help");
   EXPECT_EQ(OpenedFile(dir), dir / "Lang\\English.chm");
+  Close(r);
+}
+
+// F1 in the settings dialog opens the help at the row of the page shown: the viewer registered for
+// help files (the recorder here) gets the file with the page's topic. A key pressed on the display,
+// on every page in turn.
+TEST_F(SettingsDialog, F1OpensTheHelpAtThePageShown) {
+  RecorderOpensHelpFiles viewer;
+  CopyHelp(dir, "English");
+  Running& r = Start("");
+  const Dialog d = Open(r);
+  RealInput input(d.hwnd());
+  const char* const topics[] = {"appearance", "consolelook", "hintpopup", "dropdownlist", "colors",
+                                "font",       "hotkey",      "easytype",  "exec",         "history",
+                                "path",       "registry",    "language",  "undo",         "sounds",
+                                "config",     "editconfig",  "plugins"};
+  for (int page = 0; page < static_cast<int>(std::size(topics)); ++page) {
+    SCOPED_TRACE(topics[page]);
+    ASSERT_TRUE(WaitFor([&] { return d.Selected("lstSettings", false) == page; }));
+    input.Keys("F1");
+    EXPECT_EQ(OpenedFile(dir), dir / "Lang\\English.chm::/settings.html#" + topics[page]);
+    input.Keys("Down");
+  }
+  d.Click("btnCancel");
+  EXPECT_TRUE(Gone(d));
   Close(r);
 }
 

@@ -15,6 +15,7 @@
 #include "settings/IniFile.h"
 #include "settings/SettingsPages.h"
 #include "win32/AppDriver.h"
+#include "win32/RealInput.h"
 #include "win32/SettingsDialogDriver.h"
 #include "win32/TestProgramFolder.h"
 
@@ -285,6 +286,89 @@ TEST_F(SettingsDialog, ApplyChangesTheRunningConsoleAndKeepsThePage) {
   EXPECT_FALSE(editor.Shown("fraAppearance"));
   editor.Click("btnCancel");
   ASSERT_TRUE(Gone(editor));
+  Close(r);
+}
+
+// A reread while the dialog is open puts the texts on it again, refilling its lists: each shows
+// again the item it showed, and OK stores that.
+TEST_F(SettingsDialog, ARereadKeepsWhatEachListShows) {
+  CopyLanguage(dir);
+  dir.Write(
+      "Korvex.ini",
+      "[Show]\r\nShowConsoleOnStart=0\r\nBalloon=0\r\nPriority=1\r\n[Type]\r\nEasyType=2\r\n");
+  Running& r = Start("");
+  Dialog d = Open(r);
+  d.Page(14);
+  d.Choose("lstSounds", 4, false);
+  d.Type("txtSoundPath", "Sounds\\mail.wav");
+  const struct {
+    const char* list;
+    bool combo;
+    int shown;
+  } lists[] = {{"boxPriority", true, 2},
+               {"boxETColor", true, 2},
+               {"lstSounds", false, 4},
+               {"lstSettings", false, 14}};
+  for (const auto& l : lists) ASSERT_EQ(d.Selected(l.list, l.combo), l.shown) << l.list;
+  // The language file changed meanwhile: the new title shows that the texts were applied.
+  dir.Write("Lang\\English.lng", dir.Read("Lang\\English.lng") + "\r\nsettings = Reread\r\n");
+  SendLine(r.console, "/reread");
+  ASSERT_TRUE(WaitFor([&] { return TextOf(d.hwnd()) == "Reread"; }));
+  for (const auto& l : lists) EXPECT_EQ(d.Selected(l.list, l.combo), l.shown) << l.list;
+  EXPECT_EQ(d.Text("txtSoundPath"), "Sounds\\mail.wav");
+  d.Click("btnOK");
+  ASSERT_TRUE(Gone(d));
+  const IniFile saved(dir.Read("Korvex.ini"));
+  EXPECT_EQ(saved.ReadString("Show", "Priority", "<missing>"), "1");
+  EXPECT_EQ(saved.ReadString("Sounds", "ExecuteEMail", "<missing>"), "Sounds\\mail.wav");
+  Close(r);
+}
+
+// The order arrows of the alias editor and of the plug-in page, held down with the mouse: each
+// step moves one place, so a held arrow carries the last alias or plug-in to the top of its list
+// (steps of 5 or 20 places would stop where the next step leaves the list).
+TEST_F(SettingsDialog, AHeldOrderArrowCarriesTheLastItemToTheTop) {
+  CopyLanguage(dir);
+  std::string aliases;
+  for (int i = 0; i < 60; ++i) aliases += "a" + std::to_string(i) + "|x.exe\r\n";
+  dir.Write("Config.ini", aliases);
+  std::string plugins;
+  for (int i = 0; i < 4; ++i) {
+    plugins += "[P" + std::to_string(i) + "]\r\nPath=P" + std::to_string(i) + ".dll\r\nLoad=0\r\n";
+  }
+  dir.Write("Plugins.ini", plugins);
+  Running& r = Start("");
+  Dialog d = Open(r, "/config");
+  ASSERT_TRUE(d.EditorOpened());
+  RealInput input(d.hwnd());
+  const struct {
+    int page;
+    const char* list;
+    const char* arrows;
+    const char* last;
+    const char* first;
+  } cases[] = {{16, "lstConfig", "spnConfig", "a59", "a0"},
+               {17, "lstPluginList", "spnSortPlugins", "P3", "P0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    d.Page(c.page);
+    const int count = d.Count(c.list, false);
+    ASSERT_GT(count, 2);
+    d.Choose(c.list, count - 1, false);
+    input.PointAt(d.Item(c.arrows), 0.5, 0.25);
+    ASSERT_TRUE(RunXdotool("mousedown 1"));
+    int at = count - 1;
+    EXPECT_TRUE(WaitFor([&] {
+      at = d.Selected(c.list, false);
+      return at == 0;
+    })) << "stopped at "
+        << at;
+    RunXdotool("mouseup 1");
+    EXPECT_EQ(d.ItemText(c.list, 0), c.last);
+    EXPECT_EQ(d.ItemText(c.list, 1), c.first);
+  }
+  d.Click("btnCancel");
+  ASSERT_TRUE(Gone(d));
   Close(r);
 }
 

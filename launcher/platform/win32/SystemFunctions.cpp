@@ -1,5 +1,7 @@
 #include "platform/win32/SystemFunctions.h"
 
+#include <objbase.h>
+
 namespace kvx {
 namespace {
 
@@ -54,6 +56,7 @@ using ChooseColorFn = BOOL WINAPI(CHOOSECOLORA*);
 using ChooseFontFn = BOOL WINAPI(CHOOSEFONTA*);
 using InitCommonControlsExFn = BOOL WINAPI(const INITCOMMONCONTROLSEX*);
 using CoTaskMemFreeFn = void WINAPI(void*);
+using CoInitializeExFn = HRESULT WINAPI(void*, DWORD);
 
 }  // namespace
 
@@ -127,6 +130,14 @@ BOOL FontDialog(CHOOSEFONTA* cf) {
 BOOL InitCommonControlsOnDemand(const INITCOMMONCONTROLSEX* icc) {
   const auto init = CommonControlsFunction<InitCommonControlsExFn>("InitCommonControlsEx");
   return init ? init(icc) : FALSE;
+}
+
+void StartComApartmentOnce() {
+  thread_local const bool started = [] {
+    const auto init = OnDemandFunction<CoInitializeExFn>("ole32.dll", "CoInitializeEx");
+    return init && SUCCEEDED(init(nullptr, COINIT_APARTMENTTHREADED));
+  }();
+  (void)started;
 }
 
 void FreeTaskMemory(void* memory) {

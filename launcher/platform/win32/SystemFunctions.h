@@ -30,10 +30,13 @@ BOOL OpenFileNameDialog(OPENFILENAMEA* ofn);
 BOOL ColorDialog(CHOOSECOLORA* cc);
 BOOL FontDialog(CHOOSEFONTA* cf);
 
-// InitCommonControlsEx from comctl32, and CoTaskMemFree from ole32, both loaded when first
-// needed: the settings dialog and its folder picker use them, the console uses neither, and the
+// InitCommonControlsEx from comctl32, and CoInitializeEx and CoTaskMemFree from ole32, loaded when
+// first needed: the settings dialog and its folder picker use them, the console uses none, and the
 // loader would map each library and what it imports at every start.
 BOOL InitCommonControlsOnDemand(const INITCOMMONCONTROLSEX* icc);
+// COM started apartment-threaded on the calling thread, once a thread and never ended: the
+// apartment lasts as long as the thread.
+void StartComApartmentOnce();
 void FreeTaskMemory(void* memory);
 
 // The calling thread's error mode set to `mode`, the old one in `old`; where the system has no

@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 #include <commdlg.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <cstring>
@@ -25,11 +26,27 @@ HWND Make(const char* cls, DWORD style, DWORD exStyle, HWND parent, int id, cons
 
 struct ModelessDialog {
   HWND hwnd;
-  std::function<bool(const MSG&)> keepKey;
+  std::function<KeyRoute(const MSG&)> route;
 };
 std::vector<ModelessDialog>& Dialogs() {
   static std::vector<ModelessDialog> dialogs;
   return dialogs;
+}
+
+const char kMemoProc[] = "KorvexMemoProc";
+
+// A read-only memo is read with the arrow keys; Tab, Enter and Esc stay the dialog's, where a
+// multi-line edit would keep Tab and the user could not leave it by the keyboard.
+LRESULT CALLBACK MemoProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  const auto old = reinterpret_cast<WNDPROC>(GetPropA(hwnd, kMemoProc));
+  if (msg == WM_GETDLGCODE) {
+    return CallWindowProcA(old, hwnd, msg, wp, lp) & ~(DLGC_WANTALLKEYS | DLGC_WANTTAB);
+  }
+  if (msg == WM_NCDESTROY) {
+    RemovePropA(hwnd, kMemoProc);
+    SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
+  }
+  return CallWindowProcA(old, hwnd, msg, wp, lp);
 }
 
 // "a|b|c" filters as the file dialog wants them: parts separated and ended by NUL characters.
@@ -96,10 +113,17 @@ HWND CreateRadioButton(HWND parent, int id, const RECT& r, HFONT font, bool firs
 HWND CreateEdit(HWND parent, int id, const RECT& r, HFONT font, EditStyle style) {
   DWORD s = WS_TABSTOP | ES_AUTOHSCROLL;
   if (style == EditStyle::ReadOnly) s |= ES_READONLY;
-  if (style == EditStyle::MultiLineReadOnly) {
-    s = WS_TABSTOP | ES_READONLY | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL;
+  if (style != EditStyle::MultiLineReadOnly) {
+    return Make("EDIT", s, WS_EX_CLIENTEDGE, parent, id, r, font);
   }
-  return Make("EDIT", s, WS_EX_CLIENTEDGE, parent, id, r, font);
+  s = WS_TABSTOP | ES_READONLY | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL;
+  HWND memo = Make("EDIT", s, WS_EX_CLIENTEDGE, parent, id, r, font);
+  if (memo) {
+    SetPropA(memo, kMemoProc,
+             reinterpret_cast<HANDLE>(
+                 SetWindowLongPtrA(memo, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(MemoProc))));
+  }
+  return memo;
 }
 
 HWND CreateArrows(HWND parent, int id, const RECT& r, HWND buddy) {
@@ -110,6 +134,11 @@ HWND CreateArrows(HWND parent, int id, const RECT& r, HWND buddy) {
   HWND arrows = Make(UPDOWN_CLASSA, s, 0, parent, id, r, nullptr);
   if (arrows && buddy) SendMessageA(arrows, UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy), 0);
   return arrows;
+}
+
+void SetSingleSteps(HWND arrows) {
+  UDACCEL step{0, 1};
+  SendMessageA(arrows, UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&step));
 }
 
 HWND CreateComboBox(HWND parent, int id, const RECT& r, HFONT font, int dropHeight) {
@@ -260,6 +289,42 @@ std::vector<std::string> OpenFiles(HWND owner, const std::string& title, const s
   return files;
 }
 
+std::string BrowseForFolder(HWND owner, const std::string& title) {
+  // The folder browser asks for an apartment-threaded COM on its thread.
+  StartComApartmentOnce();
+  BROWSEINFOA info{};
+  info.hwndOwner = owner;
+  info.lpszTitle = title.c_str();
+  info.ulFlags = BIF_RETURNONLYFSDIRS;
+  LPITEMIDLIST chosen = SHBrowseForFolderA(&info);
+  if (!chosen) return {};
+  char path[MAX_PATH] = {};
+  const bool ok = SHGetPathFromIDListA(chosen, path) != FALSE;
+  FreeTaskMemory(chosen);
+  return ok ? std::string(path) : std::string();
+}
+
+HWND CreateTooltips(HWND owner) {
+  HWND tips = CreateWindowExA(
+      WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
+      reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(owner, GWLP_HINSTANCE)), nullptr);
+  return tips;
+}
+
+void SetTooltip(HWND tooltips, HWND control, const std::string& text) {
+  if (!tooltips || !control) return;
+  TTTOOLINFOA tool{};
+  // The size before comctl32 6 added a field: the system's version 5 refuses the larger one.
+  tool.cbSize = TTTOOLINFOA_V2_SIZE;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = GetParent(control);
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
+  SendMessageA(tooltips, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  tool.lpszText = const_cast<char*>(text.c_str());
+  SendMessageA(tooltips, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
 void DrawSwatch(const DRAWITEMSTRUCT& item, COLORREF color) {
   RECT r = item.rcItem;
   DrawEdge(item.hDC, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
@@ -273,8 +338,8 @@ void DrawSwatch(const DRAWITEMSTRUCT& item, COLORREF color) {
   }
 }
 
-void RegisterModelessDialog(HWND dialog, std::function<bool(const MSG&)> keepKey) {
-  Dialogs().push_back({dialog, std::move(keepKey)});
+void RegisterModelessDialog(HWND dialog, std::function<KeyRoute(const MSG&)> route) {
+  Dialogs().push_back({dialog, std::move(route)});
 }
 
 void UnregisterModelessDialog(HWND dialog) {
@@ -289,7 +354,14 @@ bool RouteDialogMessage(MSG& msg) {
   const std::vector<ModelessDialog> dialogs = Dialogs();
   for (const ModelessDialog& d : dialogs) {
     if (!IsWindow(d.hwnd) || (msg.hwnd != d.hwnd && !IsChild(d.hwnd, msg.hwnd))) continue;
-    if (d.keepKey && d.keepKey(msg)) return false;
+    switch (d.route ? d.route(msg) : KeyRoute::Dialog) {
+      case KeyRoute::Handled:
+        return true;
+      case KeyRoute::Control:
+        return false;
+      case KeyRoute::Dialog:
+        break;
+    }
     return IsDialogMessageA(d.hwnd, &msg) != 0;
   }
   return false;

@@ -34,6 +34,9 @@ enum class EditStyle { Normal, Number, ReadOnly, MultiLineReadOnly };
 HWND CreateEdit(HWND parent, int id, const RECT& r, HFONT font, EditStyle style);
 // Up-down arrows; with a buddy they sit inside its right edge (its text stays the owner's).
 HWND CreateArrows(HWND parent, int id, const RECT& r, HWND buddy);
+// Arrows that move one step per tick however long they are held: order arrows, whose steps are
+// places in a list, must not speed up to 5 or 20 places a tick.
+void SetSingleSteps(HWND arrows);
 // A drop-down list; `dropHeight` is the height of its open list.
 HWND CreateComboBox(HWND parent, int id, const RECT& r, HFONT font, int dropHeight);
 HWND CreateListBox(HWND parent, int id, const RECT& r, HFONT font);
@@ -69,14 +72,24 @@ std::string SelectedTreeText(HWND tree);
 std::vector<std::string> OpenFiles(HWND owner, const std::string& title, const std::string& filter,
                                    const std::string& folder, bool multi);
 
+// The shell's folder browser, owned by `owner`, for file-system folders; empty when cancelled.
+// It needs COM, which is started (apartment-threaded) on the calling thread once, at its first use.
+std::string BrowseForFolder(HWND owner, const std::string& title);
+
+// Tooltips for the controls of `owner`: one tooltip window, and a tip per control, shown when the
+// mouse rests on it. SetTooltip adds the control's tip or replaces its text.
+HWND CreateTooltips(HWND owner);
+void SetTooltip(HWND tooltips, HWND control, const std::string& text);
+
 // Paints a colour field for WM_DRAWITEM: the colour inside a sunken edge, with the focus mark.
 void DrawSwatch(const DRAWITEMSTRUCT& item, COLORREF color);
 
 // Modeless dialogs: the message loop offers each message to the registered dialogs, which then
 // handle Tab, Shift+Tab, the arrow keys in groups, Alt+letter, Enter (the default button) and
-// Esc (IDCANCEL). `keepKey` may claim a key for the dialog's own control first (the message then
-// goes on to it untranslated by the dialog).
-void RegisterModelessDialog(HWND dialog, std::function<bool(const MSG&)> keepKey);
+// Esc (IDCANCEL). `route` sees each message for the dialog first: it may leave it to the dialog's
+// keys, keep it for its control untranslated (the loop dispatches it), or have handled it.
+enum class KeyRoute { Dialog, Control, Handled };
+void RegisterModelessDialog(HWND dialog, std::function<KeyRoute(const MSG&)> route);
 void UnregisterModelessDialog(HWND dialog);
 // True when a registered dialog took the message; the loop then does not dispatch it.
 bool RouteDialogMessage(MSG& msg);
