@@ -36,7 +36,8 @@ TEST_F(DataFiles, SettingsSaveAndLoadRoundTripKeepingUnknownKeys) {
 
   const IniFile ini(dir.Read("Korvex.ini"));
   EXPECT_EQ(ini.ReadString("Extra", "Keep", ""), "me");
-  EXPECT_EQ(ini.ReadString("Show", "ConsoleHeight", ""), "32");
+  // A value the program did not change keeps the file's own spelling.
+  EXPECT_EQ(ini.ReadString("Show", "ConsoleHeight", ""), "0x20");
   EXPECT_EQ(ini.KeyNames("Color").size(), 27u);
   TSettings again;
   again.SetFileName(dir / "Korvex.ini");

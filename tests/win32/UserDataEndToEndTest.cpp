@@ -193,8 +193,11 @@ TEST_F(SettingsDialog, PluginsThatAnswerNonsenseOrDoNotLoadLeaveTheProgramWhole)
        {Reply{"nulls x", false}, Reply{"empty x", false}, Reply{"huge x", true}}) {
     SetLine(r.console, reply.line);
     Key(r.console, VK_RETURN);
+    // The line runs from the console's queue, after the key's handling.
+    EXPECT_TRUE(WaitFor([&] { return EditContent(r.console) != reply.line; })) << reply.line;
     ASSERT_TRUE(Responds(r.console)) << reply.line;
-    EXPECT_EQ(TextLength(EditOf(r.console)) > 0, reply.text) << reply.line;
+    EXPECT_EQ(TextLength(EditOf(r.console)) > 0, reply.text)
+        << reply.line << ": \"" << EditContent(r.console).substr(0, 80) << "\"";
   }
 
   // The plug-in page shows each as it is: the three loaded, with what they told of themselves,
