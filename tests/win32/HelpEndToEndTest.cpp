@@ -109,6 +109,13 @@ TEST_F(SettingsDialog, F1OpensTheHelpAtThePageShown) {
                                 "font",       "hotkey",      "easytype",  "exec",         "history",
                                 "path",       "registry",    "language",  "undo",         "sounds",
                                 "config",     "editconfig",  "plugins"};
+  // X hands the dialog the keyboard a moment after it is active: until then a key may still go to
+  // the hidden console's field. Down, pressed until the page list takes it, shows when.
+  ASSERT_TRUE(WaitFor([&] {
+    input.Keys("Down");
+    return d.Selected("lstSettings", false) == 1;
+  }));
+  input.Keys("Up");
   for (int page = 0; page < static_cast<int>(std::size(topics)); ++page) {
     SCOPED_TRACE(topics[page]);
     ASSERT_TRUE(WaitFor([&] { return d.Selected("lstSettings", false) == page; }));
