@@ -41,6 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < host.List().size(); ++i) {
     const std::string& path = host.List()[i].path;
     for (const std::string& at : {path, folder + "Plugins\\" + path}) {
+      // A path that names the list itself must not change the list behind the host's back: the
+      // host would rightly take that for another program's edit.
+      using kvx::test::FakePlatform;
+      if (FakePlatform::Normalise(at) == FakePlatform::Normalise(list)) continue;
       platform.PutFile(at, "MZ");
       if (i % 2 == 0) {
         platform.libraries[kvx::test::FakePlatform::Normalise(at)].exports["Load"] =
