@@ -157,6 +157,26 @@ def series(native, prefix):
     return sorted(points)
 
 
+def finish_svg(out, curves, px, py, width, right, top, path):
+    """Draws each curve (label, points, colour, marked) with its legend entry on the right, then
+    writes the picture; a curve without points keeps its place in the legend empty."""
+    for i, (label, s, colour, marked) in enumerate(curves):
+        if not s:
+            continue
+        d = " ".join(f"{'M' if j == 0 else 'L'}{px(x):.1f},{py(y):.1f}" for j, (x, y) in enumerate(s))
+        out.append(f'<path d="{d}" fill="none" stroke="{colour}" stroke-width="2"/>')
+        if marked:
+            for x, y in s:
+                out.append(f'<circle cx="{px(x):.1f}" cy="{py(y):.1f}" r="3" fill="{colour}"/>')
+        ly = top + 10 + i * 18
+        out.append(f'<line x1="{width - right + 10}" y1="{ly}" x2="{width - right + 30}" '
+                   f'y2="{ly}" stroke="{colour}" stroke-width="2"/>')
+        out.append(f'<text x="{width - right + 35}" y="{ly + 4}">{label}</text>')
+    out.append("</svg>")
+    with open(path, "w") as f:
+        f.write("\n".join(out) + "\n")
+
+
 def svg(native, path):
     curves = [
         ("completion pass", series(native, "BM_CompletionPassBudget"), "#1f77b4"),
@@ -197,21 +217,8 @@ def svg(native, path):
         out.append(f'<text x="{left - 5}" y="{y + 4:.1f}" text-anchor="end">{10 ** e:g} ms</text>')
     out.append(f'<text x="{(left + width - right) / 2}" y="{height - 12}" text-anchor="middle">'
                f'candidates</text>')
-    for i, (label, s, colour) in enumerate(curves):
-        s = [p for p in s if p[1] > 0]
-        if not s:
-            continue
-        d = " ".join(f"{'M' if j == 0 else 'L'}{px(x):.1f},{py(y):.1f}" for j, (x, y) in enumerate(s))
-        out.append(f'<path d="{d}" fill="none" stroke="{colour}" stroke-width="2"/>')
-        for x, y in s:
-            out.append(f'<circle cx="{px(x):.1f}" cy="{py(y):.1f}" r="3" fill="{colour}"/>')
-        ly = top + 10 + i * 18
-        out.append(f'<line x1="{width - right + 10}" y1="{ly}" x2="{width - right + 30}" '
-                   f'y2="{ly}" stroke="{colour}" stroke-width="2"/>')
-        out.append(f'<text x="{width - right + 35}" y="{ly + 4}">{label}</text>')
-    out.append("</svg>")
-    with open(path, "w") as f:
-        f.write("\n".join(out) + "\n")
+    curves = [(label, [p for p in s if p[1] > 0], colour, True) for label, s, colour in curves]
+    finish_svg(out, curves, px, py, width, right, top, path)
 
 
 def keystroke_svg(wine, path):
@@ -250,20 +257,8 @@ def keystroke_svg(wine, path):
               ("floor console's echo", [(1000, floor), (100000, floor)], "#7f7f7f"),
               ("3x the echo", [(1000, 3 * floor), (100000, 3 * floor)], "#bcbd22"),
               ("5 ms", [(1000, 5.0), (100000, 5.0)], "#9467bd")]
-    for i, (label, s, colour) in enumerate(curves):
-        d = " ".join(f"{'M' if j == 0 else 'L'}{px(n):.1f},{py(ms):.1f}"
-                     for j, (n, ms) in enumerate(s))
-        out.append(f'<path d="{d}" fill="none" stroke="{colour}" stroke-width="2"/>')
-        if label == "Korvex":
-            for n, ms in s:
-                out.append(f'<circle cx="{px(n):.1f}" cy="{py(ms):.1f}" r="3" fill="{colour}"/>')
-        ly = top + 10 + i * 18
-        out.append(f'<line x1="{width - right + 10}" y1="{ly}" x2="{width - right + 30}" '
-                   f'y2="{ly}" stroke="{colour}" stroke-width="2"/>')
-        out.append(f'<text x="{width - right + 35}" y="{ly + 4}">{label}</text>')
-    out.append("</svg>")
-    with open(path, "w") as f:
-        f.write("\n".join(out) + "\n")
+    finish_svg(out, [(label, s, colour, label == "Korvex") for label, s, colour in curves], px, py,
+               width, right, top, path)
 
 
 def main():
