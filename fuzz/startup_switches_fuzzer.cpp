@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       kvx::ClassifyArgumentLine(kvx::CopyDataText(forwarded.data(), forwarded.size()));
   // "--add=" followed by a path that is no switch is one request, as the shell's "Send to" gives.
   const bool oneRequest =
-      second.size() == 1 && (args.size() == 1 || (args.size() == 2 && args[0] == "--add=" &&
-                                                   !args[1].starts_with("--")));
+      second.size() == 1 &&
+      (args.size() == 1 || (args.size() == 2 && args[0] == "--add=" && !args[1].starts_with("--")));
   if (oneRequest) {
     const kvx::ArgumentLine first = kvx::ClassifyArgumentLine(second[0]);
     if (first.kind != sent.kind || first.text != sent.text) std::abort();

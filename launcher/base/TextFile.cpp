@@ -31,8 +31,8 @@ bool WriteTextFile(Platform& platform, const std::string& path, std::string_view
                    const TextForm& form, std::string& error) {
   // A text whose first bytes read as a mark (a first line that begins with "ï»¿" or "ÿþ") gets a
   // mark of its own before them, so that it reads back as itself.
-  const bool mark = form.utf8Mark || text.starts_with(kUtf8Mark) ||
-                    !UnsupportedEncoding(text).empty();
+  const bool mark =
+      form.utf8Mark || text.starts_with(kUtf8Mark) || !UnsupportedEncoding(text).empty();
   if (!mark) return platform.WriteWholeFile(path, text, error);
   std::string marked;
   marked.reserve(kUtf8Mark.size() + text.size());
