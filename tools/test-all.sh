@@ -29,7 +29,11 @@ for f in ini_reader_fuzzer alias_line_fuzzer calc_expression_fuzzer typed_line_f
   corpus="build/native/fuzz-corpus/$f"
   mkdir -p "$corpus"
   cp -n fuzz/corpus/"${f%_fuzzer}"/* "$corpus"/ 2>/dev/null || true
-  "build/native/bin/$f" "$corpus" -seed=1 -runs="${KORVEX_FUZZ_RUNS:-100000}" -timeout=5 \
+  runs=${KORVEX_FUZZ_RUNS:-100000}
+  # A fake plug-in's answers go through the host and EasyType in every run, a hundred times slower
+  # than a parser's input: a tenth of the runs keeps its share of the test time near the others'.
+  [ "$f" = plugin_strings_fuzzer ] && runs=$((runs / 10))
+  "build/native/bin/$f" "$corpus" -seed=1 -runs="$runs" -timeout=5 \
     -rss_limit_mb=1024 -max_len=4096 -print_final_stats=0 >"build/native/$f.log" 2>&1 ||
     { tail -n 40 "build/native/$f.log"; echo "$f found a failure"; exit 1; }
   echo "$f: $(grep -c . "build/native/$f.log") log lines, no failure"
