@@ -90,6 +90,10 @@ class Monitors2 : public App {
       return p.x == x && p.y == y;
     })) << "the pointer did not reach "
         << x << "," << y;
+    // Wine answers GetCursorPos from the server's copy for 100 ms after the pointer last changed
+    // there, and this program's question need not have updated that copy: set it, so the launcher
+    // asks the place the pointer is at.
+    ASSERT_TRUE(SetCursorPos(x, y));
   }
   void PointerOn(const Monitor& m) {
     MovePointer((m.bounds.left + m.bounds.right) / 2, (m.bounds.top + m.bounds.bottom) / 2);
