@@ -66,8 +66,12 @@ TEST_F(App, LinesRunBeforeAKillAreInTheHistory) {
     Key(r.console, VK_RETURN);
   }
   EXPECT_EQ(TakeProgramRecords(dir / "records", 2, 10000).size(), 2u);
-  // The program dies two seconds later, without its shutdown.
-  Sleep(2000);
+  // The program dies once its history has reached the disk, without its shutdown: no exit saves
+  // it for it.
+  ASSERT_TRUE(WaitFor([&] {
+    const std::string saved = dir.Read("History.ini");
+    return saved.find("rec one") != std::string::npos && saved.find("rec two") != std::string::npos;
+  }));
   TerminateProcess(r.pi.hProcess, 1);
   ASSERT_EQ(WaitForSingleObject(r.pi.hProcess, 10000), WAIT_OBJECT_0);
   Running& again = Start("");
