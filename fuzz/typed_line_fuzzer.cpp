@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/LineText.h"
 #include "core/InternalCommands.h"
 #include "core/Launch.h"
-#include "core/LineText.h"
 #include "support/FakePlatform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,6 +1,6 @@
 // Measures the dead alias check's file walk over a tree beside "cmd /c dir /s /b" over the same
 // tree in the same run, each the median of the rounds. The walk keeps every file's path as the
-// check does; a second figure adds the check's message pump (console/DeadAliasWindowUi) at each
+// check does; a second figure adds the check's message pump (dialogs/DeadAliasWindowUi) at each
 // entry. Prints
 // "walk_files <n>", "walk_ms <median>", "walk_pumped_ms <median>", "dir_ms <median>" lines.
 //   korvex_walk_bench.exe <tree folder> [rounds]
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "console/DeadAliasWindowUi.h"
+#include "dialogs/DeadAliasWindowUi.h"
 #include "core/CoreContext.h"
 #include "platform/win32/Win32Platform.h"
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 
+#include "base/LineText.h"
 #include "core/CoreContext.h"
 #include "core/Dispatch.h"
 #include "core/History.h"
 #include "core/Launch.h"
-#include "core/LineText.h"
 #include "core/SystemAliases.h"
 #include "easytype/TypingModel.h"
 #include "settings/Language.h"

@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "base/LineText.h"
 #include "core/Aliases.h"
-#include "core/LineText.h"
 #include "core/SystemAliases.h"
 #include "settings/Settings.h"
 

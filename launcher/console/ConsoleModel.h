@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/LineList.h"
 #include "console/Startup.h"
-#include "core/LineList.h"
 #include "settings/Language.h"
 
 namespace kvx {

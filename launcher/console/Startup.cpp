@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "core/LineText.h"
-#include "core/WindowsVersion.h"
+#include "base/LineText.h"
+#include "base/WindowsVersion.h"
 #include "platform/Platform.h"
 
 namespace kvx {

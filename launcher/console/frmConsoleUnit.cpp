@@ -7,14 +7,14 @@
 
 #include <algorithm>
 
+#include "base/WindowsVersion.h"
 #include "console/ConsoleModel.h"
 #include "console/ConsolePlacement.h"
-#include "console/DeadAliasWindowUi.h"
+#include "dialogs/DeadAliasWindowUi.h"
 #include "console/StartupPhases.h"
 #include "console/SystemMonitors.h"
 #include "core/InternalCommands.h"
 #include "core/Launch.h"
-#include "core/WindowsVersion.h"
 #include "dialogs/frmAboutUnit.h"
 #include "dialogs/frmSettingsUnit.h"
 #include "platform/Platform.h"

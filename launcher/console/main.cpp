@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "base/LineText.h"
 #include "console/SingleInstance.h"
 #include "console/Startup.h"
 #include "console/StartupPhases.h"
 #include "console/frmConsoleUnit.h"
 #include "core/CoreContext.h"
-#include "core/LineText.h"
 #include "platform/win32/SystemFunctions.h"
 #include "platform/win32/Widgets.h"
 #include "platform/win32/Win32Platform.h"

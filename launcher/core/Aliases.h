@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/LineFile.h"
-#include "core/LineList.h"
-#include "core/UnreadFile.h"
+#include "base/LineFile.h"
+#include "base/LineList.h"
+#include "base/UnreadFile.h"
 
 namespace kvx {
 

@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/LineText.h"
 #include "base/TextFile.h"
 #include "core/Aliases.h"
 #include "core/CoreContext.h"
 #include "core/Launch.h"
-#include "core/LineText.h"
 #include "platform/Platform.h"
 #include "plugins/Plugins.h"
 #include "settings/IniFile.h"

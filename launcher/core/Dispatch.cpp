@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/LineText.h"
+#include "base/TextMatch.h"
 #include "core/Aliases.h"
 #include "core/CoreContext.h"
 #include "core/DispatchHost.h"
 #include "core/History.h"
 #include "core/InternalCommands.h"
 #include "core/Launch.h"
-#include "core/LineText.h"
-#include "core/TextMatch.h"
 #include "platform/Platform.h"
 
 namespace kvx {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/LineText.h"
 #include "core/Aliases.h"
 #include "core/CoreContext.h"
-#include "core/LineText.h"
 #include "platform/Platform.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"

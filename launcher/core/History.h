@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/LineFile.h"
-#include "core/LineList.h"
+#include "base/LineFile.h"
+#include "base/LineList.h"
 
 namespace kvx {
 

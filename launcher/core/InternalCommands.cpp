@@ -1,6 +1,6 @@
 #include "InternalCommands.h"
 
-#include "core/LineText.h"
+#include "base/LineText.h"
 #include "platform/Platform.h"
 
 namespace kvx {

@@ -4,10 +4,10 @@
 #include <limits>
 #include <vector>
 
+#include "base/LineText.h"
 #include "core/Aliases.h"
 #include "core/CoreContext.h"
 #include "core/DispatchHost.h"
-#include "core/LineText.h"
 #include "platform/Platform.h"
 #include "settings/Settings.h"
 

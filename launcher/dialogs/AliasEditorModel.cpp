@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "base/LineText.h"
 #include "console/ConsoleModel.h"
-#include "core/LineText.h"
 #include "easytype/Completion.h"
 #include "platform/Platform.h"
 #include "plugins/Plugins.h"

@@ -38,7 +38,7 @@
 #include <string>
 #include <vector>
 
-#include "core/LineList.h"
+#include "base/LineList.h"
 #include "platform/win32/Widgets.h"
 #include "settings/SettingsPages.h"
 

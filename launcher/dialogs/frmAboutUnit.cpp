@@ -1,6 +1,6 @@
 #include "dialogs/frmAboutUnit.h"
 
-#include "core/LineText.h"
+#include "base/LineText.h"
 #include "settings/Language.h"
 
 namespace kvx {

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "console/DeadAliasWindowUi.h"
+#include "dialogs/DeadAliasWindowUi.h"
 #include "core/CoreContext.h"
 #include "core/DeadAliases.h"
 #include "dialogs/fraEditorPage.h"

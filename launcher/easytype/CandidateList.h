@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/LineList.h"
+#include "base/LineList.h"
 
 namespace kvx {
 

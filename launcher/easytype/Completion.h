@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/LineList.h"
-#include "core/LineText.h"
-#include "core/TextMatch.h"
+#include "base/LineList.h"
+#include "base/LineText.h"
+#include "base/TextMatch.h"
 #include "easytype/CandidateList.h"
 
 namespace kvx {

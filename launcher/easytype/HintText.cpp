@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/LineText.h"
 #include "core/Aliases.h"
 #include "core/Launch.h"
-#include "core/LineText.h"
 #include "core/SystemAliases.h"
 #include "easytype/Completion.h"
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "base/LineText.h"
 #include "base/TextFile.h"
-#include "core/LineText.h"
 #include "settings/IniFile.h"
 
 namespace kvx {

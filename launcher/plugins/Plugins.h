@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/TextFile.h"
-#include "core/UnreadFile.h"
+#include "base/UnreadFile.h"
 #include "platform/Platform.h"
 #include "settings/IniFile.h"
 

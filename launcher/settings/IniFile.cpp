@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/LineText.h"
+#include "base/LineText.h"
 
 namespace kvx {
 namespace {

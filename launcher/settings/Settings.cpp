@@ -2,7 +2,7 @@
 
 #include "IniFile.h"
 #include "base/TextFile.h"
-#include "core/WindowsVersion.h"
+#include "base/WindowsVersion.h"
 #include "platform/Platform.h"
 
 namespace kvx {

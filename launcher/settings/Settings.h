@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/TextFile.h"
+#include "base/UnreadFile.h"
 #include "core/SystemAliases.h"
-#include "core/UnreadFile.h"
 #include "settings/IniFile.h"
 
 namespace kvx {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "base/LineText.h"
 #include "core/InternalCommands.h"
 #include "core/Launch.h"
-#include "core/LineText.h"
 #include "support/FakePlatform.h"
 
 namespace kvx {

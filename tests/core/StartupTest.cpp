@@ -1,5 +1,5 @@
+#include "base/WindowsVersion.h"
 #include "console/Startup.h"
-#include "core/WindowsVersion.h"
 
 #include <gtest/gtest.h>
 

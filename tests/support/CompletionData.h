@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/LineList.h"
 #include "core/Aliases.h"
 #include "core/InternalCommands.h"
-#include "core/LineList.h"
 #include "easytype/Completion.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"

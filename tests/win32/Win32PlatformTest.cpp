@@ -6,7 +6,7 @@
 
 #include <thread>
 
-#include "core/WindowsVersion.h"
+#include "base/WindowsVersion.h"
 #include "win32/TempFolder.h"
 
 namespace kvx {

@@ -1,6 +1,6 @@
-#include "core/TextMatch.h"
+#include "base/TextMatch.h"
 
-#include "core/LineText.h"
+#include "base/LineText.h"
 #include "platform/Platform.h"
 
 namespace kvx {

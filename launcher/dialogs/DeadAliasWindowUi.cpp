@@ -1,4 +1,4 @@
-#include "console/DeadAliasWindowUi.h"
+#include "dialogs/DeadAliasWindowUi.h"
 
 #include "core/CoreContext.h"
 #include "platform/win32/ThemedControls.h"

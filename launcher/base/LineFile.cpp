@@ -1,4 +1,4 @@
-#include "core/LineFile.h"
+#include "base/LineFile.h"
 
 namespace kvx {
 

@@ -1,4 +1,4 @@
-#include "core/LineList.h"
+#include "base/LineList.h"
 
 #include <atomic>
 #include <bit>

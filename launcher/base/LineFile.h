@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "base/LineList.h"
 #include "base/TextFile.h"
-#include "core/LineList.h"
-#include "core/UnreadFile.h"
+#include "base/UnreadFile.h"
 #include "platform/Platform.h"
 
 namespace kvx {
