@@ -37,7 +37,8 @@ class Win32Window {
   HWND hwnd_ = nullptr;
 };
 
-// Which procedure a subclassed control keeps: a wide one hands its texts out as wide text.
+// How the subclass procedure is installed: as a wide one, the control hands its texts out as wide
+// text to whoever asks, in this process or another.
 enum class ProcChars { Ansi, Wide };
 
 // Receives a subclassed control's messages first; what it does not answer alone it passes on with
@@ -45,7 +46,8 @@ enum class ProcChars { Ansi, Wide };
 using SubclassHandler = LRESULT (*)(void* receiver, HWND control, UINT msg, WPARAM wp, LPARAM lp);
 
 // Gives `control`'s messages to `handler` first, keeping the procedure it had; as in Route, no
-// exception crosses into the system. The old procedure comes back when the control is destroyed.
+// exception crosses into the system. The old procedure comes back when the control is destroyed;
+// `receiver` must live until then.
 bool Subclass(HWND control, SubclassHandler handler, void* receiver,
               ProcChars chars = ProcChars::Ansi);
 
