@@ -1,5 +1,7 @@
 #include "console/ConsoleEdit.h"
 
+#include "platform/win32/Win32Window.h"
+
 namespace kvx {
 namespace {
 
@@ -30,9 +32,7 @@ void ConsoleEdit::Create(HWND parent, HINSTANCE instance, TextAlignment alignmen
   edit_ = CreateWindowExA(
       0, "EDIT", text.c_str(), WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | AlignmentStyle(alignment),
       r.left, r.top, r.right - r.left, r.bottom - r.top, parent, nullptr, instance, nullptr);
-  SetWindowLongPtrA(edit_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  default_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Thunk)));
+  Subclass<&ConsoleEdit::OnMessage>(edit_, *this);
   if (font_) SendMessageA(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   if (focused) SetFocus(edit_);
   alignment_ = alignment;
@@ -82,18 +82,13 @@ void ConsoleEdit::Place(int x, int y, int width, int height) {
 }
 
 LRESULT ConsoleEdit::CallDefault(UINT msg, WPARAM wp, LPARAM lp) {
-  return CallWindowProcA(default_, edit_, msg, wp, lp);
+  return CallOriginal(edit_, msg, wp, lp);
 }
 
-LRESULT CALLBACK ConsoleEdit::Thunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
-  auto* self = reinterpret_cast<ConsoleEdit*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-  try {
-    const LRESULT result = self->owner_.OnEditMessage(msg, wp, lp);
-    self->owner_.AfterEditMessage(msg);
-    return result;
-  } catch (...) {
-    return 0;
-  }
+LRESULT ConsoleEdit::OnMessage(HWND, UINT msg, WPARAM wp, LPARAM lp) {
+  const LRESULT result = owner_.OnEditMessage(msg, wp, lp);
+  owner_.AfterEditMessage(msg);
+  return result;
 }
 
 }  // namespace kvx

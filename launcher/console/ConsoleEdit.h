@@ -45,11 +45,10 @@ class ConsoleEdit {
   LRESULT CallDefault(UINT msg, WPARAM wp, LPARAM lp);
 
  private:
-  static LRESULT CALLBACK Thunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
+  LRESULT OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
   Owner& owner_;
   HWND edit_ = nullptr;
-  WNDPROC default_ = nullptr;
   bool created_ = false;
   TextAlignment alignment_ = TextAlignment::Left;
   HFONT font_ = nullptr;

@@ -14,6 +14,7 @@
 #include "dialogs/AliasEditorModel.h"
 #include "platform/win32/SystemFunctions.h"
 #include "platform/win32/Widgets.h"
+#include "platform/win32/Win32Window.h"
 #include "settings/Language.h"
 #include "settings/Settings.h"
 
@@ -56,8 +57,6 @@ constexpr int kSmallButton = 16;
 constexpr int kGap = 3;
 constexpr int kSearchHeight = kBoxHeight + 2;
 
-const char kPageProperty[] = "KorvexEditorPage";
-const char kProcProperty[] = "KorvexEditorProc";
 // Posted to the plug-in tree after it lost the focus to another control of the dialog: the
 // focus then goes to the action box, once the change under way has ended.
 constexpr UINT kFocusActionBox = WM_APP + 41;
@@ -159,10 +158,10 @@ class AliasEditorPage final : public EditConfigPage {
   void PickTreeString();
   void SetListHeight();
 
-  static LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-  bool ListMessage(UINT msg, WPARAM wp, LPARAM lp, WNDPROC old, LRESULT& result);
+  LRESULT OnControlMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  bool ListMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
   bool SearchMessage(UINT msg, WPARAM wp);
-  bool FieldMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, WNDPROC old, LRESULT& result);
+  bool FieldMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
   bool TreeMessage(UINT msg, WPARAM wp);
   // A list box's questions about its rows' texts, answered from the working copy.
   bool RowText(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
@@ -586,37 +585,22 @@ void AliasEditorPage::PickTreeString() {
 }
 
 void AliasEditorPage::Subclass(HWND hwnd) {
-  SetPropA(hwnd, kPageProperty, this);
-  SetPropA(hwnd, kProcProperty,
-           reinterpret_cast<HANDLE>(SetWindowLongPtrA(
-               hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AliasEditorPage::ControlProc))));
+  kvx::Subclass<&AliasEditorPage::OnControlMessage>(hwnd, *this);
 }
 
-LRESULT CALLBACK AliasEditorPage::ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  auto* page = static_cast<AliasEditorPage*>(GetPropA(hwnd, kPageProperty));
-  const auto old = reinterpret_cast<WNDPROC>(GetPropA(hwnd, kProcProperty));
-  if (msg == WM_NCDESTROY) {
-    RemovePropA(hwnd, kPageProperty);
-    RemovePropA(hwnd, kProcProperty);
-    SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
-    return CallWindowProcA(old, hwnd, msg, wp, lp);
-  }
+LRESULT AliasEditorPage::OnControlMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   LRESULT result = 0;
   bool handled = false;
-  if (page) {
-    Guarded([&] {
-      if (hwnd == page->hwnd_[kList]) {
-        handled = page->ListMessage(msg, wp, lp, old, result);
-      } else if (hwnd == page->hwnd_[kSearch]) {
-        handled = page->SearchMessage(msg, wp);
-      } else if (hwnd == page->hwnd_[kTree]) {
-        handled = page->TreeMessage(msg, wp);
-      } else {
-        handled = page->FieldMessage(hwnd, msg, wp, lp, old, result);
-      }
-    });
+  if (hwnd == hwnd_[kList]) {
+    handled = ListMessage(msg, wp, lp, result);
+  } else if (hwnd == hwnd_[kSearch]) {
+    handled = SearchMessage(msg, wp);
+  } else if (hwnd == hwnd_[kTree]) {
+    handled = TreeMessage(msg, wp);
+  } else {
+    handled = FieldMessage(hwnd, msg, wp, lp, result);
   }
-  return handled ? result : CallWindowProcA(old, hwnd, msg, wp, lp);
+  return handled ? result : CallOriginal(hwnd, msg, wp, lp);
 }
 
 std::optional<ListKey> KeyOf(WPARAM key) {
@@ -656,7 +640,7 @@ bool AliasEditorPage::RowText(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   return true;
 }
 
-bool AliasEditorPage::ListMessage(UINT msg, WPARAM wp, LPARAM lp, WNDPROC old, LRESULT& result) {
+bool AliasEditorPage::ListMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   HWND list = hwnd_[kList];
   switch (msg) {
     case LB_GETTEXT:
@@ -664,7 +648,7 @@ bool AliasEditorPage::ListMessage(UINT msg, WPARAM wp, LPARAM lp, WNDPROC old, L
       return RowText(msg, wp, lp, result);
     case WM_GETDLGCODE:
       // Every key of the list is its own, so the dialog leaves the arrows and characters here.
-      result = CallWindowProcA(old, list, msg, wp, lp) | DLGC_WANTARROWS | DLGC_WANTCHARS;
+      result = CallOriginal(list, msg, wp, lp) | DLGC_WANTARROWS | DLGC_WANTCHARS;
       return true;
     case WM_KEYDOWN: {
       const auto key = KeyOf(wp);
@@ -686,11 +670,11 @@ bool AliasEditorPage::ListMessage(UINT msg, WPARAM wp, LPARAM lp, WNDPROC old, L
       return true;
     }
     case WM_LBUTTONDOWN:
-      result = CallWindowProcA(old, list, msg, wp, lp);
+      result = CallOriginal(list, msg, wp, lp);
       model_.MousePressed();
       return true;
     case WM_MOUSEMOVE: {
-      result = CallWindowProcA(old, list, msg, wp, lp);
+      result = CallOriginal(list, msg, wp, lp);
       if (!(wp & MK_LBUTTON) || !model_.DragPosition()) return true;
       const auto row = SendMessageA(list, LB_GETCURSEL, 0, 0);
       if (row >= 0 && static_cast<std::size_t>(row) != *model_.DragPosition()) {
@@ -701,7 +685,7 @@ bool AliasEditorPage::ListMessage(UINT msg, WPARAM wp, LPARAM lp, WNDPROC old, L
     }
     case WM_LBUTTONUP:
     case WM_CAPTURECHANGED:
-      result = CallWindowProcA(old, list, msg, wp, lp);
+      result = CallOriginal(list, msg, wp, lp);
       model_.MouseReleased();
       return true;
     default:
@@ -723,8 +707,7 @@ bool AliasEditorPage::SearchMessage(UINT msg, WPARAM wp) {
   return msg == WM_CHAR && wp == VK_ESCAPE;
 }
 
-bool AliasEditorPage::FieldMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, WNDPROC old,
-                                   LRESULT& result) {
+bool AliasEditorPage::FieldMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   if (msg != WM_CHAR) return false;
   const auto control =
       static_cast<int>(std::find(hwnd_.begin(), hwnd_.end(), hwnd) - hwnd_.begin());
@@ -734,7 +717,7 @@ bool AliasEditorPage::FieldMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, WN
   const auto field = static_cast<AliasField>(control - kFirstField);
   const auto typed = TypedFieldChar(field, static_cast<char>(wp));
   if (!typed) return true;
-  result = CallWindowProcA(old, hwnd, msg, static_cast<unsigned char>(*typed), lp);
+  result = CallOriginal(hwnd, msg, static_cast<unsigned char>(*typed), lp);
   return true;
 }
 

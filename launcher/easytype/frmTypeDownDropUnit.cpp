@@ -58,11 +58,9 @@ bool TfrmTypeDropDown::Create(HWND owner) {
     Destroy();
     return false;
   }
-  SetWindowLongPtrA(lstDropDown_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   // A Unicode procedure: the lines are handed out as wide text to whoever asks (LB_GETTEXT),
   // in this process or another, as a list with strings of its own would.
-  listDefault_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(lstDropDown_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ListThunk)));
+  Subclass<&TfrmTypeDropDown::OnListMessage>(lstDropDown_, *this, ProcChars::Wide);
   return true;
 }
 
@@ -137,7 +135,7 @@ void TfrmTypeDropDown::ApplySettings() {
 }
 
 std::size_t TfrmTypeDropDown::SelectedItem() const {
-  const LRESULT index = CallWindowProcW(listDefault_, lstDropDown_, LB_GETCURSEL, 0, 0);
+  const LRESULT index = CallOriginal(lstDropDown_, LB_GETCURSEL, 0, 0);
   return index >= 0 ? static_cast<std::size_t>(index) : model_.items().size();
 }
 
@@ -255,7 +253,7 @@ LRESULT TfrmTypeDropDown::OnListMessage(HWND list, UINT msg, WPARAM wp, LPARAM l
     default:
       break;
   }
-  return CallWindowProcW(listDefault_, list, msg, wp, lp);
+  return CallOriginal(list, msg, wp, lp);
 }
 
 LRESULT TfrmTypeDropDown::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
@@ -295,16 +293,6 @@ LRESULT TfrmTypeDropDown::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       break;
   }
   return DefWindowProcA(hwnd_, msg, wp, lp);
-}
-
-LRESULT CALLBACK TfrmTypeDropDown::ListThunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
-  auto* self = reinterpret_cast<TfrmTypeDropDown*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-  try {
-    if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
-    return self->OnListMessage(hwnd, msg, wp, lp);
-  } catch (...) {
-    return 0;
-  }
 }
 
 }  // namespace kvx

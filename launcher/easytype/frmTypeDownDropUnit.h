@@ -45,7 +45,6 @@ class TfrmTypeDropDown final : public Win32Window {
   void DrawItem(const DRAWITEMSTRUCT& item) const;
   // The answer to WM_CHARTOITEM: the line to select, or -2 when none begins with the letter.
   LRESULT NextItemStartingWith(wchar_t ch, LRESULT current) const;
-  static LRESULT CALLBACK ListThunk(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
   LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
   void OnDestroyed() override { lstDropDown_ = nullptr; }
   LRESULT OnListMessage(HWND list, UINT msg, WPARAM wp, LPARAM lp);
@@ -58,7 +57,6 @@ class TfrmTypeDropDown final : public Win32Window {
   HWND console_ = nullptr;  // the console and its input field, as of the last fill
   HWND edit_ = nullptr;
   HWND lstDropDown_ = nullptr;
-  WNDPROC listDefault_ = nullptr;
   SolidBrush backBrush_;
   SolidBrush borderBrush_;
   HFONT font_ = nullptr;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "settings/Settings.h"
 #include "support/FakePlatform.h"
 
@@ -70,36 +73,41 @@ TEST_F(RegistryTest, ReadsShellMenuAndMultiUsers) {
 }
 
 TEST_F(RegistryTest, WritesAutostartAsFarAsTheRightsAllow) {
+  using Value = std::optional<std::string>;
   const std::string quoted = "\"" + p.programPath + "\"";
-  // Rights 1: all users wanted; a current-user value goes.
-  SetRun(RegRoot::CurrentUser);
-  reg.AutostartRights = 1;
-  reg.Autostart = 1;
-  WriteRegistry(p, reg);
-  EXPECT_EQ(*p.RegReadString(RegRoot::LocalMachine, kRunKey, kRunValue), quoted);
-  EXPECT_FALSE(p.RegValueExists(RegRoot::CurrentUser, kRunKey, kRunValue));
-  // An existing value is left as it is.
-  SetRun(RegRoot::LocalMachine, "\"elsewhere.exe\"");
-  WriteRegistry(p, reg);
-  EXPECT_EQ(*p.RegReadString(RegRoot::LocalMachine, kRunKey, kRunValue), "\"elsewhere.exe\"");
-  // Rights 2 with an all-users autostart: the machine value stays, the user value goes.
-  SetRun(RegRoot::CurrentUser);
-  reg.AutostartRights = 2;
-  WriteRegistry(p, reg);
-  EXPECT_TRUE(p.RegValueExists(RegRoot::LocalMachine, kRunKey, kRunValue));
-  EXPECT_FALSE(p.RegValueExists(RegRoot::CurrentUser, kRunKey, kRunValue));
-  // Rights 1, no autostart: both go.
-  SetRun(RegRoot::CurrentUser);
-  reg.AutostartRights = 1;
-  reg.Autostart = 0;
-  WriteRegistry(p, reg);
-  EXPECT_FALSE(p.RegValueExists(RegRoot::LocalMachine, kRunKey, kRunValue));
-  EXPECT_FALSE(p.RegValueExists(RegRoot::CurrentUser, kRunKey, kRunValue));
-  // Rights 0: nothing changes.
-  SetRun(RegRoot::CurrentUser);
-  reg.AutostartRights = 0;
-  WriteRegistry(p, reg);
-  EXPECT_TRUE(p.RegValueExists(RegRoot::CurrentUser, kRunKey, kRunValue));
+  const std::string other = "\"x.exe\"";
+  const std::string elsewhere = "\"elsewhere.exe\"";
+  struct Case {
+    const char* name;
+    Value machineBefore, userBefore;
+    int rights, autostart;
+    Value machineAfter, userAfter;
+  };
+  const Case cases[] = {
+      {"rights 1: all users wanted, a current-user value goes", {}, other, 1, 1, quoted, {}},
+      {"an existing value is left as it is", elsewhere, {}, 1, 1, elsewhere, {}},
+      {"rights 2, all users: the machine value stays, the user value goes",
+       elsewhere,
+       other,
+       2,
+       1,
+       elsewhere,
+       {}},
+      {"rights 1, no autostart: both go", elsewhere, other, 1, 0, {}, {}},
+      {"rights 0: nothing changes", {}, other, 0, 0, {}, other},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    p.registry.clear();
+    SetUp();
+    if (c.machineBefore) SetRun(RegRoot::LocalMachine, *c.machineBefore);
+    if (c.userBefore) SetRun(RegRoot::CurrentUser, *c.userBefore);
+    reg.AutostartRights = c.rights;
+    reg.Autostart = c.autostart;
+    WriteRegistry(p, reg);
+    EXPECT_EQ(p.RegReadString(RegRoot::LocalMachine, kRunKey, kRunValue), c.machineAfter);
+    EXPECT_EQ(p.RegReadString(RegRoot::CurrentUser, kRunKey, kRunValue), c.userAfter);
+  }
 }
 
 TEST_F(RegistryTest, WritesShellMenuAndMultiUsers) {

@@ -7,10 +7,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <set>
 #include <string>
@@ -57,16 +60,35 @@ class Library {
   HMODULE module_;
 };
 
-void Pump(DWORD milliseconds) {
+// Reads this thread's messages until the condition holds; false only after `timeoutMs`, which
+// only a broken run reaches.
+bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = 10000) {
   const DWORD start = GetTickCount();
-  do {
+  for (;;) {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
-    Sleep(10);
-  } while (GetTickCount() - start < milliseconds);
+    if (condition()) return true;
+    if (GetTickCount() - start >= timeoutMs) return false;
+    // A message wakes it at once; what the screen shows is asked again soon after.
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+}
+
+// No message waiting for this thread: what the steps before caused has been handled.
+bool NothingQueued() {
+  return HIWORD(GetQueueStatus(QS_ALLINPUT)) == 0;
+}
+
+// Whether the screen shows the colour at each point, as a picture taken now would.
+bool ScreenShows(COLORREF colour, std::initializer_list<POINT> points) {
+  HDC screen = GetDC(nullptr);
+  const bool shown = std::all_of(points.begin(), points.end(),
+                                 [&](POINT p) { return GetPixel(screen, p.x, p.y) == colour; });
+  ReleaseDC(nullptr, screen);
+  return shown;
 }
 
 // A window filled with one colour, destroyed with the object.
@@ -242,7 +264,7 @@ TEST_F(PellamixDll, ExportsByOrdinalRemoveTheirArgumentThemselves) {
 
   TestWindow window("Foreground", RGB(0, 0, 128), {50, 50, 250, 200}, kPlainWindow);
   SetForegroundWindow(window.get());
-  Pump(100);
+  PumpUntil([&] { return GetForegroundWindow() == window.get(); });
   ASSERT_EQ(GetForegroundWindow(), window.get());
   const std::string picture = dir / "by ordinal.png";
   const struct {
@@ -345,7 +367,7 @@ TEST_F(PellamixDll, SnapShotWithoutANameWritesTheLocalDateAndTimeUnderC) {
 TEST_F(PellamixDll, SnapShotWritesTheScreenAsABmpFile) {
   const COLORREF colour = RGB(0x1E, 0xB4, 0x5A);
   TestWindow window("Known colour", colour, {100, 120, 300, 260}, WS_POPUP | WS_VISIBLE);
-  Pump(300);
+  PumpUntil([&] { return ScreenShows(colour, {{101, 121}, {200, 190}, {298, 258}}); });
   library.Run("SnapShot", (dir / "screen").c_str());
 
   Picture p{dir.Read("screen.bmp")};
@@ -370,12 +392,12 @@ TEST_F(PellamixDll, SnapShotWritesTheScreenAsABmpFile) {
 
 TEST_F(PellamixDll, SnapShotHidesTheToviKaWindow) {
   TestWindow window("Tovi-Ka!", RGB(200, 0, 200), {400, 400, 600, 500}, WS_POPUP | WS_VISIBLE);
-  Pump(100);
+  PumpUntil([] { return ScreenShows(RGB(200, 0, 200), {{500, 450}}); });
   ASSERT_TRUE(IsWindowVisible(window.get()));
   library.Run("SnapShot", (dir / "hidden.bmp").c_str());
   EXPECT_FALSE(IsWindowVisible(window.get()));
   EXPECT_EQ(dir.Read("hidden.bmp").substr(0, 2), "BM");
-  Pump(100);
+  PumpUntil(NothingQueued);
   EXPECT_FALSE(IsWindowVisible(window.get()));  // and nothing shows it again
 }
 
@@ -461,7 +483,7 @@ TEST_F(PellamixDll, MinimizeAndMaximizeTheForegroundWindowOrItsOwner) {
   {
     TestWindow plain("Plain", RGB(0, 0, 128), {50, 50, 250, 200}, kPlainWindow);
     SetForegroundWindow(plain.get());
-    Pump(100);
+    PumpUntil([&] { return GetForegroundWindow() == plain.get(); });
     ASSERT_EQ(GetForegroundWindow(), plain.get());
     library.Run("MaximizeWindow", nullptr);
     EXPECT_TRUE(IsZoomed(plain.get()));
@@ -473,7 +495,7 @@ TEST_F(PellamixDll, MinimizeAndMaximizeTheForegroundWindowOrItsOwner) {
     TestWindow dialog("Dialog", RGB(128, 0, 0), {100, 100, 300, 200},
                       WS_POPUP | WS_CAPTION | WS_VISIBLE, owner.get());
     SetForegroundWindow(dialog.get());
-    Pump(100);
+    PumpUntil([&] { return GetForegroundWindow() == dialog.get(); });
     ASSERT_EQ(GetForegroundWindow(), dialog.get());
     library.Run(script, nullptr);
     const bool minimise = std::strcmp(script, "MinimizeWindow") == 0;
@@ -490,11 +512,11 @@ TEST_F(PellamixDll, MinimizeAllWindowsPostsToShownTopLevelWindows) {
   TestWindow hidden("Hidden", RGB(30, 30, 30), {10, 220, 200, 400}, WS_OVERLAPPEDWINDOW);
   TestWindow owned("Owned", RGB(40, 40, 40), {220, 220, 400, 400},
                    WS_POPUP | WS_CAPTION | WS_VISIBLE, first.get());
-  Pump(100);
+  PumpUntil(NothingQueued);
   library.Run("MinimizeAllWindows", nullptr);
   // Posted, not sent: nothing has happened until the messages are handled.
   EXPECT_FALSE(IsIconic(first.get()));
-  Pump(200);
+  PumpUntil([&] { return IsIconic(first.get()) && IsIconic(second.get()) && NothingQueued(); });
   EXPECT_TRUE(IsIconic(first.get()));
   EXPECT_TRUE(IsIconic(second.get()));
   EXPECT_FALSE(IsIconic(hidden.get()));

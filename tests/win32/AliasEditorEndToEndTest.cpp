@@ -25,19 +25,6 @@ constexpr char kAliases[] =
 
 class AliasEditor : public SettingsDialog {
  protected:
-  Dialog OpenEditor(Running& r) {
-    Dialog d = Open(r, "/config");
-    EXPECT_TRUE(WaitFor([&] { return d.Selected("lstSettings", false) == kEditConfig; }));
-    EXPECT_TRUE(d.EditorOpened());
-    return d;
-  }
-  // Waits for the dialog to open by itself (an add switch).
-  Dialog Shown(Running& r) {
-    const HWND hwnd = WaitForProcessWindow(r.pi.dwProcessId, "TfrmSettings", 15000);
-    EXPECT_NE(hwnd, nullptr);
-    EXPECT_TRUE(WaitVisible(hwnd, true));
-    return Dialog(hwnd);
-  }
   static int Selected(const Dialog& d) { return d.Selected("lstConfig", false); }
   static void Keys(const Dialog& d, std::initializer_list<WPARAM> keys) {
     for (WPARAM key : keys) SendMessageA(d.Item("lstConfig"), WM_KEYDOWN, key, 1);

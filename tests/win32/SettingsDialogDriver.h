@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/ConsoleModel.h"
 #include "dialogs/fraEditorPage.h"
 #include "settings/SettingsPages.h"
 #include "win32/AppDriver.h"
@@ -74,10 +75,27 @@ class Dialog {
 
 class SettingsDialog : public App {
  protected:
-  // Opens the dialog with "/settings" and waits until it shows.
+  // Opens the dialog with a console line ("/settings", "/config") and waits until it shows.
   Dialog Open(Running& r, const char* line = "/settings") {
     SendLine(r.console, line);
-    const HWND hwnd = WaitForProcessWindow(r.pi.dwProcessId, "TfrmSettings");
+    return Shown(r);
+  }
+  // Opens it as the tray menu's command does.
+  Dialog OpenFromTrayMenu(Running& r) {
+    Command(r.console, kMenuSettings);
+    return Shown(r);
+  }
+  // Opens it on the alias editor and waits until the editor has selected its first alias.
+  Dialog OpenEditor(Running& r) {
+    Dialog d = Open(r, "/config");
+    EXPECT_TRUE(WaitFor([&] { return d.Selected("lstSettings", false) == kEditConfigPage; }));
+    EXPECT_TRUE(d.EditorOpened());
+    return d;
+  }
+  // Waits until the dialog shows, also one that opened by itself (an add switch, which comes
+  // while the program is still starting).
+  Dialog Shown(Running& r) {
+    const HWND hwnd = WaitForProcessWindow(r.pi.dwProcessId, "TfrmSettings", 15000);
     EXPECT_NE(hwnd, nullptr);
     EXPECT_TRUE(WaitVisible(hwnd, true));
     return Dialog(hwnd);

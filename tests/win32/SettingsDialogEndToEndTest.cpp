@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "console/ConsoleModel.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsPages.h"
 #include "win32/AppDriver.h"
@@ -60,11 +59,8 @@ TEST_F(SettingsDialog, CancelStoresNothingAndOkWithoutChangesKeepsEveryKey) {
   EXPECT_EQ(dir.Read("Korvex.ini"), kStartFile);
 
   // From the tray menu, a fresh dialog shows the file's values again; OK writes them back.
-  Command(r.console, kMenuSettings);
-  const HWND again = WaitForProcessWindow(r.pi.dwProcessId, "TfrmSettings");
-  ASSERT_NE(again, nullptr);
-  ASSERT_TRUE(WaitVisible(again, true));
-  Dialog d2(again);
+  Dialog d2 = OpenFromTrayMenu(r);
+  ASSERT_TRUE(IsWindowVisible(d2.hwnd()));
   EXPECT_EQ(d2.Text("txtTransValue"), "200");
   EXPECT_FALSE(d2.Checked("chkTriggerShow"));
   // Enter, through the program's own message loop, is OK.

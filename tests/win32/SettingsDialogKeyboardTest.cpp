@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "console/ConsoleModel.h"
 #include "settings/SettingsPages.h"
 #include "win32/AppDriver.h"
 #include "win32/RealInput.h"
@@ -78,15 +77,8 @@ TEST_F(DialogKeys, KeysOnAnotherPageNeverReachTheAliasEditor) {
     const std::string aliases = "a|notepad.exe\r\nb|calc.exe\r\n";
     dir.Write("Config.ini", aliases);
     Running& r = Start("");
-    HWND hwnd = nullptr;
-    if (opener.trayMenu) {
-      Command(r.console, kMenuSettings);
-      hwnd = WaitForProcessWindow(r.pi.dwProcessId, "TfrmSettings");
-      ASSERT_TRUE(WaitVisible(hwnd, true));
-    } else {
-      hwnd = Open(r).hwnd();
-    }
-    Dialog d(hwnd);
+    Dialog d = opener.trayMenu ? OpenFromTrayMenu(r) : Open(r);
+    ASSERT_TRUE(IsWindowVisible(d.hwnd()));
     ASSERT_TRUE(d.EditorOpened());
     EXPECT_EQ(FocusOf(d.hwnd()), d.Item("lstSettings"));
     RealInput input(d.hwnd());

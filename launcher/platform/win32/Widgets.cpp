@@ -2,6 +2,7 @@
 
 #include "platform/win32/SolidBrush.h"
 #include "platform/win32/SystemFunctions.h"
+#include "platform/win32/Win32Window.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
@@ -33,20 +34,13 @@ std::vector<ModelessDialog>& Dialogs() {
   return dialogs;
 }
 
-const char kMemoProc[] = "KorvexMemoProc";
-
 // A read-only memo is read with the arrow keys; Tab, Enter and Esc stay the dialog's, where a
 // multi-line edit would keep Tab and the user could not leave it by the keyboard.
-LRESULT CALLBACK MemoProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  const auto old = reinterpret_cast<WNDPROC>(GetPropA(hwnd, kMemoProc));
+LRESULT MemoMessage(void*, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_GETDLGCODE) {
-    return CallWindowProcA(old, hwnd, msg, wp, lp) & ~(DLGC_WANTALLKEYS | DLGC_WANTTAB);
+    return CallOriginal(hwnd, msg, wp, lp) & ~(DLGC_WANTALLKEYS | DLGC_WANTTAB);
   }
-  if (msg == WM_NCDESTROY) {
-    RemovePropA(hwnd, kMemoProc);
-    SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
-  }
-  return CallWindowProcA(old, hwnd, msg, wp, lp);
+  return CallOriginal(hwnd, msg, wp, lp);
 }
 
 // "a|b|c" filters as the file dialog wants them: parts separated and ended by NUL characters.
@@ -118,11 +112,7 @@ HWND CreateEdit(HWND parent, int id, const RECT& r, HFONT font, EditStyle style)
   }
   s = WS_TABSTOP | ES_READONLY | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL;
   HWND memo = Make("EDIT", s, WS_EX_CLIENTEDGE, parent, id, r, font);
-  if (memo) {
-    SetPropA(memo, kMemoProc,
-             reinterpret_cast<HANDLE>(
-                 SetWindowLongPtrA(memo, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(MemoProc))));
-  }
+  if (memo) Subclass(memo, &MemoMessage, nullptr);
   return memo;
 }
 

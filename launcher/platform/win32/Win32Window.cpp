@@ -1,6 +1,72 @@
 #include "platform/win32/Win32Window.h"
 
+#include <new>
+
 namespace kvx {
+namespace {
+
+struct Subclassed {
+  SubclassHandler handler;
+  void* receiver;
+  WNDPROC original;
+  ProcChars chars;
+};
+
+// A property rather than the user data: the control's own class may use that.
+const char kSubclassed[] = "KorvexSubclassed";
+
+Subclassed* SubclassOf(HWND control) {
+  return static_cast<Subclassed*>(GetPropA(control, kSubclassed));
+}
+
+LRESULT CallProc(WNDPROC proc, ProcChars chars, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  return chars == ProcChars::Wide ? CallWindowProcW(proc, hwnd, msg, wp, lp)
+                                  : CallWindowProcA(proc, hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
+  Subclassed* s = SubclassOf(hwnd);
+  if (!s) return DefWindowProcA(hwnd, msg, wp, lp);
+  if (msg == WM_NCDESTROY) {
+    const Subclassed last = *s;
+    RemovePropA(hwnd, kSubclassed);
+    delete s;
+    if (last.chars == ProcChars::Wide) {
+      SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(last.original));
+    } else {
+      SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(last.original));
+    }
+    return CallProc(last.original, last.chars, hwnd, msg, wp, lp);
+  }
+  try {
+    return s->handler(s->receiver, hwnd, msg, wp, lp);
+  } catch (...) {
+    return 0;
+  }
+}
+
+}  // namespace
+
+bool Subclass(HWND control, SubclassHandler handler, void* receiver, ProcChars chars) {
+  if (!control || SubclassOf(control)) return false;
+  auto* s = new (std::nothrow) Subclassed{handler, receiver, nullptr, chars};
+  if (!s) return false;
+  if (!SetPropA(control, kSubclassed, s)) {
+    delete s;
+    return false;
+  }
+  const auto proc = reinterpret_cast<LONG_PTR>(&SubclassProc);
+  s->original = reinterpret_cast<WNDPROC>(chars == ProcChars::Wide
+                                              ? SetWindowLongPtrW(control, GWLP_WNDPROC, proc)
+                                              : SetWindowLongPtrA(control, GWLP_WNDPROC, proc));
+  return true;
+}
+
+LRESULT CallOriginal(HWND control, UINT msg, WPARAM wp, LPARAM lp) {
+  const Subclassed* s = SubclassOf(control);
+  if (!s) return DefWindowProcA(control, msg, wp, lp);
+  return CallProc(s->original, s->chars, control, msg, wp, lp);
+}
 
 HWND Win32Window::CreateRouted(DWORD exStyle, const char* className, const char* title, DWORD style,
                                int x, int y, int width, int height, HWND owner, HINSTANCE instance,

@@ -37,6 +37,34 @@ class Win32Window {
   HWND hwnd_ = nullptr;
 };
 
+// How the subclass procedure is installed: as a wide one, the control hands its texts out as wide
+// text to whoever asks, in this process or another.
+enum class ProcChars { Ansi, Wide };
+
+// Receives a subclassed control's messages first; what it does not answer alone it passes on with
+// CallOriginal.
+using SubclassHandler = LRESULT (*)(void* receiver, HWND control, UINT msg, WPARAM wp, LPARAM lp);
+
+// Gives `control`'s messages to `handler` first, keeping the procedure it had; as in Route, no
+// exception crosses into the system. The old procedure comes back when the control is destroyed;
+// `receiver` must live until then.
+bool Subclass(HWND control, SubclassHandler handler, void* receiver,
+              ProcChars chars = ProcChars::Ansi);
+
+// The same with a member function of `receiver`: Subclass<&T::OnControlMessage>(control, *this).
+template <auto Member, class T>
+bool Subclass(HWND control, T& receiver, ProcChars chars = ProcChars::Ansi) {
+  return Subclass(
+      control,
+      [](void* r, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
+        return (static_cast<T*>(r)->*Member)(hwnd, msg, wp, lp);
+      },
+      &receiver, chars);
+}
+
+// A subclassed control's own handling of a message: the procedure it had before.
+LRESULT CallOriginal(HWND control, UINT msg, WPARAM wp, LPARAM lp);
+
 // The whole monitor a window is on: the one it overlaps most, else the nearest.
 RECT MonitorBoundsOf(HWND window);
 
