@@ -8,6 +8,7 @@
 #include "settings/IniFile.h"
 #include "settings/Language.h"
 #include "settings/Settings.h"
+#include "settings/SettingsPages.h"
 
 namespace {
 

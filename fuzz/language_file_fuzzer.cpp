@@ -8,6 +8,7 @@
 #include "settings/IniFile.h"
 #include "settings/Language.h"
 #include "settings/Settings.h"
+#include "settings/SettingsPages.h"
 #include "support/FakePlatform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
-#include "dialogs/DeadAliasWindowUi.h"
 #include "core/CoreContext.h"
 #include "core/DeadAliases.h"
+#include "dialogs/DeadAliasWindowUi.h"
 #include "dialogs/fraEditorPage.h"
 #include "platform/win32/SystemFunctions.h"
 #include "plugins/PluginPage.h"
@@ -83,7 +83,12 @@ TfrmSettings::TfrmSettings(Host host, std::unique_ptr<EditConfigPage> editor)
     : host_(std::move(host)),
       editor_(editor ? std::move(editor)
                      : CreateAliasEditorPage(host_.core->platform, host_.core->settings,
-                                             *host_.plugins)) {}
+                                             *host_.plugins)),
+      plugins_(form_, *host_.plugins, host_.core->settings.Language, host_.pluginListPath,
+               {host_.showMessage, [this](bool fixedStrings) {
+                  editor_->SetPluginStrings(fixedStrings);
+                  Push();
+                }}) {}
 
 TfrmSettings::~TfrmSettings() {
   *alive_ = false;
@@ -493,7 +498,7 @@ void TfrmSettings::OnOK() {
   SetCursor(old);
 }
 
-void TfrmSettings::OnApply() {
+void TfrmSettings::OnApply(const std::string&, int) {
   HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_APPSTARTING));
   const int page = form_.page;
   const std::size_t position = editor_->Position();
@@ -550,7 +555,7 @@ void TfrmSettings::PickColor(const std::string& swatch) {
   Push();
 }
 
-void TfrmSettings::PickFont() {
+void TfrmSettings::PickFont(const std::string&, int) {
   LOGFONTA lf{};
   GetObjectA(sampleFont_, sizeof(lf), &lf);
   CHOOSEFONTA cf{};
@@ -565,7 +570,7 @@ void TfrmSettings::PickFont() {
   Push();
 }
 
-void TfrmSettings::BrowsePath(const std::string& button) {
+void TfrmSettings::BrowsePath(const std::string& button, int) {
   const std::string box = button == "btnBrowser"       ? "txtBrowser"
                           : button == "btnFileManager" ? "txtFileManager"
                                                        : "txtShell";
@@ -577,7 +582,7 @@ void TfrmSettings::BrowsePath(const std::string& button) {
   Push();
 }
 
-void TfrmSettings::BrowseSound() {
+void TfrmSettings::BrowseSound(const std::string&, int) {
   CoreContext& core = *host_.core;
   const std::string folder =
       SoundPickerFolder(core.platform, form_.at("txtSoundPath").text, core.programFolder);
@@ -589,82 +594,48 @@ void TfrmSettings::BrowseSound() {
   Push();
 }
 
-void TfrmSettings::RefreshPlugins(int select) {
-  PluginHost& plugins = *host_.plugins;
-  FillPluginList(form_, plugins, host_.core->settings.Language);
-  const int count = static_cast<int>(plugins.List().size());
-  ShowPlugin(form_, plugins, host_.core->settings.Language,
-             count == 0 ? -1 : std::clamp(select, 0, count - 1));
-  editor_->SetPluginStrings(plugins.TotalFixedStrings() > 0);
-  Push();
+void TfrmSettings::ShowChosenPlugin(const std::string&, int selected) {
+  plugins_.Select(selected);
 }
 
-void TfrmSettings::AddPlugins() {
-  PluginHost& plugins = *host_.plugins;
-  const auto files =
-      widgets::OpenFiles(hwnd_, Text("selectfile"), Text("plugins") + " (*.dll)|*.dll",
-                         host_.core->programFolder + "Plugins", true);
-  if (files.empty()) return;
-  for (const std::string& file : files) {
-    std::string name;
-    switch (plugins.AddFile(file, name)) {
-      case PluginHost::AddResult::Added:
-        RefreshPlugins(static_cast<int>(plugins.List().size()) - 1);
-        break;
-      case PluginHost::AddResult::LoadFailed:
-        if (host_.showMessage) host_.showMessage(name + " - " + Text("badplugin"));
-        break;
-      case PluginHost::AddResult::NameTaken:
-        break;
-    }
-    std::string error;
-    if (!plugins.WriteList(host_.pluginListPath, error) && host_.showMessage) {
-      host_.showMessage(error);
-    }
-  }
+void TfrmSettings::TakePluginCheckBox(const std::string& box, int) {
+  plugins_.TakeCheckBox(box);
 }
 
-void TfrmSettings::DeletePlugin() {
-  PluginHost& plugins = *host_.plugins;
-  const int selected = SelectedPlugin(form_);
-  if (selected < 0 || !plugins.Remove(static_cast<std::size_t>(selected))) return;
-  RefreshPlugins(selected);
-  std::string error;
-  if (!plugins.WriteList(host_.pluginListPath, error) && host_.showMessage) {
-    host_.showMessage(error);
-  }
+void TfrmSettings::OfferPluginAlias(const std::string&, int selected) {
+  plugins_.OfferAlias(selected);
 }
 
-void TfrmSettings::MovePlugin(int delta) {
-  const int selected = SelectedPlugin(form_);
-  // The arrows count down: the upper arrow moves the plug-in one place up.
-  const int target = selected - delta;
-  if (selected < 0 || !host_.plugins->Move(static_cast<std::size_t>(selected), target)) return;
-  RefreshPlugins(target);
+void TfrmSettings::AddPlugins(const std::string&, int) {
+  plugins_.Add(widgets::OpenFiles(hwnd_, Text("selectfile"), Text("plugins") + " (*.dll)|*.dll",
+                                  host_.core->programFolder + "Plugins", true));
 }
 
-void TfrmSettings::LoadOrUnloadPlugin(bool load) {
-  const int selected = SelectedPlugin(form_);
-  if (selected < 0) return;
-  const auto index = static_cast<std::size_t>(selected);
-  if (load) {
-    host_.plugins->Load(index);
-  } else {
-    host_.plugins->Unload(index);
-  }
-  RefreshPlugins(selected);
-  HWND now = Hwnd(form_.at("btnUnloadPlugin").visible ? "btnUnloadPlugin" : "btnLoadPlugin");
-  SetFocus(now);
+void TfrmSettings::DeletePlugin(const std::string&, int) {
+  plugins_.DeleteSelected();
 }
 
-void TfrmSettings::ClearHistory() {
+void TfrmSettings::LoadPlugin(const std::string&, int) {
+  if (plugins_.LoadSelected(true)) FocusLoadButton();
+}
+
+void TfrmSettings::UnloadPlugin(const std::string&, int) {
+  if (plugins_.LoadSelected(false)) FocusLoadButton();
+}
+
+void TfrmSettings::FocusLoadButton() {
+  // "Load plugin" and "Unload plugin" take turns in one place: the one shown now.
+  SetFocus(Hwnd(form_.at("btnUnloadPlugin").visible ? "btnUnloadPlugin" : "btnLoadPlugin"));
+}
+
+void TfrmSettings::ClearHistory(const std::string&, int) {
   CoreContext& core = *host_.core;
   core.history.Clear(core.platform, core.historyPath);
   ShowHistoryCount(form_, core.settings.Language, core.history.entries.size());
   Push();
 }
 
-void TfrmSettings::CheckDeadAliasesNow() {
+void TfrmSettings::CheckDeadAliasesNow(const std::string&, int) {
   CoreContext& core = *host_.core;
   if (checking_ || core.deadAliasCheckRunning || host_.deadAliasPath.empty()) return;
   // The check works on the alias list: the editor's copy goes there first.
@@ -700,7 +671,7 @@ void TfrmSettings::CheckDeadAliasesNow() {
   if (result.ran) AfterDeadAliasAction(page);
 }
 
-void TfrmSettings::GetBackDeadAliasesNow() {
+void TfrmSettings::GetBackDeadAliasesNow(const std::string&, int) {
   CoreContext& core = *host_.core;
   if (checking_ || core.deadAliasCheckRunning || host_.deadAliasPath.empty()) return;
   if (!StoreTheSettings()) return ReportAliasesNotSaved();
@@ -739,6 +710,70 @@ void TfrmSettings::CatchUpWithEndedCheck() {
   ShowPageNow(form_.page);
 }
 
+std::span<const TfrmSettings::Command> TfrmSettings::Commands() {
+  using T = TfrmSettings;
+  static constexpr Command kCommands[] = {
+      {"lstSettings", LBN_SELCHANGE, &T::ShowChosenPage},
+      {"btnApply", BN_CLICKED, &T::OnApply},
+      {"boxETColor", CBN_SELCHANGE, &T::ShowChosenColorSet},
+      {"btnFont", BN_CLICKED, &T::PickFont},
+      {"btnClearHistory", BN_CLICKED, &T::ClearHistory},
+      {"btnBrowser", BN_CLICKED, &T::BrowsePath},
+      {"btnFileManager", BN_CLICKED, &T::BrowsePath},
+      {"btnShell", BN_CLICKED, &T::BrowsePath},
+      {"boxLanguage", CBN_SELCHANGE, &T::ShowChosenLanguage},
+      {"lstSounds", LBN_SELCHANGE, &T::ShowChosenSound},
+      {"txtSoundPath", EN_CHANGE, &T::TakeSoundPath},
+      {"btnBrowseSound", BN_CLICKED, &T::BrowseSound},
+      {"btnCheckDeadAliases", BN_CLICKED, &T::CheckDeadAliasesNow},
+      {"btnBackAllDA", BN_CLICKED, &T::GetBackDeadAliasesNow},
+      {"lstPluginList", LBN_SELCHANGE, &T::ShowChosenPlugin},
+      {"lstPluginAliases", LBN_DBLCLK, &T::OfferPluginAlias},
+      {"chkLoadingPlugin", BN_CLICKED, &T::TakePluginCheckBox},
+      {"chkSaveHistoryPlugin", BN_CLICKED, &T::TakePluginCheckBox},
+      {"btnPluginAdd", BN_CLICKED, &T::AddPlugins},
+      {"btnPluginDelete", BN_CLICKED, &T::DeletePlugin},
+      {"btnLoadPlugin", BN_CLICKED, &T::LoadPlugin},
+      {"btnUnloadPlugin", BN_CLICKED, &T::UnloadPlugin},
+  };
+  return kCommands;
+}
+
+bool TfrmSettings::RunCommand(const std::string& control, int code, int selected) {
+  for (const Command& command : Commands()) {
+    if (command.control == control && command.code == code) {
+      (this->*command.run)(control, selected);
+      return true;
+    }
+  }
+  return false;
+}
+
+void TfrmSettings::ShowChosenPage(const std::string&, int selected) {
+  const int shown = ShowPage(form_, selected);
+  editor_->Show(shown == kEditConfigPage);
+}
+
+void TfrmSettings::ShowChosenColorSet(const std::string&, int selected) {
+  SelectColorSet(form_, selected);
+}
+
+void TfrmSettings::ShowChosenSound(const std::string&, int selected) {
+  SelectSound(form_, selected);
+}
+
+void TfrmSettings::ShowChosenLanguage(const std::string& list, int selected) {
+  if (selected < 0) return;
+  CoreContext& core = *host_.core;
+  PickLanguage(form_,
+               ReadLanguageCredits(core.platform, core.programFolder,
+                                   form_.at(list).items[static_cast<std::size_t>(selected)]));
+}
+
+void TfrmSettings::TakeSoundPath(const std::string& box, int) {
+  EditSoundPath(form_, form_.at(box).text);
+}
+
 void TfrmSettings::OnCommand(int id, int code, HWND control) {
   if (!pushing_) CatchUpWithEndedCheck();
   if (id >= kEditConfigFirstId && id <= kEditConfigLastId) {
@@ -758,13 +793,7 @@ void TfrmSettings::OnCommand(int id, int code, HWND control) {
       if (code != BN_CLICKED) return;
       Pull();
       ApplyControlRules(form_, name);
-      if (name == "chkLoadingPlugin" || name == "chkSaveHistoryPlugin") {
-        const int selected = SelectedPlugin(form_);
-        if (selected >= 0) {
-          TDll& dll = host_.plugins->List()[static_cast<std::size_t>(selected)];
-          (name == "chkLoadingPlugin" ? dll.loadAtStart : dll.saveHistory) = form_[name].checked;
-        }
-      }
+      RunCommand(name, code, -1);
       Push();
       return;
     case ControlKind::Spin:
@@ -772,43 +801,20 @@ void TfrmSettings::OnCommand(int id, int code, HWND control) {
       return;
     case ControlKind::Edit:
       if (code != EN_CHANGE) return;
-      if (name == "txtSoundPath") {
-        EditSoundPath(form_, widgets::Text(control));
-      } else {
-        form_[name].text = widgets::Text(control);
-      }
+      form_[name].text = widgets::Text(control);
+      RunCommand(name, code, -1);
+      // The box shows what was typed already.
       pushed_ = form_.Controls();
       return;
     case ControlKind::Combo:
     case ControlKind::List: {
-      const bool changed = code == (IsCombo(c.kind) ? CBN_SELCHANGE : LBN_SELCHANGE);
       const int selected = widgets::Selected(control, IsCombo(c.kind));
-      if (name == "lstPluginAliases" && code == LBN_DBLCLK) {
-        const int plugin = SelectedPlugin(form_);
-        const auto& items = form_.at(name).items;
-        if (plugin >= 0 && selected >= 0 && selected < static_cast<int>(items.size())) {
-          host_.plugins->OfferToOne(static_cast<std::size_t>(plugin),
-                                    items[static_cast<std::size_t>(selected)]);
-        }
+      if (code != (IsCombo(c.kind) ? CBN_SELCHANGE : LBN_SELCHANGE)) {
+        RunCommand(name, code, selected);
         return;
       }
-      if (!changed) return;
       form_[name].selected = selected;
-      if (name == "lstSettings") {
-        ShowPageNow(selected);
-        return;
-      }
-      if (name == "boxETColor") SelectColorSet(form_, selected);
-      if (name == "lstSounds") SelectSound(form_, selected);
-      if (name == "lstPluginList") {
-        ShowPlugin(form_, *host_.plugins, host_.core->settings.Language, selected);
-      }
-      if (name == "boxLanguage" && selected >= 0) {
-        CoreContext& core = *host_.core;
-        PickLanguage(form_,
-                     ReadLanguageCredits(core.platform, core.programFolder,
-                                         form_.at(name).items[static_cast<std::size_t>(selected)]));
-      }
+      RunCommand(name, code, selected);
       Push();
       return;
     }
@@ -816,20 +822,7 @@ void TfrmSettings::OnCommand(int id, int code, HWND control) {
       if (code == BN_CLICKED) PickColor(name);
       return;
     case ControlKind::Button:
-      if (code != BN_CLICKED) return;
-      if (name == "btnApply") return OnApply();
-      if (name == "btnFont") return PickFont();
-      if (name == "btnBrowser" || name == "btnFileManager" || name == "btnShell") {
-        return BrowsePath(name);
-      }
-      if (name == "btnBrowseSound") return BrowseSound();
-      if (name == "btnClearHistory") return ClearHistory();
-      if (name == "btnPluginAdd") return AddPlugins();
-      if (name == "btnPluginDelete") return DeletePlugin();
-      if (name == "btnLoadPlugin") return LoadOrUnloadPlugin(true);
-      if (name == "btnUnloadPlugin") return LoadOrUnloadPlugin(false);
-      if (name == "btnCheckDeadAliases") return CheckDeadAliasesNow();
-      if (name == "btnBackAllDA") return GetBackDeadAliasesNow();
+      RunCommand(name, code, -1);
       return;
     default:
       return;
@@ -848,7 +841,7 @@ bool TfrmSettings::OnNotify(const NMHDR& header, LRESULT& result) {
   // The model decides every position, not the click.
   result = TRUE;
   if (name == "spnSortPlugins") {
-    MovePlugin(change.iDelta);
+    plugins_.MoveSelected(change.iDelta);
     return true;
   }
   const std::string edit(SpinPartner(name));

@@ -8,9 +8,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "dialogs/EditConfigPage.h"
+#include "dialogs/PluginPageActions.h"
 #include "platform/win32/Widgets.h"
 #include "platform/win32/Win32Window.h"
 #include "settings/SettingsFieldMap.h"
@@ -68,10 +71,23 @@ class TfrmSettings final : public Win32Window {
 
   LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
   void OnDestroyed() override;
+  // One row of the dialog's command table: what a control's notification does beyond what
+  // every control of its kind does. A check box's or radio button's click, an edit box's text
+  // and a list's selection are in the form model before the row runs, and the controls follow
+  // the model after it; a button's row brings the controls up to date itself.
+  struct Command {
+    std::string_view control;
+    int code;  // the notification
+    void (TfrmSettings::*run)(const std::string& control, int selected);
+  };
+  static std::span<const Command> Commands();
+  // The row of the control and notification run; false when there is none.
+  bool RunCommand(const std::string& control, int code, int selected);
+
   void OnCommand(int id, int code, HWND control);
   bool OnNotify(const NMHDR& header, LRESULT& result);
   void OnOK();
-  void OnApply();
+  void OnApply(const std::string&, int);
   void Close();
   void ReportAliasesNotSaved();
   // Keys the dialog takes before its controls: Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDn and Ctrl+PgUp
@@ -96,19 +112,28 @@ class TfrmSettings final : public Win32Window {
 
   void OnNumericChange(const std::string& edit);
   void PickColor(const std::string& swatch);
-  void PickFont();
-  void BrowsePath(const std::string& button);
-  void BrowseSound();
-  void AddPlugins();
-  void DeletePlugin();
-  void MovePlugin(int delta);
-  void LoadOrUnloadPlugin(bool load);
-  void RefreshPlugins(int select);
-  void ClearHistory();
+  // The rows of the command table.
+  void ShowChosenPage(const std::string&, int selected);
+  void ShowChosenColorSet(const std::string&, int selected);
+  void ShowChosenSound(const std::string&, int selected);
+  void ShowChosenLanguage(const std::string& list, int selected);
+  void TakeSoundPath(const std::string& box, int);
+  void PickFont(const std::string&, int);
+  void BrowsePath(const std::string& button, int);
+  void BrowseSound(const std::string&, int);
+  void ClearHistory(const std::string&, int);
+  void ShowChosenPlugin(const std::string&, int selected);
+  void TakePluginCheckBox(const std::string& box, int);
+  void OfferPluginAlias(const std::string&, int selected);
+  void AddPlugins(const std::string&, int);
+  void DeletePlugin(const std::string&, int);
+  void LoadPlugin(const std::string&, int);
+  void UnloadPlugin(const std::string&, int);
+  void FocusLoadButton();
   // The Config page's two dead alias buttons.
   class CheckUi;
-  void CheckDeadAliasesNow();
-  void GetBackDeadAliasesNow();
+  void CheckDeadAliasesNow(const std::string&, int);
+  void GetBackDeadAliasesNow(const std::string&, int);
   void AfterDeadAliasAction(int page);
   void CatchUpWithEndedCheck();
   std::string Text(const char* key) const;
@@ -116,6 +141,7 @@ class TfrmSettings final : public Win32Window {
   Host host_;
   std::unique_ptr<EditConfigPage> editor_;
   SettingsForm form_;
+  PluginPageActions plugins_;
   std::map<std::string, ControlState, std::less<>> pushed_;
   std::map<std::string, Control, std::less<>> controls_;
   std::map<int, std::string> names_;  // by control id

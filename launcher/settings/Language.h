@@ -73,12 +73,9 @@ std::vector<Caption> Captions(const TSettingsLanguage& language,
                               std::span<const TextTarget> targets);
 
 // The targets of each window, in the order the texts are applied. The window itself is named by
-// its form name (its title). The console's come with its menu (console/ConsoleModel.h).
+// its form name (its title). The console's come with its menu (console/ConsoleModel.h), the
+// settings dialog's with its tables (settings/SettingsPages.h).
 std::span<const TextTarget> AboutBoxTextTargets();
-std::span<const TextTarget> SettingsDialogTextTargets();
-// The tooltips of the settings dialog's controls that show only a symbol ("...", "+", "&P", the
-// order arrows).
-std::span<const TextTarget> SettingsDialogTooltipTargets();
 
 // The languages the settings dialog offers: every "Lang\*.lng" beside the program without its
 // extension, names beginning with "." left out, in the order the folder lists them. `selected`

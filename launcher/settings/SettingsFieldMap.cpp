@@ -9,211 +9,6 @@
 namespace kvx {
 namespace {
 
-// Reads and writes one field of one group; the binding table holds their addresses.
-template <auto Group, auto Field>
-struct FieldRef {
-  static const auto& Read(const TSettings& s) { return (s.*Group).*Field; }
-  static auto& Write(TSettings& s) { return (s.*Group).*Field; }
-};
-
-#define KVX_REF(group, key)                                             \
-  &FieldRef<&TSettings::group, &decltype(TSettings::group)::key>::Read, \
-      &FieldRef<&TSettings::group, &decltype(TSettings::group)::key>::Write, #group "/" #key
-
-FieldBinding Row(Converter converter, std::string_view control) {
-  FieldBinding b{};
-  b.converter = converter;
-  b.control = control;
-  return b;
-}
-
-FieldBinding Check(std::string_view control, FlagRead read, FlagWrite write,
-                   std::string_view setting) {
-  FieldBinding b = Row(Converter::CheckBox, control);
-  b.readFlag = read;
-  b.writeFlag = write;
-  b.setting = setting;
-  return b;
-}
-
-FieldBinding Spin(std::string_view arrows, SpinRange range, NumberRead read, NumberWrite write,
-                  std::string_view setting) {
-  FieldBinding b = Row(Converter::SpinBox, arrows);
-  b.range = range;
-  b.readNumber = read;
-  b.writeNumber = write;
-  b.setting = setting;
-  return b;
-}
-
-FieldBinding Number(Converter converter, std::string_view control,
-                    std::array<std::string_view, 3> radios, NumberRead read, NumberWrite write,
-                    std::string_view setting) {
-  FieldBinding b = Row(converter, control);
-  b.radios = radios;
-  b.readNumber = read;
-  b.writeNumber = write;
-  b.setting = setting;
-  return b;
-}
-
-FieldBinding Text(Converter converter, std::string_view control, TextRead read, TextWrite write,
-                  std::string_view setting) {
-  FieldBinding b = Row(converter, control);
-  b.readText = read;
-  b.writeText = write;
-  b.setting = setting;
-  return b;
-}
-
-FieldBinding Whole(Converter converter, std::string_view control, std::string_view setting) {
-  FieldBinding b = Row(converter, control);
-  b.setting = setting;
-  return b;
-}
-
-constexpr SpinRange Fixed(int min, int max) {
-  return {SpinRange::Fixed, min, max};
-}
-constexpr SpinRange kScreenWidth{SpinRange::ScreenWidth};
-constexpr SpinRange kScreenHeight{SpinRange::ScreenHeight};
-constexpr SpinRange kScreenThird{SpinRange::ScreenWidthThird};
-
-// The field map, in the order of the settings file; a new setting is one more row.
-const std::vector<FieldBinding>& Bindings() {
-  using C = Converter;
-  static const std::vector<FieldBinding> rows = {
-      Check("chkShowConsoleOnStart", KVX_REF(Show, ShowConsoleOnStart)),
-      Check("chkHideConsole", KVX_REF(Show, HideConsole)),
-      Check("chkTriggerShow", KVX_REF(Show, TriggerShow)),
-      Check("chkTrayIcon", KVX_REF(Show, TrayIcon)),
-      Check("chkShowBalloonTips", KVX_REF(Show, Balloon)),
-      Check("chkPutMouseIntoConsole", KVX_REF(Show, PutMouseIntoConsole)),
-      Spin("spnAutoHide", Fixed(1, 30000), KVX_REF(Show, AutoHideValue)),
-      Check("chkAutoHide", KVX_REF(Show, AutoHide)),
-      Number(C::PriorityIndex, "boxPriority", {}, KVX_REF(Show, Priority)),
-      Check("chkShowCenterX", KVX_REF(Show, CenterScreenX)),
-      Check("chkShowCenterY", KVX_REF(Show, CenterScreenY)),
-      Spin("spnConsoleX", kScreenWidth, KVX_REF(Show, ConsoleX)),
-      Spin("spnConsoleY", kScreenHeight, KVX_REF(Show, ConsoleY)),
-      Spin("spnConsoleWidth", kScreenWidth, KVX_REF(Show, ConsoleWidth)),
-      Check("chkConsoleWidthPercent", KVX_REF(Show, ConsoleWidthPercent)),
-      Spin("spnConsoleHeight", kScreenHeight, KVX_REF(Show, ConsoleHeight)),
-      Spin("spnBorderSize", kScreenThird, KVX_REF(Show, BorderSize)),
-      Check("chkDestroyForm", KVX_REF(Show, DestroyForm)),
-      Spin("spnTransValue", Fixed(0, 255), KVX_REF(Show, Transparent)),
-      Number(C::ItemIndex, "boxMonitor", {}, KVX_REF(Show, Monitor)),
-
-      Check("chkShowHint", KVX_REF(Hint, ShowHint)),
-      Spin("spnHintBorderSize", kScreenThird, KVX_REF(Hint, BorderSize)),
-      Check("chkHintShowBorderOnly", KVX_REF(Hint, DestroyForm)),
-      Spin("spnHintTransparent", Fixed(0, 255), KVX_REF(Hint, Transparent)),
-
-      Spin("spnDropDownLineCount", Fixed(1, 1000), KVX_REF(DropDown, LineNum)),
-      Spin("spnDropdownBorderSize", kScreenThird, KVX_REF(DropDown, BorderSize)),
-      Check("chkDropdownShowBorderOnly", KVX_REF(DropDown, DestroyForm)),
-      Spin("spnDropdownTransparent", Fixed(0, 255), KVX_REF(DropDown, Transparent)),
-
-      Whole(C::ColorSets, "boxETColor", "Color/*"),
-
-      Whole(C::PreviewFont, "lblFont", "Font/Name, Size, Bold, Italic, StrikeOut, UnderLine"),
-      Check("chkFontAutoSize", KVX_REF(Font, AutoSize)),
-      Number(C::AlignmentRadios, "optAlignLeft",
-             {"optAlignLeft", "optAlignCenter", "optAlignRight"}, KVX_REF(Font, Alignment)),
-      Check("chkApplyEnglish", KVX_REF(Font, ApplyEnglish)),
-      Check("chkLockEnglish", KVX_REF(Font, LockEnglish)),
-
-      Check("chkAlt", KVX_REF(HotKey, AltKey)),
-      Check("chkCtrl", KVX_REF(HotKey, CtrlKey)),
-      Check("chkShift", KVX_REF(HotKey, ShiftKey)),
-      Check("chkWin", KVX_REF(HotKey, WinKey)),
-      Number(C::HotKeyCode, "htkHotkey", {}, KVX_REF(HotKey, Key)),
-
-      Number(C::EasyTypeRadios, "optNoType", {"optNoType", "optEasyType", "optLinuxType"},
-             KVX_REF(Type, EasyType)),
-      Check("chkETInternal", KVX_REF(Type, Internal)),
-      Check("chkETAlias", KVX_REF(Type, Alias)),
-      Check("chkETSysAlias", KVX_REF(Type, SysAlias)),
-      Check("chkETPath", KVX_REF(Type, Path)),
-      Check("chkETPlugins", KVX_REF(Type, Plugins)),
-      Check("chkETHistory", KVX_REF(Type, History)),
-      Check("chkCase", KVX_REF(Type, Case)),
-      Check("chkSpace", KVX_REF(Type, Space)),
-      Check("chkEnableET", KVX_REF(Type, EnableET)),
-      Check("chkAdvancedBackspace", KVX_REF(Type, AdvancedBackspace)),
-      Check("chkAdvancedSpace", KVX_REF(Type, AdvancedSpace)),
-      Check("chkDeleteDuplicate", KVX_REF(Type, DeleteDuplicates)),
-
-      Check("chkExecInternal", KVX_REF(Exec, Internal)),
-      Check("chkExecAlias", KVX_REF(Exec, Alias)),
-      Check("chkExecUseDefaultAction", KVX_REF(Exec, DefaultAction)),
-      Check("chkExecSysAlias", KVX_REF(Exec, SysAlias)),
-      Check("chkExecWWW", KVX_REF(Exec, WWW)),
-      Check("chkExecEMail", KVX_REF(Exec, EMail)),
-      Check("chkExecFolder", KVX_REF(Exec, Folder)),
-      Check("chkExecFile", KVX_REF(Exec, File)),
-      Check("chkExecPlugins", KVX_REF(Exec, Plugins)),
-      Check("chkExecShell", KVX_REF(Exec, Shell)),
-
-      [] {
-        FieldBinding b = Check("optSaveHistory", KVX_REF(History, SaveHistory));
-        b.converter = C::SaveHistoryRadios;
-        b.radios = {"optSaveHistory", "optNoSaveHistory"};
-        return b;
-      }(),
-      Check("chkSaveInternal", KVX_REF(History, SaveInternal)),
-      Check("chkSaveInternalParam", KVX_REF(History, SaveParamInternal)),
-      Check("chkSaveAlias", KVX_REF(History, SaveAlias)),
-      Check("chkSaveAliasParam", KVX_REF(History, SaveParamAlias)),
-      Check("chkSaveSysAlias", KVX_REF(History, SaveSysAlias)),
-      Check("chkSaveSysAliasParam", KVX_REF(History, SaveSysParamAlias)),
-      Check("chkSaveWWW", KVX_REF(History, SaveWWW)),
-      Check("chkSaveEMail", KVX_REF(History, SaveEMail)),
-      Check("chkSaveFolder", KVX_REF(History, SavePath)),
-      Check("chkSavePlugins", KVX_REF(History, SavePlugins)),
-      Check("chkSavePluginParam", KVX_REF(History, SaveParamPlugins)),
-      Check("chkSaveShell", KVX_REF(History, SaveUnknown)),
-      Check("chkSaveCommandLine", KVX_REF(History, SaveCommandLine)),
-      Check("chkSaveMessage", KVX_REF(History, SaveMessage)),
-      Check("chkInvertScroll", KVX_REF(History, InvertScroll)),
-      Spin("spnMaxHistory", Fixed(0, 10000), KVX_REF(History, MaxHistory)),
-
-      Text(C::EditBox, "txtBrowser", KVX_REF(Path, Browser)),
-      Text(C::EditBox, "txtFileManager", KVX_REF(Path, FileManager)),
-      Text(C::EditBox, "txtShell", KVX_REF(Path, Shell)),
-      Text(C::EditBox, "txtCmdParamClose", KVX_REF(Path, ShellClose)),
-      Text(C::EditBox, "txtCmdParamNoclose", KVX_REF(Path, ShellNoClose)),
-
-      Number(C::AutostartRadios, "optNoAutorun",
-             {"optNoAutorun", "optAutostartLM", "optAutostartCU"}, KVX_REF(Registry, Autostart)),
-      Check("chkAddTo", KVX_REF(Registry, ShellMenu)),
-      Check("chkMultiUsers", KVX_REF(Registry, MultiUsers)),
-
-      Text(C::LanguageName, "boxLanguage", KVX_REF(Language, Language)),
-
-      Check("chkUseUndo", KVX_REF(Undo, UseUndo)),
-
-      Check("chkEnableSounds", KVX_REF(Sound, EnableSounds)),
-      Whole(C::SoundList, "lstSounds", "Sounds/Execute*"),
-
-      Check("chkMoveTop", KVX_REF(Config, MoveTop)),
-      Check("chkAutoSort", KVX_REF(Config, AutoSort)),
-      Spin("spnAutoReread", Fixed(1, 30000), KVX_REF(Config, AutoRereadValue)),
-      Check("chkAutoReread", KVX_REF(Config, AutoReread)),
-      Check("chkRereadHotKey", KVX_REF(Config, RereadHotKey)),
-      Check("chkCreateOldFile", KVX_REF(Config, CDA_CreateOldFile)),
-      Check("chkConfirm", KVX_REF(Config, CDA_Confirmation)),
-      Check("chkSearchFileCDA", KVX_REF(Config, CDA_SearchFile)),
-      Check("chkSearchPluginsCDA", KVX_REF(Config, CDA_SearchPlugins)),
-      Check("chkStartCDA", KVX_REF(Config, CDA_Startup)),
-
-      Whole(C::DialogPosition, "frmSettings", "Coordinates/SettingsX, SettingsY"),
-  };
-  return rows;
-}
-
-#undef KVX_REF
-
 // The colour of swatch i in a set, in the order of kColorSwatches.
 int& SwatchColor(TSettingsColor& set, std::size_t i) {
   switch (i) {
@@ -279,6 +74,8 @@ void SetEnabled(SettingsForm& form, std::initializer_list<std::string_view> name
 
 void ShowBinding(const FieldBinding& b, const TSettings& s, SettingsForm& form) {
   switch (b.converter) {
+    case Converter::None:
+      break;
     case Converter::CheckBox:
       form[b.control].checked = b.readFlag(s);
       break;
@@ -372,6 +169,8 @@ void StoreBinding(const FieldBinding& b, const SettingsForm& form, TSettings& s)
     return -1;
   };
   switch (b.converter) {
+    case Converter::None:
+      break;
     case Converter::CheckBox:
       b.writeFlag(s) = form.at(b.control).checked;
       break;
@@ -476,14 +275,10 @@ bool SettingsForm::Has(std::string_view name) const {
   return controls_.find(name) != controls_.end();
 }
 
-std::span<const FieldBinding> FieldMap() {
-  return Bindings();
-}
-
 void ShowSettings(const TSettings& settings, const FormInputs& inputs, SettingsForm& form) {
   form.inputs = inputs;
   form.registry = settings.Registry;
-  for (const FieldBinding& b : Bindings()) {
+  for (const FieldBinding& b : FieldMap()) {
     ShowBinding(b, settings, form);
     ApplyControlRules(form, b.control);
     for (std::string_view radio : b.radios) {
@@ -494,7 +289,7 @@ void ShowSettings(const TSettings& settings, const FormInputs& inputs, SettingsF
 }
 
 void StoreSettings(const SettingsForm& form, TSettings& settings) {
-  for (const FieldBinding& b : Bindings()) StoreBinding(b, form, settings);
+  for (const FieldBinding& b : FieldMap()) StoreBinding(b, form, settings);
 }
 
 void ApplyControlRules(SettingsForm& form, std::string_view changed) {

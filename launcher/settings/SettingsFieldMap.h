@@ -16,6 +16,7 @@
 
 #include "settings/Language.h"
 #include "settings/Settings.h"
+#include "settings/SettingsPages.h"
 
 namespace kvx {
 
@@ -78,55 +79,6 @@ class SettingsForm {
  private:
   std::map<std::string, ControlState, std::less<>> controls_;
 };
-
-// The named converters of the binding table.
-enum class Converter {
-  CheckBox,           // bool <-> ticked
-  SpinBox,            // int <-> arrows' position (clamped into the range), edit shows it
-  EditBox,            // text <-> edit text
-  PriorityIndex,      // int <-> selected item: value + 1 / index - 1
-  ItemIndex,          // int <-> selected item; a value with no item shows (and stores) the first
-  AlignmentRadios,    // 0 left, 1 centre, 2 right; other values show left
-  EasyTypeRadios,     // 0 none, 1 EasyType, 2 Linux; other values show none
-  SaveHistoryRadios,  // bool <-> "save" selected (second radio: "don't save")
-  AutostartRadios,    // 0 none, 1 all users, anything else current user
-  HotKeyCode,         // virtual-key code without modifier bits
-  LanguageName,       // the language list's text, when not empty
-  ColorSets,          // the three colour sets <-> the dialog's copy and the swatches
-  PreviewFont,        // the Font group's face, size and styles <-> the preview label
-  SoundList,          // the nine paths <-> the sound list's scratch copy
-  DialogPosition,     // Coordinates <-> the dialog's left and top
-};
-
-// The range of a numeric box; screen-sized ranges are read when the controls are filled.
-struct SpinRange {
-  enum Kind { None, Fixed, ScreenWidth, ScreenHeight, ScreenWidthThird } kind = None;
-  int min = 0, max = 0;
-};
-
-using FlagRead = const bool& (*)(const TSettings&);
-using FlagWrite = bool& (*)(TSettings&);
-using NumberRead = const int& (*)(const TSettings&);
-using NumberWrite = int& (*)(TSettings&);
-using TextRead = const std::string& (*)(const TSettings&);
-using TextWrite = std::string& (*)(TSettings&);
-
-// One row of the field map: a setting, its control (or controls) and its converter.
-struct FieldBinding {
-  Converter converter = Converter::CheckBox;
-  std::string_view control;  // the control; for radio groups the first one
-  std::array<std::string_view, 3> radios{};
-  SpinRange range{};
-  FlagRead readFlag = nullptr;
-  FlagWrite writeFlag = nullptr;
-  NumberRead readNumber = nullptr;
-  NumberWrite writeNumber = nullptr;
-  TextRead readText = nullptr;
-  TextWrite writeText = nullptr;
-  std::string_view setting;  // "Section/Key" for the tests' messages
-};
-
-std::span<const FieldBinding> FieldMap();
 
 // Show the settings: every bound control from the settings, the ranges, the lists, the captions
 // that carry numbers and every dependent state. Rules run after each control is set, as they

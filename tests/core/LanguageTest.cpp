@@ -8,10 +8,13 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <span>
+#include <vector>
 
 #include "console/ConsoleModel.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
+#include "settings/SettingsPages.h"
 #include "support/FakePlatform.h"
 
 namespace kvx {
@@ -221,257 +224,29 @@ TEST_F(LanguageFiles, HelpOpensTheLanguagesOwnFileElseTheEnglishOne) {
   EXPECT_FALSE(OpenHelpFile(p, kProgram, "English"));
 }
 
-// Every interface-text key the program names, in the order its windows and messages use them.
-const char* const kKeys[] = {"aboutprogram",
-                             "visitoffsite",
-                             "mailme1",
-                             "mailme2",
-                             "close",
-                             "settings",
-                             "systemtrayhint",
-                             "settingsappearance",
-                             "settingsconsolelook",
-                             "settingshintpopup",
-                             "settingsdropdownlist",
-                             "settingscolors",
-                             "settingsfont",
-                             "settingshotkey",
-                             "settingseasytype",
-                             "settingsexec",
-                             "settingshistory",
-                             "settingspath",
-                             "settingsregistry",
-                             "settingslanguage",
-                             "settingsundo",
-                             "settingssounds",
-                             "settingsconfig",
-                             "settingseditconfig",
-                             "settingsplugins",
-                             "ok",
-                             "cancel",
-                             "apply",
-                             "showconsoleonstart",
-                             "closeafterenter",
-                             "hideconsoletrigger",
-                             "systemtrayicon",
-                             "showballontips",
-                             "putmouseintoconsole",
-                             "autohideconsole",
-                             "prioriincantatem",
-                             "priorilow",
-                             "priorinormal",
-                             "priorihigh",
-                             "priorirealtime",
-                             "showcenterx",
-                             "showcentery",
-                             "consolewidth",
-                             "consolewidthpercent",
-                             "consoleheight",
-                             "bordersize",
-                             "showonlyborder",
-                             "transparent",
-                             "consolemonitor",
-                             "monitorprimary",
-                             "monitormouse",
-                             "monitoractivewindow",
-                             "showhint",
-                             "hintbordersize",
-                             "hintborderonly",
-                             "hinttransparent",
-                             "dropdownlinenum",
-                             "dropdownbordersize",
-                             "dropdownborderonly",
-                             "dropdowntransparent",
-                             "noetcolor",
-                             "notmaletcolor",
-                             "linuxcolor",
-                             "fontcolor",
-                             "consolecolor",
-                             "bordercolor",
-                             "hinttextcolor",
-                             "hintcolor",
-                             "dropdowntextcolor",
-                             "dropdowncolor",
-                             "changefont",
-                             "fontautosize",
-                             "textalign",
-                             "alignleft",
-                             "aligncenter",
-                             "alignright",
-                             "applyenglish",
-                             "lockenglish",
-                             "hotkeyalt",
-                             "hotkeyctrl",
-                             "hotkeyshift",
-                             "hotkeywin",
-                             "noet",
-                             "standartet",
-                             "linuxt",
-                             "etinternal",
-                             "etalias",
-                             "etsysalias",
-                             "etpath",
-                             "etplugin",
-                             "ethistory",
-                             "addspace",
-                             "casesensitivity",
-                             "applyet",
-                             "advancedbackspace",
-                             "advancedspace",
-                             "deleteduplicates",
-                             "runinternal",
-                             "runalias",
-                             "usedefaultaction",
-                             "runsysalias",
-                             "runwww",
-                             "runemail",
-                             "runfolder",
-                             "runfile",
-                             "runplugin",
-                             "runother",
-                             "nohistory",
-                             "hisfile",
-                             "hisinternal",
-                             "hisinternalparam",
-                             "hisalias",
-                             "hisaliasparam",
-                             "hissysalias",
-                             "hissysaliasparam",
-                             "hiswww",
-                             "hisemail",
-                             "hisfolder",
-                             "hisplugin",
-                             "hispluginparam",
-                             "hisother",
-                             "hiscommandline",
-                             "hismessage",
-                             "invertscroll",
-                             "maxhistorysize",
-                             "yourbrowser",
-                             "yourfm",
-                             "yourshell",
-                             "enterparam",
-                             "shiftenterparam",
-                             "noautostart",
-                             "starthklm",
-                             "starthkcu",
-                             "shellintegration",
-                             "multiusers",
-                             "murequirerestart",
-                             "moveupalias",
-                             "autosortconfig",
-                             "autoreread",
-                             "rereadhotkey",
-                             "createdabackup",
-                             "confirmkillda",
-                             "searchdadisk",
-                             "searchdaplugin",
-                             "searchdaonstart",
-                             "searchdanow",
-                             "backallda",
-                             "delectlang",
-                             "authorlang",
-                             "versionlang",
-                             "useundo",
-                             "enablesounds",
-                             "browsesound",
-                             "soundexecinternal",
-                             "soundexecalias",
-                             "soundexecsysalias",
-                             "soundexecurl",
-                             "soundexecemail",
-                             "soundexecfolder",
-                             "soundexecfile",
-                             "soundexecplugin",
-                             "soundexecallother",
-                             "aliasname",
-                             "aliasaction",
-                             "aliasparam",
-                             "aliaspath",
-                             "aliasstate",
-                             "aliasaddhistory",
-                             "aliasmoveup",
-                             "aliasprioriincantatem",
-                             "newalias",
-                             "deletealias",
-                             "statehide",
-                             "statenormal",
-                             "stateminimize",
-                             "statemaximize",
-                             "statenormalnofocus",
-                             "stateminimizenofocus",
-                             "addhisdefault",
-                             "addhisalways",
-                             "addhisnever",
-                             "moveupdefault",
-                             "moveupalways",
-                             "moveupnever",
-                             "aliaspriorilow",
-                             "aliaspriorynormal",
-                             "aliaspriorihigh",
-                             "aliaspriorirealtime",
-                             "aliascomment",
-                             "pluginname",
-                             "pluginversion",
-                             "plugindesc",
-                             "pluginauthor",
-                             "plugincopyright",
-                             "pluginsite",
-                             "pluginpath",
-                             "addplugin",
-                             "deleteplugin",
-                             "loadplugin",
-                             "unloadplugin",
-                             "loadpluginonstart",
-                             "savehistoryplugin",
-                             "consoleshow",
-                             "consolehide",
-                             "consolecut",
-                             "consolecopy",
-                             "consolepaste",
-                             "consoleclear",
-                             "consoleselectall",
-                             "consoleundo",
-                             "consolenewalias",
-                             "consoledeletestring",
-                             "consoleopenfolder",
-                             "consolerereadconfig",
-                             "consoleonoffet",
-                             "consolesettings",
-                             "consoleconfigeditor",
-                             "consolehelp",
-                             "consoleaboutprogram",
-                             "consoleexit",
-                             "author",
-                             "version",
-                             "clearhistory",
-                             "clearhistory2",
-                             "allfiles",
-                             "exefiles",
-                             "wavfiles",
-                             "plugins",
-                             "selectfile",
-                             "selectdirectory",
-                             "tipbrowsefile",
-                             "tipbrowsefolder",
-                             "tippluginstrings",
-                             "tipapplyline",
-                             "tipmovealias",
-                             "tipmoveplugin",
-                             "cannotusehotkey",
-                             "erroraliasname",
-                             "aliasesnotsaved",
-                             "checkingalias",
-                             "replacepath",
-                             "deletethisalias",
-                             "decheckcomplete",
-                             "decheckfailed",
-                             "generationfilelist",
-                             "aliashint",
-                             "sysaliashint",
-                             "statusloaded",
-                             "statusunloaded",
-                             "badplugin"};
+// The keys the program looks up for its messages and for captions it builds itself, which no
+// window's table holds.
+constexpr std::string_view kMessageKeys[] = {
+    "author",          "version",         "clearhistory",       "clearhistory2",
+    "allfiles",        "exefiles",        "wavfiles",           "plugins",
+    "selectfile",      "selectdirectory", "cannotusehotkey",    "erroraliasname",
+    "aliasesnotsaved", "checkingalias",   "replacepath",        "deletethisalias",
+    "decheckcomplete", "decheckfailed",   "generationfilelist", "aliashint",
+    "sysaliashint",    "statusloaded",    "statusunloaded",     "badplugin"};
+
+std::vector<std::span<const TextTarget>> EveryWindowsTargets() {
+  return {AboutBoxTextTargets(), SettingsDialogTextTargets(), SettingsDialogTooltipTargets(),
+          ConsoleTextTargets()};
+}
+
+// Every interface-text key the program names: its windows' texts and its messages'.
+std::set<std::string> ProgramKeys() {
+  std::set<std::string> keys(std::begin(kMessageKeys), std::end(kMessageKeys));
+  for (const auto targets : EveryWindowsTargets()) {
+    for (const TextTarget& t : targets) keys.insert(std::string(t.key));
+  }
+  return keys;
+}
 
 std::vector<std::string> LanguageFileLines(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -520,9 +295,10 @@ TEST(EnglishFile, ParsesWithOneEntryPerKeyAndAWordForEveryKey) {
   const std::map<std::string, std::string> entries = ShippedEntries(lines, "English.lng");
 
   const TSettingsLanguage english = WithLines(lines);
-  std::set<std::string> named;
-  for (const char* key : kKeys) {
-    named.insert(key);
+  const std::set<std::string> named = ProgramKeys();
+  // Each window's texts and the messages' keys name 250 keys, none twice.
+  EXPECT_EQ(named.size(), 250u);
+  for (const std::string& key : named) {
     EXPECT_TRUE(entries.count(key)) << "missing key: " << key;
     EXPECT_NE(InterfaceText(english, key), key) << key;
   }
@@ -600,7 +376,7 @@ TEST(EnglishFile, GivesWordsForEveryControlOfEveryWindow) {
 }
 
 TEST(TextTargets, NameEveryControlOnceAndKeepListItemsTogether) {
-  const std::set<std::string> known(std::begin(kKeys), std::end(kKeys));
+  const std::set<std::string> known = ProgramKeys();
   std::size_t lookups = 0;
   for (auto targets : {AboutBoxTextTargets(), SettingsDialogTextTargets(), ConsoleTextTargets()}) {
     lookups += targets.size();
@@ -620,6 +396,55 @@ TEST(TextTargets, NameEveryControlOnceAndKeepListItemsTogether) {
   EXPECT_EQ(lookups, 220u);
   EXPECT_EQ(AboutBoxTextTargets().size(), 5u);
   EXPECT_EQ(ConsoleTextTargets().size(), 19u);
+}
+
+// The page of a settings dialog's control, the alias editor's own among them; -1 for the frame.
+int DialogPageOf(std::string_view control) {
+  const int page = PageOfControl(control);
+  if (page >= 0) return page;
+  for (const OwnTexts& own : SettingsPages()[kEditConfigPage].ownTexts) {
+    if (own.control == control) return kEditConfigPage;
+  }
+  return -1;
+}
+
+// The dialog's texts read off its tables are the texts the language file lists for the dialog:
+// the same keys, each once, in one run of the file; each page's texts in a run of their own; and
+// each list's items in the file's order, which is the order the list shows them in.
+TEST(TextTargets, TheDialogsTextsAreTheLanguageFilesInItsOrder) {
+  std::vector<std::string> file;
+  for (const std::string& line : EnglishLines()) file.emplace_back(SplitLanguageLine(line).key);
+  ASSERT_FALSE(file.empty());
+  std::map<std::string, const TextTarget*> targets;
+  for (const TextTarget& t : SettingsDialogTextTargets()) {
+    EXPECT_TRUE(targets.emplace(std::string(t.key), &t).second) << t.key << " twice";
+  }
+  std::vector<std::size_t> lines;  // where the dialog's keys stand in the file
+  for (std::size_t i = 0; i < file.size(); ++i) {
+    if (targets.count(file[i])) lines.push_back(i);
+  }
+  ASSERT_EQ(lines.size(), targets.size()) << "keys the file does not have";
+  EXPECT_EQ(lines.back() - lines.front() + 1, lines.size()) << "the dialog's texts are not one run";
+  EXPECT_EQ(file[lines.front()], "settings");
+
+  std::set<int> pagesSeen;
+  int page = -2;
+  std::map<std::string_view, std::vector<std::string_view>> items;
+  for (std::size_t line : lines) {
+    const TextTarget& t = *targets[file[line]];
+    const int now = DialogPageOf(t.control);
+    if (now != page) {
+      EXPECT_TRUE(pagesSeen.insert(now).second) << "page " << now << " in two runs at " << t.key;
+      page = now;
+    }
+    if (t.listItem) items[t.control].push_back(t.key);
+  }
+  std::map<std::string_view, std::vector<std::string_view>> derived;
+  for (const TextTarget& t : SettingsDialogTextTargets()) {
+    if (t.listItem) derived[t.control].push_back(t.key);
+  }
+  EXPECT_EQ(derived, items);
+  EXPECT_EQ(derived["lstSettings"].size(), kSettingsPageCount);
 }
 
 }  // namespace
