@@ -120,7 +120,7 @@ void ConsoleCommands::Reread() {
 void ConsoleCommands::ReloadAliases() {
   if (ReloadWaitsForCheck(false)) return;
   core_.aliases.Load(core_.platform, core_.aliasPath);
-  core_.settings.SystemAliases.RebuildOnFirstUse(core_.platform);
+  core_.settings.SystemAliases.RebuildOnFirstUse(core_.platform, RebuildSystemAliases);
   // The lines completion narrows from may have been replaced.
   typing_.SourcesChanged();
 }

@@ -7,12 +7,12 @@
 
 #include "base/LineText.h"
 #include "base/TextFile.h"
+#include "base/TextLines.h"
 #include "core/Aliases.h"
 #include "core/CoreContext.h"
 #include "core/Launch.h"
+#include "core/PluginStringSource.h"
 #include "platform/Platform.h"
-#include "plugins/Plugins.h"
-#include "settings/IniFile.h"
 #include "settings/Language.h"
 
 namespace kvx {
@@ -87,7 +87,7 @@ bool LoadDeadList(Platform& platform, const std::string& deadPath, std::vector<s
 
 class DeadAliasCheck {
  public:
-  DeadAliasCheck(CoreContext& core, PluginHost& plugins, DeadAliasUi& ui)
+  DeadAliasCheck(CoreContext& core, PluginStringSource& plugins, DeadAliasUi& ui)
       : core_(core), platform_(core.platform), plugins_(plugins), ui_(ui) {}
 
   // Walks the alias list; false when it was stopped (Cancel, or the program is to exit).
@@ -108,7 +108,7 @@ class DeadAliasCheck {
 
   CoreContext& core_;
   Platform& platform_;
-  PluginHost& plugins_;
+  PluginStringSource& plugins_;
   DeadAliasUi& ui_;
   std::vector<std::string> pluginStrings_;
   FileList files_;
@@ -170,12 +170,7 @@ bool DeadAliasCheck::Alive(const std::string& target, const std::string& action)
 
 bool DeadAliasCheck::IsPluginString(const std::string& action) {
   // Built when first needed and kept for the rest of the check; an empty list is asked again.
-  if (pluginStrings_.empty()) {
-    for (std::size_t i = 0; i < plugins_.List().size(); ++i) {
-      if (!plugins_.List()[i].loaded) continue;
-      for (std::string& s : plugins_.FixedStrings(i)) pluginStrings_.push_back(std::move(s));
-    }
-  }
+  if (pluginStrings_.empty()) pluginStrings_ = plugins_.LoadedFixedStrings();
   return std::find(pluginStrings_.begin(), pluginStrings_.end(), action) != pluginStrings_.end();
 }
 
@@ -221,7 +216,7 @@ bool DeadAliasCheck::BuildFileList() {
 
 }  // namespace
 
-DeadAliasCheckResult CheckDeadAliases(CoreContext& core, PluginHost& plugins,
+DeadAliasCheckResult CheckDeadAliases(CoreContext& core, PluginStringSource& plugins,
                                       const std::string& deadPath, DeadAliasUi& ui) {
   DeadAliasCheckResult result;
   Platform& platform = core.platform;

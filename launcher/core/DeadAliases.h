@@ -10,7 +10,7 @@
 namespace kvx {
 
 struct CoreContext;
-class PluginHost;
+class PluginStringSource;
 
 enum class DeadAliasAnswer { Yes, No, Cancel };
 
@@ -44,7 +44,7 @@ struct DeadAliasCheckResult {
 // alias file (every check ends so, at start-up too: removed aliases must not live only in memory),
 // then carries out core.afterDeadAliasCheck. A dead alias file that cannot be read or written
 // leaves the alias list as it was, and says so.
-DeadAliasCheckResult CheckDeadAliases(CoreContext& core, PluginHost& plugins,
+DeadAliasCheckResult CheckDeadAliases(CoreContext& core, PluginStringSource& plugins,
                                       const std::string& deadPath, DeadAliasUi& ui);
 
 // Appends the dead alias file's lines to the alias list, saves the alias file (sorted when

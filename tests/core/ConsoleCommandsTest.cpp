@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "base/TextLines.h"
 #include "core/DeadAliases.h"
 #include "core/Dispatch.h"
 #include "easytype/TypingModel.h"
-#include "settings/IniFile.h"
 #include "support/CoreFixture.h"
 
 namespace kvx {

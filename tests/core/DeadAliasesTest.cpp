@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/TextLines.h"
 #include "core/Dispatch.h"
 #include "plugins/Plugins.h"
-#include "settings/IniFile.h"
 #include "support/CoreFixture.h"
 
 namespace kvx {

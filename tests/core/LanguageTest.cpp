@@ -9,8 +9,8 @@
 #include <map>
 #include <set>
 
+#include "base/TextLines.h"
 #include "console/ConsoleModel.h"
-#include "settings/IniFile.h"
 #include "settings/Settings.h"
 #include "support/FakePlatform.h"
 
