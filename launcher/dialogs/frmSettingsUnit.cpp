@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
-#include "dialogs/DeadAliasWindowUi.h"
 #include "core/CoreContext.h"
 #include "core/DeadAliases.h"
+#include "dialogs/DeadAliasWindowUi.h"
 #include "dialogs/fraEditorPage.h"
 #include "platform/win32/SystemFunctions.h"
 #include "plugins/PluginPage.h"
@@ -380,11 +380,11 @@ void TfrmSettings::ShowTheSettings() {
   in.deadAliasFileExists =
       !host_.deadAliasPath.empty() && core.platform.FileExists(host_.deadAliasPath);
   in.deadAliasActions = !host_.deadAliasPath.empty();
-  in.deadAliasCheckRunning = core.deadAliasCheckRunning;
+  in.deadAliasCheckRunning = core.deadAliasCheck.Running();
   in.pluginStrings = host_.plugins->TotalFixedStrings() > 0;
   ShowSettings(core.settings, in, form_);
   FillPluginList(form_, *host_.plugins, core.settings.Language);
-  editorCurrent_ = !core.deadAliasCheckRunning;
+  editorCurrent_ = !core.deadAliasCheck.Running();
   if (editorCurrent_ && !editsHeld_) {
     editor_->Fill(core.aliases.lines);
     editorFromUnread_ = core.aliases.Unread();
@@ -418,7 +418,7 @@ bool TfrmSettings::StoreTheSettings() {
   form_.top = r.top;
   CoreContext& core = *host_.core;
   StoreSettings(form_, core.settings);
-  if (core.deadAliasCheckRunning || !editorCurrent_) return true;
+  if (core.deadAliasCheck.Running() || !editorCurrent_) return true;
   if (editorFromUnread_ || core.aliases.Unread()) {
     // Lines that are not the file's must not be written over it; an untouched copy holds nothing
     // of the user's, and the list keeps what it has.
@@ -447,13 +447,13 @@ void TfrmSettings::ApplyTexts(const TSettingsLanguage& language) {
 
 void TfrmSettings::Open(bool editConfig, std::size_t aliasPosition, std::string addText) {
   ShowTheSettings();
-  const bool editor = editConfig && !host_.core->deadAliasCheckRunning;
+  const bool editor = editConfig && !host_.core->deadAliasCheck.Running();
   ShowPageNow(editor ? kEditConfigPage : 0);
   ShowWindow(hwnd_, SW_SHOW);
   SetForegroundWindow(hwnd_);
   if (!editor) SetFocus(Hwnd("lstSettings"));
   editor_->SetPendingAdd(std::move(addText));
-  if (!host_.core->deadAliasCheckRunning) editor_->Open(aliasPosition);
+  if (!host_.core->deadAliasCheck.Running()) editor_->Open(aliasPosition);
 }
 
 void TfrmSettings::BringToFront(std::string addText) {
@@ -473,7 +473,8 @@ void TfrmSettings::SaveEverything() {
   std::string error;
   if (!core.settings.Save(core.platform, error) && host_.showMessage) host_.showMessage(error);
   WriteRegistry(core.platform, core.settings.Registry);
-  if (!core.deadAliasCheckRunning) core.aliases.Save(core.platform, core.settings, core.aliasPath);
+  if (!core.deadAliasCheck.Running())
+    core.aliases.Save(core.platform, core.settings, core.aliasPath);
 }
 
 void TfrmSettings::OnOK() {
@@ -505,7 +506,7 @@ void TfrmSettings::OnApply() {
   if (!*alive || !hwnd_) return;
   ShowTheSettings();
   ShowPageNow(page);
-  if (!host_.core->deadAliasCheckRunning && stored) editor_->Reselect(position);
+  if (!host_.core->deadAliasCheck.Running() && stored) editor_->Reselect(position);
   if (!stored) ReportAliasesNotSaved();
   SetCursor(old);
 }
@@ -666,7 +667,7 @@ void TfrmSettings::ClearHistory() {
 
 void TfrmSettings::CheckDeadAliasesNow() {
   CoreContext& core = *host_.core;
-  if (checking_ || core.deadAliasCheckRunning || host_.deadAliasPath.empty()) return;
+  if (checking_ || core.deadAliasCheck.Running() || host_.deadAliasPath.empty()) return;
   // The check works on the alias list: the editor's copy goes there first.
   if (!StoreTheSettings()) return ReportAliasesNotSaved();
   const int page = form_.page;
@@ -702,7 +703,7 @@ void TfrmSettings::CheckDeadAliasesNow() {
 
 void TfrmSettings::GetBackDeadAliasesNow() {
   CoreContext& core = *host_.core;
-  if (checking_ || core.deadAliasCheckRunning || host_.deadAliasPath.empty()) return;
+  if (checking_ || core.deadAliasCheck.Running() || host_.deadAliasPath.empty()) return;
   if (!StoreTheSettings()) return ReportAliasesNotSaved();
   const int page = form_.page;
   if (GetBackDeadAliases(core, host_.deadAliasPath)) {
@@ -727,7 +728,7 @@ void TfrmSettings::AfterDeadAliasAction(int page) {
 
 void TfrmSettings::CatchUpWithEndedCheck() {
   CoreContext& core = *host_.core;
-  if (!form_.inputs.deadAliasCheckRunning || core.deadAliasCheckRunning || checking_) return;
+  if (!form_.inputs.deadAliasCheckRunning || core.deadAliasCheck.Running() || checking_) return;
   // A check this dialog did not start (start-up's) ended without telling it: the editor takes
   // the checked list and the buttons their state; the other pages keep what the user changed.
   form_.inputs.deadAliasCheckRunning = false;
