@@ -12,6 +12,7 @@
 #include <random>
 
 #include "BenchData.h"
+#include "base/TextLines.h"
 #include "core/Aliases.h"
 #include "core/History.h"
 #include "easytype/TypingModel.h"

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/TextLines.h"
 #include "console/ConsoleModel.h"
-#include "settings/IniFile.h"
 #include "settings/Language.h"
 #include "settings/Settings.h"
 #include "settings/SettingsPages.h"

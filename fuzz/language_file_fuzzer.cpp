@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "settings/IniFile.h"
+#include "base/TextLines.h"
 #include "settings/Language.h"
 #include "settings/Settings.h"
 #include "settings/SettingsPages.h"

@@ -8,7 +8,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "settings/IniFile.h"
+#include "base/TextLines.h"
 
 namespace kvx {
 

@@ -120,17 +120,17 @@ void ConsoleCommands::Reread() {
 void ConsoleCommands::ReloadAliases() {
   if (ReloadWaitsForCheck(false)) return;
   core_.aliases.Load(core_.platform, core_.aliasPath);
-  core_.settings.SystemAliases.RebuildOnFirstUse(core_.platform);
+  core_.settings.SystemAliases.RebuildOnFirstUse(core_.platform, RebuildSystemAliases);
   // The lines completion narrows from may have been replaced.
   typing_.SourcesChanged();
 }
 
 bool ConsoleCommands::ReloadWaitsForCheck(bool everything) {
-  if (!core_.deadAliasCheckRunning) return false;
+  if (!core_.deadAliasCheck.Running()) return false;
   rereadWaits_ = rereadWaits_ || everything;
   if (!reloadWaits_) {
     reloadWaits_ = true;
-    core_.afterDeadAliasCheck.push_back([this] {
+    core_.deadAliasCheck.Defer([this] {
       const bool all = rereadWaits_;
       reloadWaits_ = rereadWaits_ = false;
       if (all) {
@@ -144,11 +144,11 @@ bool ConsoleCommands::ReloadWaitsForCheck(bool everything) {
 }
 
 bool ConsoleCommands::CloseAfterDeadAliasCheck() {
-  if (!core_.deadAliasCheckRunning) return false;
-  core_.deadAliasCheckCancel = true;
+  if (!core_.deadAliasCheck.Running()) return false;
+  core_.deadAliasCheck.Cancel();
   if (!closeWaits_) {
     closeWaits_ = true;
-    core_.afterDeadAliasCheck.push_back([this] {
+    core_.deadAliasCheck.Defer([this] {
       closeWaits_ = false;
       view_.Close();
     });
@@ -266,12 +266,12 @@ void ConsoleCommands::NewAlias(const std::string&) {
 void ConsoleCommands::DeleteString(const std::string&) {
   const std::string text(TrimLine(view_.Line().text));
   if (text.empty()) return;
-  if (core_.deadAliasCheckRunning) {
+  if (core_.deadAliasCheck.Running()) {
     // The check walks the list by position: the removal waits for its end.
     const bool named = std::any_of(
         core_.aliases.lines.begin(), core_.aliases.lines.end(),
         [&](std::string_view line) { return ReadFieldView(AliasField::alias, line) == text; });
-    core_.afterDeadAliasCheck.push_back([this, text] {
+    core_.deadAliasCheck.Defer([this, text] {
       core_.aliases.RemoveAliases(core_.platform, core_.settings, core_.aliasPath, text);
     });
     if (named) view_.SetLine("", 0, 0);

@@ -6,8 +6,8 @@
 
 #include "base/LineText.h"
 #include "core/Aliases.h"
-#include "core/SystemAliases.h"
 #include "settings/Settings.h"
+#include "settings/SystemAliasList.h"
 
 namespace kvx {
 namespace {
@@ -206,15 +206,6 @@ std::string IniFilesText(const DataPaths& paths) {
   return "Settings: [" + paths.settings + "]\rConfig: [" + paths.aliases + "]\rConfigOld: [" +
          paths.deadAliases + "]\rHistory: [" + paths.history + "]\rPlugins: [" + paths.plugins +
          "]";
-}
-
-std::size_t EditorStartPosition(std::string_view line, const LineList& aliasLines) {
-  const std::string_view trimmed = TrimLine(line);
-  if (trimmed.empty()) return 0;
-  for (std::size_t i = 0; i < aliasLines.size(); ++i) {
-    if (ReadFieldView(AliasField::alias, aliasLines[i]) == trimmed) return i;
-  }
-  return 0;
 }
 
 }  // namespace kvx

@@ -161,8 +161,4 @@ std::vector<std::string> AliasFoldersFor(Platform& platform, std::string_view li
 // last.
 std::string IniFilesText(const DataPaths& paths);
 
-// The alias editor's start position for a line: the first alias named exactly as the trimmed
-// line, or 0.
-std::size_t EditorStartPosition(std::string_view line, const LineList& aliasLines);
-
 }  // namespace kvx

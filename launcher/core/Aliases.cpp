@@ -5,7 +5,6 @@
 
 #include "base/TextMatch.h"
 #include "platform/Platform.h"
-#include "settings/IniFile.h"
 #include "settings/Settings.h"
 
 namespace kvx {

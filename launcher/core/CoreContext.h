@@ -2,11 +2,10 @@
 // dispatcher, the runners and the history; nothing of it lives in globals.
 #pragma once
 
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "core/Aliases.h"
+#include "core/DeadAliases.h"
 #include "core/History.h"
 #include "settings/Settings.h"
 
@@ -29,16 +28,7 @@ struct CoreContext {
   AliasList aliases;
   HistoryList history;
   DispatchFlags flags;
-  // A dead alias check is running: it lets window messages through between aliases, and while it
-  // runs nothing else may replace or store the alias list (the settings dialog shows no alias
-  // editor and its OK and Apply skip the aliases).
-  bool deadAliasCheckRunning = false;
-  // Set when the program is asked to exit while a check runs: the check stops at its next step
-  // and the exit goes on once it has unwound.
-  bool deadAliasCheckCancel = false;
-  // Changes to the alias list asked for while a check runs (a reload, a removal, a move to the
-  // top), carried out in order once it has ended and saved.
-  std::vector<std::function<void()>> afterDeadAliasCheck;
+  DeadAliasCheckState deadAliasCheck;
 
   std::string programFolder;  // the program file's folder, with a trailing "\"
   std::string aliasPath;

@@ -7,12 +7,12 @@
 
 #include "base/LineText.h"
 #include "base/TextFile.h"
+#include "base/TextLines.h"
 #include "core/Aliases.h"
 #include "core/CoreContext.h"
 #include "core/Launch.h"
+#include "core/PluginStringSource.h"
 #include "platform/Platform.h"
-#include "plugins/Plugins.h"
-#include "settings/IniFile.h"
 #include "settings/Language.h"
 
 namespace kvx {
@@ -44,25 +44,6 @@ class FileList {
   std::vector<std::size_t> starts_;
 };
 
-// Clears the running flag however the check ends.
-class RunningFlag {
- public:
-  explicit RunningFlag(bool& flag) : flag_(flag) { flag_ = true; }
-  ~RunningFlag() { flag_ = false; }
-  RunningFlag(const RunningFlag&) = delete;
-  RunningFlag& operator=(const RunningFlag&) = delete;
-
- private:
-  bool& flag_;
-};
-
-void RunDeferred(CoreContext& core) {
-  // Moved out first: a deferred step that asks for more work runs it at once, the flag being off.
-  std::vector<std::function<void()>> work = std::move(core.afterDeadAliasCheck);
-  core.afterDeadAliasCheck.clear();
-  for (const auto& step : work) step();
-}
-
 // The dead list from the dead alias file; a missing file is created empty. False, said, when
 // the file can be neither read nor created.
 bool LoadDeadList(Platform& platform, const std::string& deadPath, std::vector<std::string>& dead,
@@ -87,7 +68,7 @@ bool LoadDeadList(Platform& platform, const std::string& deadPath, std::vector<s
 
 class DeadAliasCheck {
  public:
-  DeadAliasCheck(CoreContext& core, PluginHost& plugins, DeadAliasUi& ui)
+  DeadAliasCheck(CoreContext& core, PluginStringSource& plugins, DeadAliasUi& ui)
       : core_(core), platform_(core.platform), plugins_(plugins), ui_(ui) {}
 
   // Walks the alias list; false when it was stopped (Cancel, or the program is to exit).
@@ -108,7 +89,7 @@ class DeadAliasCheck {
 
   CoreContext& core_;
   Platform& platform_;
-  PluginHost& plugins_;
+  PluginStringSource& plugins_;
   DeadAliasUi& ui_;
   std::vector<std::string> pluginStrings_;
   FileList files_;
@@ -170,12 +151,7 @@ bool DeadAliasCheck::Alive(const std::string& target, const std::string& action)
 
 bool DeadAliasCheck::IsPluginString(const std::string& action) {
   // Built when first needed and kept for the rest of the check; an empty list is asked again.
-  if (pluginStrings_.empty()) {
-    for (std::size_t i = 0; i < plugins_.List().size(); ++i) {
-      if (!plugins_.List()[i].loaded) continue;
-      for (std::string& s : plugins_.FixedStrings(i)) pluginStrings_.push_back(std::move(s));
-    }
-  }
+  if (pluginStrings_.empty()) pluginStrings_ = plugins_.LoadedFixedStrings();
   return std::find(pluginStrings_.begin(), pluginStrings_.end(), action) != pluginStrings_.end();
 }
 
@@ -221,18 +197,33 @@ bool DeadAliasCheck::BuildFileList() {
 
 }  // namespace
 
-DeadAliasCheckResult CheckDeadAliases(CoreContext& core, PluginHost& plugins,
+void DeadAliasCheckState::Defer(std::function<void()> work) {
+  if (running_) {
+    deferred_.push_back(std::move(work));
+  } else {
+    work();
+  }
+}
+
+void DeadAliasCheckState::RunDeferred() {
+  // Moved out first: a deferred step that asks for more work runs it at once, no check running.
+  std::vector<std::function<void()>> work = std::move(deferred_);
+  deferred_.clear();
+  for (const auto& step : work) step();
+}
+
+DeadAliasCheckResult CheckDeadAliases(CoreContext& core, PluginStringSource& plugins,
                                       const std::string& deadPath, DeadAliasUi& ui) {
   DeadAliasCheckResult result;
   Platform& platform = core.platform;
   AliasList& aliases = core.aliases;
-  if (core.deadAliasCheckRunning) return result;
+  if (core.deadAliasCheck.Running()) return result;
   // Lines that are not the file's would be judged, then thrown away by the save's reread.
   if (aliases.Unread() && !aliases.Load(platform, core.aliasPath)) return result;
   if (aliases.lines.empty()) return result;
   result.ran = true;
   {
-    const RunningFlag running(core.deadAliasCheckRunning);
+    const DeadAliasCheckState::Run running(core.deadAliasCheck);
     // The dead list is read and written under one setting, whatever the dialog changes meanwhile.
     const bool keepDead = core.settings.Config.CDA_CreateOldFile;
     std::vector<std::string> dead;
@@ -257,14 +248,14 @@ DeadAliasCheckResult CheckDeadAliases(CoreContext& core, PluginHost& plugins,
     }
   }
   aliases.Save(platform, core.settings, core.aliasPath);
-  RunDeferred(core);
+  core.deadAliasCheck.RunDeferred();
   return result;
 }
 
 bool GetBackDeadAliases(CoreContext& core, const std::string& deadPath) {
   Platform& platform = core.platform;
   AliasList& aliases = core.aliases;
-  if (core.deadAliasCheckRunning) return false;
+  if (core.deadAliasCheck.Running()) return false;
   TextForm form;
   ReadResult file = ReadTextFile(platform, deadPath, form);
   if (file.status == ReadStatus::Missing) return false;

@@ -4,13 +4,15 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kvx {
 
 struct CoreContext;
-class PluginHost;
+class PluginStringSource;
 
 enum class DeadAliasAnswer { Yes, No, Cancel };
 
@@ -39,13 +41,57 @@ struct DeadAliasCheckResult {
   bool deadFileFailed = false;  // the dead alias file could not be read or written (shown)
 };
 
-// Checks every alias of core.aliases as the rules say, with core.deadAliasCheckRunning set while
-// it runs; writes the dead list to `deadPath` when Config/CDA_CreateOldFile is on, then saves the
-// alias file (every check ends so, at start-up too: removed aliases must not live only in memory),
-// then carries out core.afterDeadAliasCheck. A dead alias file that cannot be read or written
-// leaves the alias list as it was, and says so.
-DeadAliasCheckResult CheckDeadAliases(CoreContext& core, PluginHost& plugins,
+// Checks every alias of core.aliases as the rules say, with core.deadAliasCheck running while it
+// walks them; writes the dead list to `deadPath` when Config/CDA_CreateOldFile is on, then saves
+// the alias file (every check ends so, at start-up too: removed aliases must not live only in
+// memory), then carries out the work deferred meanwhile. A dead alias file that cannot be read or
+// written leaves the alias list as it was, and says so.
+DeadAliasCheckResult CheckDeadAliases(CoreContext& core, PluginStringSource& plugins,
                                       const std::string& deadPath, DeadAliasUi& ui);
+
+// What the rest of the program shares with a running check, through three doors: whether one
+// runs, the work that waits for its end, and the request that it stop. Only the check itself
+// starts and ends a run.
+class DeadAliasCheckState {
+ public:
+  // While a check runs it lets window messages through between aliases, and nothing else may
+  // replace or store the alias list (the settings dialog shows no alias editor and its OK and
+  // Apply skip the aliases).
+  bool Running() const { return running_; }
+
+  // Work that must not run under a check (a reload, a removal or a move to the top of an alias,
+  // the exit) waits while one runs, and is carried out in order once it has ended and saved.
+  // With no check running, the work is carried out at once.
+  void Defer(std::function<void()> work);
+  bool WorkWaiting() const { return !deferred_.empty(); }
+
+  // Asked when the program is to exit while a check runs: the check stops at its next step, and
+  // the exit goes on once it has unwound.
+  void Cancel() { cancelled_ = true; }
+  bool Cancelled() const { return cancelled_; }
+
+ private:
+  friend DeadAliasCheckResult CheckDeadAliases(CoreContext& core, PluginStringSource& plugins,
+                                               const std::string& deadPath, DeadAliasUi& ui);
+
+  // Marks a check running for as long as it lives, however the check ends.
+  class Run {
+   public:
+    explicit Run(DeadAliasCheckState& state) : state_(state) { state_.running_ = true; }
+    ~Run() { state_.running_ = false; }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+   private:
+    DeadAliasCheckState& state_;
+  };
+  // Once the check has ended and saved.
+  void RunDeferred();
+
+  bool running_ = false;
+  bool cancelled_ = false;
+  std::vector<std::function<void()>> deferred_;
+};
 
 // Appends the dead alias file's lines to the alias list, saves the alias file (sorted when
 // Config/AutoSort is on), and only then deletes the dead alias file (or empties it, when it cannot

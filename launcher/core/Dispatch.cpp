@@ -74,13 +74,8 @@ bool TryAliases(CoreContext& core, DispatchHost& host, const std::string& line) 
     host.PrepareConsole();
     if (LaunchAlias(core, host, match.line, parameters) == RunOutcome::Aborted) break;
     RecordAlias(core, match.line, parameters);
-    if (core.deadAliasCheckRunning) {
-      // The check walks the list by position: the move waits for its end.
-      core.afterDeadAliasCheck.push_back(
-          [&core, match] { MoveAliasToTop(core, match.position, match.line); });
-    } else {
-      MoveAliasToTop(core, match.position, match.line);
-    }
+    // A check walks the list by position: a move while one runs waits for its end.
+    core.deadAliasCheck.Defer([&core, match] { MoveAliasToTop(core, match.position, match.line); });
   }
   return true;
 }

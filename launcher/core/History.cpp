@@ -6,7 +6,6 @@
 #include "core/Aliases.h"
 #include "core/CoreContext.h"
 #include "platform/Platform.h"
-#include "settings/IniFile.h"
 #include "settings/Settings.h"
 
 namespace kvx {

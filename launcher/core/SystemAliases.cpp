@@ -15,19 +15,8 @@ std::string Unquoted(std::string text) {
 
 }  // namespace
 
-const TSystemAlias& TSystemAlias::Settled() const {
-  if (pending_) {
-    Platform& platform = *pending_;
-    pending_ = nullptr;
-    // The object is the settings' own, never a constant: the rebuild is the one the owner asked
-    // for, carried out late.
-    RebuildSystemAliases(platform, const_cast<TSystemAlias&>(*this));
-  }
-  return *this;
-}
-
 bool RebuildSystemAliases(Platform& platform, TSystemAlias& list) {
-  list.pending_ = nullptr;
+  list.RebuildStarted();
   const auto subkeys = platform.RegSubkeys(RegRoot::LocalMachine, kAppPathsKey);
   if (!subkeys) return false;
   list.Clear();

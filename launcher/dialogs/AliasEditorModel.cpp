@@ -4,7 +4,6 @@
 #include <charconv>
 
 #include "base/LineText.h"
-#include "console/ConsoleModel.h"
 #include "easytype/Completion.h"
 #include "platform/Platform.h"
 #include "plugins/Plugins.h"
@@ -158,6 +157,15 @@ std::vector<PluginStringGroup> PluginStringTree(PluginHost& host) {
 
 bool PluginButtonEnabled(PluginHost& host) {
   return host.TotalFixedStrings() > 0;
+}
+
+std::size_t EditorStartPosition(std::string_view line, const LineList& aliasLines) {
+  const std::string_view trimmed = TrimLine(line);
+  if (trimmed.empty()) return 0;
+  for (std::size_t i = 0; i < aliasLines.size(); ++i) {
+    if (ReadFieldView(AliasField::alias, aliasLines[i]) == trimmed) return i;
+  }
+  return 0;
 }
 
 std::size_t AliasEditorStart::FromConsoleText(std::string_view consoleText,

@@ -82,6 +82,10 @@ bool PluginButtonEnabled(PluginHost& host);
 
 // --- Where the editor opens ---
 
+// The alias editor's start position for a line: the first alias named exactly as the trimmed
+// line, or 0.
+std::size_t EditorStartPosition(std::string_view line, const LineList& aliasLines);
+
 // Kept by the console for the life of the program (the dialog is freed when it closes):
 // "Config Editor..." sets the position, "/config" and the add entry points reuse it.
 class AliasEditorStart {

@@ -29,7 +29,7 @@ bool WindowDeadAliasUi::Pump() {
   // The file walk comes here at every entry, and asking for messages costs more than an entry
   // (under Wine a round trip to its server each time): the queue is looked at once a tick.
   const DWORD now = GetTickCount();
-  if (pumped_ && now - lastPump_ < kPumpIntervalMs) return !core_.deadAliasCheckCancel;
+  if (pumped_ && now - lastPump_ < kPumpIntervalMs) return !core_.deadAliasCheck.Cancelled();
   pumped_ = true;
   lastPump_ = now;
   MSG msg;
@@ -42,7 +42,7 @@ bool WindowDeadAliasUi::Pump() {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
-  return !core_.deadAliasCheckCancel;
+  return !core_.deadAliasCheck.Cancelled();
 }
 
 }  // namespace kvx

@@ -18,7 +18,7 @@ class WindowDeadAliasUi : public DeadAliasUi {
 
   DeadAliasAnswer Confirm(const std::string& text) override;
   // Dispatches every pending message (dialog keys included), at most once a timer tick. False
-  // once the program was asked to exit (core.deadAliasCheckCancel) or a WM_QUIT came by; the
+  // once the program was asked to exit (core.deadAliasCheck.Cancelled()) or a WM_QUIT came by; the
   // WM_QUIT is posted again so the main loop still ends.
   bool Pump() override;
 

@@ -385,11 +385,11 @@ void TfrmSettings::ShowTheSettings() {
   in.deadAliasFileExists =
       !host_.deadAliasPath.empty() && core.platform.FileExists(host_.deadAliasPath);
   in.deadAliasActions = !host_.deadAliasPath.empty();
-  in.deadAliasCheckRunning = core.deadAliasCheckRunning;
+  in.deadAliasCheckRunning = core.deadAliasCheck.Running();
   in.pluginStrings = host_.plugins->TotalFixedStrings() > 0;
   ShowSettings(core.settings, in, form_);
   FillPluginList(form_, *host_.plugins, core.settings.Language);
-  editorCurrent_ = !core.deadAliasCheckRunning;
+  editorCurrent_ = !core.deadAliasCheck.Running();
   if (editorCurrent_ && !editsHeld_) {
     editor_->Fill(core.aliases.lines);
     editorFromUnread_ = core.aliases.Unread();
@@ -423,7 +423,7 @@ bool TfrmSettings::StoreTheSettings() {
   form_.top = r.top;
   CoreContext& core = *host_.core;
   StoreSettings(form_, core.settings);
-  if (core.deadAliasCheckRunning || !editorCurrent_) return true;
+  if (core.deadAliasCheck.Running() || !editorCurrent_) return true;
   if (editorFromUnread_ || core.aliases.Unread()) {
     // Lines that are not the file's must not be written over it; an untouched copy holds nothing
     // of the user's, and the list keeps what it has.
@@ -452,13 +452,13 @@ void TfrmSettings::ApplyTexts(const TSettingsLanguage& language) {
 
 void TfrmSettings::Open(bool editConfig, std::size_t aliasPosition, std::string addText) {
   ShowTheSettings();
-  const bool editor = editConfig && !host_.core->deadAliasCheckRunning;
+  const bool editor = editConfig && !host_.core->deadAliasCheck.Running();
   ShowPageNow(editor ? kEditConfigPage : 0);
   ShowWindow(hwnd_, SW_SHOW);
   SetForegroundWindow(hwnd_);
   if (!editor) SetFocus(Hwnd("lstSettings"));
   editor_->SetPendingAdd(std::move(addText));
-  if (!host_.core->deadAliasCheckRunning) editor_->Open(aliasPosition);
+  if (!host_.core->deadAliasCheck.Running()) editor_->Open(aliasPosition);
 }
 
 void TfrmSettings::BringToFront(std::string addText) {
@@ -478,7 +478,8 @@ void TfrmSettings::SaveEverything() {
   std::string error;
   if (!core.settings.Save(core.platform, error) && host_.showMessage) host_.showMessage(error);
   WriteRegistry(core.platform, core.settings.Registry);
-  if (!core.deadAliasCheckRunning) core.aliases.Save(core.platform, core.settings, core.aliasPath);
+  if (!core.deadAliasCheck.Running())
+    core.aliases.Save(core.platform, core.settings, core.aliasPath);
 }
 
 void TfrmSettings::OnOK() {
@@ -510,7 +511,7 @@ void TfrmSettings::OnApply(const std::string&, int) {
   if (!*alive || !hwnd_) return;
   ShowTheSettings();
   ShowPageNow(page);
-  if (!host_.core->deadAliasCheckRunning && stored) editor_->Reselect(position);
+  if (!host_.core->deadAliasCheck.Running() && stored) editor_->Reselect(position);
   if (!stored) ReportAliasesNotSaved();
   SetCursor(old);
 }
@@ -637,7 +638,7 @@ void TfrmSettings::ClearHistory(const std::string&, int) {
 
 void TfrmSettings::CheckDeadAliasesNow(const std::string&, int) {
   CoreContext& core = *host_.core;
-  if (checking_ || core.deadAliasCheckRunning || host_.deadAliasPath.empty()) return;
+  if (checking_ || core.deadAliasCheck.Running() || host_.deadAliasPath.empty()) return;
   // The check works on the alias list: the editor's copy goes there first.
   if (!StoreTheSettings()) return ReportAliasesNotSaved();
   const int page = form_.page;
@@ -673,7 +674,7 @@ void TfrmSettings::CheckDeadAliasesNow(const std::string&, int) {
 
 void TfrmSettings::GetBackDeadAliasesNow(const std::string&, int) {
   CoreContext& core = *host_.core;
-  if (checking_ || core.deadAliasCheckRunning || host_.deadAliasPath.empty()) return;
+  if (checking_ || core.deadAliasCheck.Running() || host_.deadAliasPath.empty()) return;
   if (!StoreTheSettings()) return ReportAliasesNotSaved();
   const int page = form_.page;
   if (GetBackDeadAliases(core, host_.deadAliasPath)) {
@@ -698,7 +699,7 @@ void TfrmSettings::AfterDeadAliasAction(int page) {
 
 void TfrmSettings::CatchUpWithEndedCheck() {
   CoreContext& core = *host_.core;
-  if (!form_.inputs.deadAliasCheckRunning || core.deadAliasCheckRunning || checking_) return;
+  if (!form_.inputs.deadAliasCheckRunning || core.deadAliasCheck.Running() || checking_) return;
   // A check this dialog did not start (start-up's) ended without telling it: the editor takes
   // the checked list and the buttons their state; the other pages keep what the user changed.
   form_.inputs.deadAliasCheckRunning = false;

@@ -4,9 +4,9 @@
 #include <unordered_set>
 
 #include "core/Aliases.h"
-#include "core/SystemAliases.h"
 #include "platform/Platform.h"
 #include "settings/Settings.h"
+#include "settings/SystemAliasList.h"
 
 namespace kvx {
 namespace {

@@ -5,8 +5,8 @@
 #include "base/LineText.h"
 #include "core/Aliases.h"
 #include "core/Launch.h"
-#include "core/SystemAliases.h"
 #include "easytype/Completion.h"
+#include "settings/SystemAliasList.h"
 
 namespace kvx {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/Aliases.h"
-#include "core/SystemAliases.h"
 #include "platform/Platform.h"
 #include "settings/Settings.h"
+#include "settings/SystemAliasList.h"
 
 namespace kvx {
 namespace {

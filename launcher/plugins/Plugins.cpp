@@ -339,6 +339,15 @@ std::vector<std::string> PluginHost::FixedStrings(std::size_t index) {
   return strings;
 }
 
+std::vector<std::string> PluginHost::LoadedFixedStrings() {
+  std::vector<std::string> all;
+  for (std::size_t i = 0; i < list_.size(); ++i) {
+    if (!list_[i].loaded) continue;
+    for (auto& s : FixedStrings(i)) all.push_back(std::move(s));
+  }
+  return all;
+}
+
 std::vector<std::string> PluginHost::CompletionStrings(std::size_t index, const std::string& text) {
   std::vector<std::string> strings;
   if (index >= list_.size() || !list_[index].loaded || !list_[index].getCountET) return strings;

@@ -10,6 +10,7 @@
 
 #include "base/TextFile.h"
 #include "base/UnreadFile.h"
+#include "core/PluginStringSource.h"
 #include "platform/Platform.h"
 #include "settings/IniFile.h"
 
@@ -68,7 +69,7 @@ struct TDll {
   bool unloadPending = false;
 };
 
-class PluginHost {
+class PluginHost : public PluginStringSource {
  public:
   // `programFolder` ends with "\"; relative plug-in paths are taken inside its "Plugins" folder.
   PluginHost(Platform& platform, std::string programFolder);
@@ -125,6 +126,7 @@ class PluginHost {
   bool OfferToOne(std::size_t index, const std::string& line);
 
   std::vector<std::string> FixedStrings(std::size_t index);
+  std::vector<std::string> LoadedFixedStrings() override;
   std::vector<std::string> CompletionStrings(std::size_t index, const std::string& text);
   // For each loaded plug-in in order: its fixed strings, then its completions for `text`.
   std::vector<std::string> EasyTypeStrings(const std::string& text);

@@ -4,8 +4,8 @@
 #include <unordered_map>
 
 #include "base/TextFile.h"
+#include "base/TextLines.h"
 #include "platform/Platform.h"
-#include "settings/IniFile.h"
 #include "settings/Settings.h"
 
 namespace kvx {

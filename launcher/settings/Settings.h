@@ -8,8 +8,8 @@
 
 #include "base/TextFile.h"
 #include "base/UnreadFile.h"
-#include "core/SystemAliases.h"
 #include "settings/IniFile.h"
+#include "settings/SystemAliasList.h"
 
 namespace kvx {
 

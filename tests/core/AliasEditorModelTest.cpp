@@ -758,6 +758,14 @@ TEST_F(AliasEditorTest, ItemTextIsAViewIntoTheWorkingCopy) {
   EXPECT_EQ(model.ItemText(3), "");
 }
 
+TEST(AliasEditorStartPosition, TheAliasNamedByTheLine) {
+  const LineList aliases = {"a|x", "calc|c.exe", "Calc|d.exe"};
+  EXPECT_EQ(EditorStartPosition(" calc ", aliases), 1u);
+  EXPECT_EQ(EditorStartPosition("Calc", aliases), 2u);
+  EXPECT_EQ(EditorStartPosition("calc x", aliases), 0u);
+  EXPECT_EQ(EditorStartPosition("", aliases), 0u);
+}
+
 TEST(AliasEditorStartPosition, ConfigEditorSetsAndConfigKeeps) {
   const LineList aliases = {"a|1", "calc|calc.exe", "Calc|c.exe"};
   AliasEditorStart start;

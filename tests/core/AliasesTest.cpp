@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "settings/IniFile.h"
+#include "base/TextLines.h"
 #include "settings/Settings.h"
 #include "support/FakePlatform.h"
 

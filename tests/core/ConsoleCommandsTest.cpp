@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "base/TextLines.h"
 #include "core/DeadAliases.h"
 #include "core/Dispatch.h"
 #include "easytype/TypingModel.h"
-#include "settings/IniFile.h"
 #include "support/CoreFixture.h"
 
 namespace kvx {
@@ -187,7 +187,7 @@ class PumpingUi final : public DeadAliasUi {
   DeadAliasAnswer Confirm(const std::string&) override { return DeadAliasAnswer::Yes; }
   bool Pump() override {
     if (during) during(++pumps);
-    return !core_.deadAliasCheckCancel;
+    return !core_.deadAliasCheck.Cancelled();
   }
 
  private:
@@ -223,12 +223,12 @@ TEST_F(ConsoleCommandsTest, RereadsAndRemovalsWaitForTheDeadAliasCheck) {
   EXPECT_THAT(*platform.File("C:\\Korvex\\~Config.ini"),
               "b|C:\\Gone\\b.exe\r\nd|C:\\Gone\\d.exe\r\n");
   EXPECT_THAT(view.calls, ElementsAreArray({"line ''", "line ''", "apply", "hint again"}));
-  EXPECT_FALSE(core.deadAliasCheckCancel);
+  EXPECT_FALSE(core.deadAliasCheck.Cancelled());
 }
 
 TEST_F(ConsoleCommandsTest, AnExitDuringTheDeadAliasCheckStopsItAndClosesAfter) {
   EXPECT_FALSE(commands.CloseAfterDeadAliasCheck());
-  EXPECT_FALSE(core.deadAliasCheckCancel);
+  EXPECT_FALSE(core.deadAliasCheck.Cancelled());
 
   platform.PutFile("C:\\Korvex\\~Config.ini", "z|C:\\Gone\\z.exe\r\n");
   platform.PutFile(core.aliasPath, "b|C:\\Gone\\b.exe\r\nc|C:\\Gone\\c.exe\r\n");

@@ -261,13 +261,5 @@ TEST(ConsoleMenu, OpenAliasFolderTargets) {
   EXPECT_THAT(AliasFoldersFor(platform, "nothing", aliases, system, false), IsEmpty());
 }
 
-TEST(ConsoleMenu, EditorStartsAtTheAliasNamedByTheLine) {
-  const LineList aliases = {"a|x", "calc|c.exe", "Calc|d.exe"};
-  EXPECT_EQ(EditorStartPosition(" calc ", aliases), 1u);
-  EXPECT_EQ(EditorStartPosition("Calc", aliases), 2u);
-  EXPECT_EQ(EditorStartPosition("calc x", aliases), 0u);
-  EXPECT_EQ(EditorStartPosition("", aliases), 0u);
-}
-
 }  // namespace
 }  // namespace kvx

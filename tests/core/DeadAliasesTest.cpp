@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/TextLines.h"
 #include "core/Dispatch.h"
 #include "plugins/Plugins.h"
-#include "settings/IniFile.h"
 #include "support/CoreFixture.h"
 
 namespace kvx {
@@ -156,7 +156,7 @@ TEST_F(DeadAliasesTest, JudgesEachActionByFileFolderWebMailPathAndEnvironment) {
     EXPECT_EQ(FileLines(core.aliasPath), core.aliases.lines) << c.line;
   }
   EXPECT_THAT(ui.questions, IsEmpty());
-  EXPECT_FALSE(core.deadAliasCheckRunning);
+  EXPECT_FALSE(core.deadAliasCheck.Running());
 }
 
 TEST_F(DeadAliasesTest, APluginsFixedStringIsAliveWhileThePluginIsLoaded) {
@@ -258,7 +258,7 @@ TEST_F(DeadAliasesTest, CancelOrAnExitRequestEndsTheCheckKeepingWhatWasRemoved) 
   EXPECT_EQ(core.aliases.lines, rest);
   EXPECT_EQ(FileLines(core.aliasPath), rest);
   EXPECT_EQ(FileLines(kDeadPath), Lines{"b|C:\\Gone\\b.exe"});
-  EXPECT_FALSE(core.deadAliasCheckRunning);
+  EXPECT_FALSE(core.deadAliasCheck.Running());
 }
 
 TEST_F(DeadAliasesTest, RepairsTheActionFromASameNamedFileOnAFixedDisk) {
@@ -363,7 +363,7 @@ TEST_F(DeadAliasesTest, ADeadFileThatCannotBeReadOrWrittenLeavesTheListUntouched
     EXPECT_EQ(core.aliases.lines, lines) << c.name;
     EXPECT_EQ(FileLines(core.aliasPath), lines) << c.name;
     EXPECT_EQ(platform.messages.size(), 1u) << c.name;
-    EXPECT_FALSE(core.deadAliasCheckRunning) << c.name;
+    EXPECT_FALSE(core.deadAliasCheck.Running()) << c.name;
   }
 }
 
@@ -405,7 +405,7 @@ TEST_F(DeadAliasesTest, AMoveToTheTopDuringTheCheckWaitsForItsEnd) {
                                       "d|C:\\Gone\\d.exe"}));
   EXPECT_EQ(core.aliases.lines, (Lines{"c|C:\\Tools", "a|C:\\Tools\\app.exe"}));
   EXPECT_EQ(FileLines(core.aliasPath), core.aliases.lines);
-  EXPECT_THAT(core.afterDeadAliasCheck, IsEmpty());
+  EXPECT_FALSE(core.deadAliasCheck.WorkWaiting());
 }
 
 TEST_F(DeadAliasesTest, GetBackAppendsInFileOrderSavesThenDeletes) {

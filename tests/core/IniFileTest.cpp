@@ -1,3 +1,4 @@
+#include "base/TextLines.h"
 #include "settings/IniFile.h"
 
 #include <gtest/gtest.h>

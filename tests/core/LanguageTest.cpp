@@ -11,8 +11,8 @@
 #include <span>
 #include <vector>
 
+#include "base/TextLines.h"
 #include "console/ConsoleModel.h"
-#include "settings/IniFile.h"
 #include "settings/Settings.h"
 #include "settings/SettingsPages.h"
 #include "support/FakePlatform.h"

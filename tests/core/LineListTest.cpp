@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/TextLines.h"
 #include "easytype/CandidateList.h"
-#include "settings/IniFile.h"
 
 namespace kvx {
 namespace {

@@ -48,7 +48,7 @@ TEST(SystemAliases, RebuildAskedAheadRunsAtFirstUse) {
   p.PutKey(RegRoot::LocalMachine, base + "\\one.exe").strings = {{"", "C:\\one.exe"}};
   TSystemAlias list;
   list.Add("old", "C:\\old.exe", "");
-  list.RebuildOnFirstUse(p);
+  list.RebuildOnFirstUse(p, RebuildSystemAliases);
   EXPECT_TRUE(list.RebuildPending());
   // The registry as it is when the list is first read counts.
   p.PutKey(RegRoot::LocalMachine, base + "\\two.exe").strings = {{"", "C:\\two.exe"}};
@@ -74,7 +74,7 @@ TEST(SystemAliases, RebuildAskedAheadRunsAtFirstUse) {
   EXPECT_EQ(list.Name(0), "old");
   EXPECT_FALSE(list.RebuildPending());
   // A rebuild made at once settles one asked for before.
-  list.RebuildOnFirstUse(p);
+  list.RebuildOnFirstUse(p, RebuildSystemAliases);
   p.unopenableKeys.clear();
   ASSERT_TRUE(RebuildSystemAliases(p, list));
   EXPECT_FALSE(list.RebuildPending());

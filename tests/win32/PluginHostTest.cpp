@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "base/TextLines.h"
 #include "platform/win32/Win32Platform.h"
-#include "settings/IniFile.h"
 #include "support/RecordingEffects.h"
 #include "win32/ProgramRecords.h"
 #include "win32/StackCheck.h"

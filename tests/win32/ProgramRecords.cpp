@@ -8,7 +8,7 @@
 #include <sstream>
 #include <utility>
 
-#include "settings/IniFile.h"
+#include "base/TextLines.h"
 
 namespace kvx::test {
 namespace {
