@@ -12,11 +12,11 @@ struct Subclassed {
   ProcChars chars;
 };
 
-// A property rather than the user data: the control's own class may use that.
-const char kSubclassed[] = "KorvexSubclassed";
-
+// In the user data, which the system's control classes leave to the program: a window property
+// would cost a round trip to Wine's server on every message, and the console's field takes a
+// dozen messages a keystroke.
 Subclassed* SubclassOf(HWND control) {
-  return static_cast<Subclassed*>(GetPropA(control, kSubclassed));
+  return reinterpret_cast<Subclassed*>(GetWindowLongPtrA(control, GWLP_USERDATA));
 }
 
 LRESULT CallProc(WNDPROC proc, ProcChars chars, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -29,7 +29,7 @@ LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcep
   if (!s) return DefWindowProcA(hwnd, msg, wp, lp);
   if (msg == WM_NCDESTROY) {
     const Subclassed last = *s;
-    RemovePropA(hwnd, kSubclassed);
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
     delete s;
     if (last.chars == ProcChars::Wide) {
       SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(last.original));
@@ -51,10 +51,7 @@ bool Subclass(HWND control, SubclassHandler handler, void* receiver, ProcChars c
   if (!control || SubclassOf(control)) return false;
   auto* s = new (std::nothrow) Subclassed{handler, receiver, nullptr, chars};
   if (!s) return false;
-  if (!SetPropA(control, kSubclassed, s)) {
-    delete s;
-    return false;
-  }
+  SetWindowLongPtrA(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(s));
   const auto proc = reinterpret_cast<LONG_PTR>(&SubclassProc);
   s->original = reinterpret_cast<WNDPROC>(chars == ProcChars::Wide
                                               ? SetWindowLongPtrW(control, GWLP_WNDPROC, proc)
