@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/DeadAliasWindowUi.h"
 #include "core/CoreContext.h"
+#include "dialogs/DeadAliasWindowUi.h"
 #include "platform/win32/Win32Platform.h"
 
 namespace {
