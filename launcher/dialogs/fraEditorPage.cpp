@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dialogs/AliasEditorModel.h"
+#include "dialogs/TableControl.h"
 #include "platform/win32/SystemFunctions.h"
 #include "platform/win32/Widgets.h"
 #include "platform/win32/Win32Window.h"
@@ -21,45 +22,68 @@
 namespace kvx {
 namespace {
 
-constexpr const auto& kNames = kEditorControlNames;
+constexpr const auto& kRows = kAliasEditorControls;
+constexpr int kControlCount = static_cast<int>(kRows.size());
 
-enum Control : int {
-  kList,
-  kSearch,
-  kArrows,
-  kAdd,
-  kDelete,
-  kFirstLabel,
-  kFirstField = kFirstLabel + static_cast<int>(kAliasFieldCount),
-  kActionPicker = kFirstField + static_cast<int>(kAliasFieldCount),
-  kPluginButton,
-  kStartPathPicker,
-  kPreview,
-  kApplyPreview,
-  kTree,
-  kControlCount
-};
-static_assert(kControlCount == static_cast<int>(kNames.size()));
+constexpr int kList = AliasEditorRow("lstConfig");
+constexpr int kSearch = AliasEditorRow("txtQuickSearch");
+constexpr int kArrows = AliasEditorRow("spnConfig");
+constexpr int kAdd = AliasEditorRow("btnAddAlias");
+constexpr int kDelete = AliasEditorRow("btnDeleteAlias");
+constexpr int kActionPicker = AliasEditorRow("btnAliasAction");
+constexpr int kPluginButton = AliasEditorRow("btnSelectPlugin");
+constexpr int kStartPathPicker = AliasEditorRow("btnStartPath");
+constexpr int kPreview = AliasEditorRow("txtFullAlias");
+constexpr int kApplyPreview = AliasEditorRow("btnApplyFullAlias");
+constexpr int kTree = AliasEditorRow("treePluginStrings");
+
+// The control of each alias field, in the fields' order.
+constexpr std::array<int, kAliasFieldCount> kFieldControls = {
+    AliasEditorRow("txtAliasName"),    AliasEditorRow("txtAliasAction"),
+    AliasEditorRow("txtAliasParams"),  AliasEditorRow("txtAliasStartPath"),
+    AliasEditorRow("boxAliasState"),   AliasEditorRow("boxAliasHistory"),
+    AliasEditorRow("boxAliasMoveTop"), AliasEditorRow("boxAliasPriori"),
+    AliasEditorRow("txtAliasComment")};
 
 constexpr int IdOf(int control) {
   return kEditConfigFirstId + control;
 }
 constexpr int FieldControl(AliasField field) {
-  return kFirstField + static_cast<int>(field);
+  return kFieldControls[static_cast<std::size_t>(field)];
 }
-
-// Layout in dialog units, as the dialog's other pages: boxes and buttons keep their text's
-// height at every DPI. The search box takes its height off the list's.
-constexpr int kButtonHeight = 14;
-constexpr int kRowHeight = 17;
-constexpr int kBoxHeight = 12;
-constexpr int kSmallButton = 16;
-constexpr int kGap = 3;
-constexpr int kSearchHeight = kBoxHeight + 2;
+// The field a control edits, if it edits one.
+std::optional<AliasField> FieldOf(int control) {
+  const auto it = std::find(kFieldControls.begin(), kFieldControls.end(), control);
+  if (it == kFieldControls.end()) return std::nullopt;
+  return static_cast<AliasField>(it - kFieldControls.begin());
+}
 
 // Posted to the plug-in tree after it lost the focus to another control of the dialog: the
 // focus then goes to the action box, once the change under way has ended.
 constexpr UINT kFocusActionBox = WM_APP + 41;
+
+HWND CreateOwnerDataList(HWND dialog, const RECT& r, HFONT font) {
+  // No strings of its own: LB_SETCOUNT sizes it and WM_DRAWITEM asks the model for each row.
+  HWND list = CreateWindowExA(
+      WS_EX_CLIENTEDGE, "LISTBOX", "",
+      WS_CHILD | WS_VSCROLL | WS_TABSTOP | WS_GROUP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT |
+          LBS_NODATA | LBS_OWNERDRAWFIXED,
+      r.left, r.top, r.right - r.left, r.bottom - r.top, dialog,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(kList))),
+      reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(dialog, GWLP_HINSTANCE)), nullptr);
+  // Told after its creation, which refuses strings beside owner data: the system then carries a
+  // row's text across processes, to screen readers among others, and RowText answers.
+  SetWindowLongA(list, GWL_STYLE, GetWindowLongA(list, GWL_STYLE) | LBS_HASSTRINGS);
+  SendMessageA(list, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  HDC dc = GetDC(list);
+  HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(list, dc);
+  SendMessageA(list, LB_SETITEMHEIGHT, 0, std::max<LONG>(tm.tmHeight + 2, 12));
+  return list;
+}
 
 template <typename F>
 void Guarded(F&& f) noexcept {
@@ -186,124 +210,41 @@ class AliasEditorPage final : public EditConfigPage {
 void AliasEditorPage::CreateControls(HWND dialog, const widgets::DialogFont& dialogFont,
                                      const Place& area) {
   dialog_ = dialog;
-  using namespace widgets;
   const HFONT font = dialogFont.font;
-  const int w = area.w, h = area.h;
-  auto at = [&](int x, int y, int cx, int cy) {
-    return ToPixels(dialogFont, area.x + x, area.y + y, cx, cy);
+  auto at = [&](const Place& p) {
+    return widgets::ToPixels(dialogFont, area.x + p.x, area.y + p.y, p.w, p.h);
   };
-  auto make = [&](int control, RECT r) {
-    switch (control) {
-      case kArrows:
-        return CreateArrows(dialog, IdOf(control), r, nullptr);
-      case kTree:
-        return CreateTreeView(dialog, IdOf(control), r, font);
-      case kSearch:
-      case kPreview:
-        return CreateEdit(dialog, IdOf(control), r, font, EditStyle::Normal);
-      default:
-        break;
-    }
-    if (control >= kFirstLabel && control < kFirstField) {
-      return CreateLabel(dialog, IdOf(control), r, font, true);
-    }
-    if (control >= kFirstField && control < kActionPicker) {
-      const auto field = static_cast<AliasField>(control - kFirstField);
-      if (IsComboField(field)) {
-        return CreateComboBox(dialog, IdOf(control), r, font, (r.bottom - r.top) * 10);
-      }
-      return CreateEdit(dialog, IdOf(control), r, font, EditStyle::Normal);
-    }
-    return CreateButton(dialog, IdOf(control), r, font, false);
-  };
-
-  const int listWidth = w * 22 / 100;
-  const int listHeight = h - kButtonHeight - 2 * kGap;
-  listFull_ = at(0, 0, listWidth, listHeight);
-  // No strings of its own: LB_SETCOUNT sizes it and WM_DRAWITEM asks the model for each row.
-  hwnd_[kList] = CreateWindowExA(
-      WS_EX_CLIENTEDGE, "LISTBOX", "",
-      WS_CHILD | WS_VSCROLL | WS_TABSTOP | WS_GROUP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT |
-          LBS_NODATA | LBS_OWNERDRAWFIXED,
-      listFull_.left, listFull_.top, listFull_.right - listFull_.left,
-      listFull_.bottom - listFull_.top, dialog,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(kList))),
-      reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(dialog, GWLP_HINSTANCE)), nullptr);
-  // Told after its creation, which refuses strings beside owner data: the system then carries a
-  // row's text across processes, to screen readers among others, and RowText answers.
-  SetWindowLongA(hwnd_[kList], GWL_STYLE, GetWindowLongA(hwnd_[kList], GWL_STYLE) | LBS_HASSTRINGS);
-  SendMessageA(hwnd_[kList], WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  HDC dc = GetDC(hwnd_[kList]);
-  HGDIOBJ old = SelectObject(dc, font);
-  TEXTMETRICA tm{};
-  GetTextMetricsA(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(hwnd_[kList], dc);
-  SendMessageA(hwnd_[kList], LB_SETITEMHEIGHT, 0, std::max<LONG>(tm.tmHeight + 2, 12));
-  searchHeight_ = at(0, 0, 0, kSearchHeight).bottom - at(0, 0, 0, 0).bottom;
-  hwnd_[kSearch] =
-      make(kSearch, at(0, listHeight - kSearchHeight + 2, listWidth, kSearchHeight - 2));
-  hwnd_[kArrows] = make(kArrows, at(listWidth + 2, 0, 10, 24));
-  SetSingleSteps(hwnd_[kArrows]);
-
-  // Created in reading order, which is the order Tab takes: the fields right of the list row by
-  // row, then the buttons below.
-  const int fieldsLeft = listWidth + 16;
-  const int fieldsWidth = w - fieldsLeft;
-  const int labelWidth = fieldsWidth * 55 / 100;
-  const int boxLeft = fieldsLeft + labelWidth + kGap;
-  const int boxWidth = w - boxLeft;
+  // Made in the rows' order, which is the order Tab takes.
+  for (int c = 0; c < kControlCount; ++c) {
+    const ControlSpec& row = kRows[static_cast<std::size_t>(c)];
+    hwnd_[c] = c == kList ? CreateOwnerDataList(dialog, at(row.place), font)
+                          : CreateTableControl(dialog, row, at(row.place), IdOf(c), font, false);
+    if (!row.caption.empty()) SetWindowTextA(hwnd_[c], std::string(row.caption).c_str());
+  }
+  listFull_ = at(kRows[kList].place);
+  // The open search box takes its own height and a gap off the list's.
+  const Place& list = kRows[kList].place;
+  const Place& search = kRows[kSearch].place;
+  searchHeight_ = widgets::ToPixels(dialogFont, 0, 0, 0, list.y + list.h - search.y + 2).bottom;
+  widgets::SetSingleSteps(hwnd_[kArrows]);
   for (std::size_t i = 0; i < kAliasFieldCount; ++i) {
     const auto field = static_cast<AliasField>(i);
-    const int top = static_cast<int>(i) * kRowHeight;
-    const int label = kFirstLabel + static_cast<int>(i);
-    hwnd_[label] = make(label, at(fieldsLeft, top + 2, labelWidth, 8));
-    int width = boxWidth;
-    if (field == AliasField::action) width -= 2 * (kSmallButton + 1);
-    if (field == AliasField::dir) width -= kSmallButton + 1;
-    const int control = FieldControl(field);
-    hwnd_[control] = make(control, at(boxLeft, top, width, kBoxHeight));
-    if (!IsComboField(field)) Subclass(hwnd_[control]);
-    auto small = [&](int button, int index) {
-      hwnd_[button] = make(button, at(boxLeft + width + 1 + index * (kSmallButton + 1), top - 1,
-                                      kSmallButton, kButtonHeight));
-    };
-    if (field == AliasField::action) {
-      small(kActionPicker, 0);
-      small(kPluginButton, 1);
-    }
-    if (field == AliasField::dir) small(kStartPathPicker, 0);
+    if (!IsComboField(field)) Subclass(hwnd_[FieldControl(field)]);
   }
-  const int previewTop = static_cast<int>(kAliasFieldCount) * kRowHeight + kGap;
-  hwnd_[kPreview] =
-      make(kPreview, at(fieldsLeft, previewTop, fieldsWidth - kSmallButton - 1, kBoxHeight));
-  hwnd_[kApplyPreview] =
-      make(kApplyPreview, at(w - kSmallButton, previewTop - 1, kSmallButton, kButtonHeight));
-  // The buttons may reach under the field area, which ends above them.
-  const int buttonWidth = std::max((listWidth - kGap) / 2, 64);
-  hwnd_[kAdd] = make(kAdd, at(0, h - kButtonHeight, buttonWidth, kButtonHeight));
-  hwnd_[kDelete] =
-      make(kDelete, at(buttonWidth + kGap, h - kButtonHeight, buttonWidth, kButtonHeight));
-  // Over the field area while it shows.
-  hwnd_[kTree] = make(kTree, at(fieldsLeft, 0, fieldsWidth, previewTop - kGap));
   SetWindowPos(hwnd_[kTree], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  SetWindowTextA(hwnd_[kActionPicker], "...");
-  SetWindowTextA(hwnd_[kStartPathPicker], "...");
-  SetWindowTextA(hwnd_[kPluginButton], "&P");
-  SetWindowTextA(hwnd_[kApplyPreview], "+");
   EnableWindow(hwnd_[kPluginButton], pluginStrings_);
   Subclass(hwnd_[kList]);
   Subclass(hwnd_[kSearch]);
   Subclass(hwnd_[kTree]);
-  tooltips_ = CreateTooltips(dialog);
+  tooltips_ = widgets::CreateTooltips(dialog);
 }
 
 void AliasEditorPage::SetTexts(const TSettingsLanguage& language) {
   std::array<bool, kControlCount> cleared{};
   for (const Caption& c : Captions(language, SettingsDialogTextTargets())) {
-    const auto it = std::find(kNames.begin(), kNames.end(), c.control);
-    if (it == kNames.end()) continue;
-    const auto control = static_cast<std::size_t>(it - kNames.begin());
+    const int id = EditorControlId(c.control);
+    if (id == 0) continue;
+    const auto control = static_cast<std::size_t>(id - kEditConfigFirstId);
     HWND hwnd = hwnd_[control];
     if (!c.listItem) {
       SetWindowTextA(hwnd, c.text.c_str());
@@ -314,8 +255,8 @@ void AliasEditorPage::SetTexts(const TSettingsLanguage& language) {
     SendMessageA(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(c.text.c_str()));
   }
   for (const Caption& c : Captions(language, SettingsDialogTooltipTargets())) {
-    const auto it = std::find(kNames.begin(), kNames.end(), c.control);
-    if (it != kNames.end()) widgets::SetTooltip(tooltips_, hwnd_[it - kNames.begin()], c.text);
+    const int id = EditorControlId(c.control);
+    if (id != 0) widgets::SetTooltip(tooltips_, hwnd_[id - kEditConfigFirstId], c.text);
   }
   // The combos lost their selection with their items.
   fieldsRevision_ = ~0u;
@@ -435,8 +376,8 @@ void AliasEditorPage::Focus(EditorFocus focus) {
 
 bool AliasEditorPage::Command(int control, int code, HWND hwnd) {
   if (control < 0 || control >= kControlCount) return false;
-  if (control >= kFirstField && control < kFirstField + static_cast<int>(kAliasFieldCount)) {
-    const auto field = static_cast<AliasField>(control - kFirstField);
+  if (const auto edited = FieldOf(control)) {
+    const AliasField field = *edited;
     if (IsComboField(field)) {
       if (code != CBN_SELCHANGE || pushing_) return true;
       model_.PickComboItem(field, static_cast<int>(SendMessageA(hwnd, CB_GETCURSEL, 0, 0)));
@@ -711,11 +652,9 @@ bool AliasEditorPage::FieldMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LR
   if (msg != WM_CHAR) return false;
   const auto control =
       static_cast<int>(std::find(hwnd_.begin(), hwnd_.end(), hwnd) - hwnd_.begin());
-  if (control < kFirstField || control >= kFirstField + static_cast<int>(kAliasFieldCount)) {
-    return false;
-  }
-  const auto field = static_cast<AliasField>(control - kFirstField);
-  const auto typed = TypedFieldChar(field, static_cast<char>(wp));
+  const auto field = FieldOf(control);
+  if (!field) return false;
+  const auto typed = TypedFieldChar(*field, static_cast<char>(wp));
   if (!typed) return true;
   result = CallOriginal(hwnd, msg, static_cast<unsigned char>(*typed), lp);
   return true;

@@ -5,11 +5,11 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <memory>
 #include <string_view>
 
 #include "dialogs/EditConfigPage.h"
+#include "settings/AliasEditorControls.h"
 
 namespace kvx {
 
@@ -17,24 +17,13 @@ class Platform;
 class PluginHost;
 class TSettings;
 
-// Every control of the page, in id order from kEditConfigFirstId. The labels and the field
-// controls follow the order of the nine alias fields.
-inline constexpr std::array<std::string_view, 29> kEditorControlNames = {
-    "lstConfig",         "txtQuickSearch",    "spnConfig",       "btnAddAlias",
-    "btnDeleteAlias",    "lblAliasName",      "lblAliasAction",  "lblAliasParams",
-    "lblAliasStartPath", "lblAliasState",     "lblAliasHistory", "lblAliasMoveTop",
-    "lblAliasPriori",    "lblAliasComment",   "txtAliasName",    "txtAliasAction",
-    "txtAliasParams",    "txtAliasStartPath", "boxAliasState",   "boxAliasHistory",
-    "boxAliasMoveTop",   "boxAliasPriori",    "txtAliasComment", "btnAliasAction",
-    "btnSelectPlugin",   "btnStartPath",      "txtFullAlias",    "btnApplyFullAlias",
-    "treePluginStrings"};
-
 // A control's id by its name; 0 for a name the page does not have.
 inline int EditorControlId(std::string_view name) {
-  const auto it = std::find(kEditorControlNames.begin(), kEditorControlNames.end(), name);
-  return it == kEditorControlNames.end()
+  const auto it = std::find_if(kAliasEditorControls.begin(), kAliasEditorControls.end(),
+                               [&](const ControlSpec& c) { return c.name == name; });
+  return it == kAliasEditorControls.end()
              ? 0
-             : kEditConfigFirstId + static_cast<int>(it - kEditorControlNames.begin());
+             : kEditConfigFirstId + static_cast<int>(it - kAliasEditorControls.begin());
 }
 
 std::unique_ptr<EditConfigPage> CreateAliasEditorPage(Platform& platform, const TSettings& settings,

@@ -9,10 +9,12 @@
 #include "core/CoreContext.h"
 #include "core/DeadAliases.h"
 #include "dialogs/DeadAliasWindowUi.h"
+#include "dialogs/TableControl.h"
 #include "dialogs/fraEditorPage.h"
 #include "platform/win32/SystemFunctions.h"
 #include "plugins/PluginPage.h"
 #include "plugins/Plugins.h"
+#include "settings/AliasEditorControls.h"
 #include "settings/Language.h"
 #include "settings/Registry.h"
 
@@ -112,8 +114,7 @@ bool TfrmSettings::Create(HINSTANCE instance, HWND owner) {
   }
   SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.font), FALSE);
   CreateControls();
-  const Place g = kPageArea;
-  editor_->Create(hwnd_, font_, Place{g.x + 6, g.y + 12, g.w - 12, g.h - 18});
+  editor_->Create(hwnd_, font_, kEditorArea);
   // Tab follows the order of creation: the page list, the page shown, then OK, Cancel and Apply.
   for (const char* button : {"btnOK", "btnCancel", "btnApply"}) {
     SetWindowPos(Hwnd(button), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -194,52 +195,12 @@ void TfrmSettings::OnActivate(bool active) {
   SetFocus(usable ? focus_ : Hwnd("lstSettings"));
 }
 
-HWND TfrmSettings::MakeControl(const ControlSpec& spec, const RECT& r, int id, bool firstRadio) {
-  using K = ControlKind;
-  HFONT f = font_.font;
-  switch (spec.kind) {
-    case K::Group:
-      return widgets::CreateGroupBox(hwnd_, id, r, f);
-    case K::Label:
-      return widgets::CreateLabel(hwnd_, id, r, f, true);
-    case K::Value:
-    case K::FontSample:
-      return widgets::CreateLabel(hwnd_, id, r, f, false);
-    case K::Check:
-      return widgets::CreateCheckBox(hwnd_, id, r, f);
-    case K::Radio:
-      return widgets::CreateRadioButton(hwnd_, id, r, f, firstRadio);
-    case K::Edit:
-    case K::Spin:
-      return widgets::CreateEdit(hwnd_, id, r, f, widgets::EditStyle::Normal);
-    case K::ReadOnly:
-      return widgets::CreateEdit(hwnd_, id, r, f, widgets::EditStyle::ReadOnly);
-    case K::Memo:
-      return widgets::CreateEdit(hwnd_, id, r, f, widgets::EditStyle::MultiLineReadOnly);
-    case K::Arrows:
-      return widgets::CreateArrows(hwnd_, id, r, nullptr);
-    case K::Combo:
-      return widgets::CreateComboBox(hwnd_, id, r, f, (r.bottom - r.top) * 10);
-    case K::List:
-      return widgets::CreateListBox(hwnd_, id, r, f);
-    case K::Button:
-      return widgets::CreateButton(hwnd_, id, r, f, spec.name == "btnOK");
-    case K::Swatch:
-      return widgets::CreateSwatch(hwnd_, id, r);
-    case K::HotKey:
-      return widgets::CreateHotKeyField(hwnd_, id, r, f);
-    case K::Progress:
-      return widgets::CreateProgressBar(hwnd_, id, r);
-  }
-  return nullptr;
-}
-
 void TfrmSettings::CreateControls() {
   auto add = [&](const ControlSpec& spec, int dx, int dy, bool firstRadio) {
     const int id = SettingsControlId(spec.name);
     const RECT r =
         widgets::ToPixels(font_, spec.place.x + dx, spec.place.y + dy, spec.place.w, spec.place.h);
-    HWND hwnd = MakeControl(spec, r, id, firstRadio);
+    HWND hwnd = CreateTableControl(hwnd_, spec, r, id, font_.font, firstRadio);
     // Arrow keys move only between the radio buttons of one group.
     if (spec.kind != ControlKind::Radio || firstRadio) {
       SetWindowLongA(hwnd, GWL_STYLE, GetWindowLongA(hwnd, GWL_STYLE) | WS_GROUP);

@@ -103,7 +103,6 @@ class TfrmSettings final : public Win32Window {
   void SaveEverything();
 
   void CreateControls();
-  HWND MakeControl(const ControlSpec& spec, const RECT& r, int id, bool firstRadio);
   // Copies the model to the controls (only what changed since the last time) and back.
   void Push();
   void Pull();

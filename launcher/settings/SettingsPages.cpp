@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "settings/AliasEditorControls.h"
 #include "settings/Settings.h"
 
 namespace kvx {
@@ -454,40 +455,6 @@ constexpr std::array kEditConfig = {
     Group("fraEditor", "Edit Config"),
 };
 
-constexpr std::array<std::string_view, 6> kAliasStates = {
-    "statehide",     "statenormal",        "stateminimize",
-    "statemaximize", "statenormalnofocus", "stateminimizenofocus"};
-constexpr std::array<std::string_view, 3> kAliasHistory = {"addhisdefault", "addhisalways",
-                                                           "addhisnever"};
-constexpr std::array<std::string_view, 3> kAliasMoveTop = {"moveupdefault", "moveupalways",
-                                                           "moveupnever"};
-constexpr std::array<std::string_view, 4> kAliasPriorities = {
-    "aliaspriorilow", "aliaspriorynormal", "aliaspriorihigh", "aliaspriorirealtime"};
-
-// The alias editor makes its controls itself; these are the texts they take.
-constexpr std::array<OwnTexts, 20> kEditorTexts = {{
-    {"lblAliasName", "aliasname"},
-    {"lblAliasAction", "aliasaction"},
-    {"lblAliasParams", "aliasparam"},
-    {"lblAliasStartPath", "aliaspath"},
-    {"lblAliasState", "aliasstate"},
-    {"lblAliasHistory", "aliasaddhistory"},
-    {"lblAliasMoveTop", "aliasmoveup"},
-    {"lblAliasPriori", "aliasprioriincantatem"},
-    {"btnAddAlias", "newalias"},
-    {"btnDeleteAlias", "deletealias"},
-    {"boxAliasState", {}, kAliasStates},
-    {"boxAliasHistory", {}, kAliasHistory},
-    {"boxAliasMoveTop", {}, kAliasMoveTop},
-    {"boxAliasPriori", {}, kAliasPriorities},
-    {"lblAliasComment", "aliascomment"},
-    {"btnAliasAction", {}, {}, "tipbrowsefile"},
-    {"btnSelectPlugin", {}, {}, "tippluginstrings"},
-    {"btnStartPath", {}, {}, "tipbrowsefolder"},
-    {"btnApplyFullAlias", {}, {}, "tipapplyline"},
-    {"spnConfig", {}, {}, "tipmovealias"},
-}};
-
 constexpr std::array kPlugins = {
     Group("fraPlugins", "Plugins"),
     List("lstPluginList", {}, {10, 14, 90, 168}),
@@ -536,7 +503,7 @@ constexpr std::array<PageSpec, kSettingsPageCount> kPages = {{
     {"settingsundo", "fraUndo", kUndo},
     {"settingssounds", "fraSounds", kSounds},
     {"settingsconfig", "fraConfig", kConfig},
-    {"settingseditconfig", "fraEditor", kEditConfig, kEditorTexts},
+    {"settingseditconfig", "fraEditor", kEditConfig, kAliasEditorControls},
     {"settingsplugins", "fraPlugins", kPlugins},
 }};
 
@@ -576,11 +543,8 @@ const DerivedTexts& Texts() {
     for (const PageSpec& page : kPages) d.texts.push_back({"lstSettings", page.entryKey, true});
     for (const ControlSpec& c : kFrame) AddTexts(d.texts, d.tips, c.name, c.key, c.items, c.tip);
     for (const PageSpec& page : kPages) {
-      for (const ControlSpec& c : page.controls) {
-        AddTexts(d.texts, d.tips, c.name, c.key, c.items, c.tip);
-      }
-      for (const OwnTexts& c : page.ownTexts) {
-        AddTexts(d.texts, d.tips, c.control, c.key, c.items, c.tip);
+      for (auto rows : {page.controls, page.ownControls}) {
+        for (const ControlSpec& c : rows) AddTexts(d.texts, d.tips, c.name, c.key, c.items, c.tip);
       }
     }
     return d;

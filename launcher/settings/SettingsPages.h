@@ -34,6 +34,7 @@ enum class ControlKind {
   FontSample,  // a label drawn in the font it shows
   HotKey,      // hot-key field
   Progress,    // progress bar
+  Tree,        // tree view
 };
 
 // A place in dialog units: a quarter of the dialog font's average character width across, an
@@ -103,20 +104,11 @@ struct ControlSpec {
   FieldBinding binding = {};
 };
 
-// A control the page makes itself rather than from its table (the alias editor's), with the
-// interface texts it takes.
-struct OwnTexts {
-  std::string_view control;
-  std::string_view key = {};
-  std::span<const std::string_view> items = {};
-  std::string_view tip = {};
-};
-
 struct PageSpec {
-  std::string_view entryKey;  // interface-text key of the page list's entry
-  std::string_view group;     // the page's group box
-  std::span<const ControlSpec> controls;
-  std::span<const OwnTexts> ownTexts = {};
+  std::string_view entryKey;                      // interface-text key of the page list's entry
+  std::string_view group;                         // the page's group box
+  std::span<const ControlSpec> controls;          // made by the dialog
+  std::span<const ControlSpec> ownControls = {};  // made by the page itself (the alias editor)
 };
 
 inline constexpr std::size_t kSettingsPageCount = 18;

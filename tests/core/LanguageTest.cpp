@@ -402,10 +402,24 @@ TEST(TextTargets, NameEveryControlOnceAndKeepListItemsTogether) {
 int DialogPageOf(std::string_view control) {
   const int page = PageOfControl(control);
   if (page >= 0) return page;
-  for (const OwnTexts& own : SettingsPages()[kEditConfigPage].ownTexts) {
-    if (own.control == control) return kEditConfigPage;
+  for (const ControlSpec& own : SettingsPages()[kEditConfigPage].ownControls) {
+    if (own.name == control) return kEditConfigPage;
   }
   return -1;
+}
+
+// The texts are applied as the dialog shows its pages: the frame's, then page by page in the
+// page list's order, each page's captions in its rows' order (which is Tab's), a list's items
+// right after its caption.
+TEST(TextTargets, FollowThePageListPageByPage) {
+  std::vector<int> runs;  // the page of each run of texts, -1 for the frame
+  for (const TextTarget& t : SettingsDialogTextTargets()) {
+    const int page = DialogPageOf(t.control);
+    if (runs.empty() || runs.back() != page) runs.push_back(page);
+  }
+  std::vector<int> pageList{-1};
+  for (int page = 0; page < static_cast<int>(kSettingsPageCount); ++page) pageList.push_back(page);
+  EXPECT_EQ(runs, pageList);
 }
 
 // The dialog's texts read off its tables are the texts the language file lists for the dialog:
