@@ -242,9 +242,9 @@ void AliasEditorPage::CreateControls(HWND dialog, const widgets::DialogFont& dia
 void AliasEditorPage::SetTexts(const TSettingsLanguage& language) {
   std::array<bool, kControlCount> cleared{};
   for (const Caption& c : Captions(language, SettingsDialogTextTargets())) {
-    const int id = EditorControlId(c.control);
-    if (id == 0) continue;
-    const auto control = static_cast<std::size_t>(id - kEditConfigFirstId);
+    const int row = FindAliasEditorRow(c.control);
+    if (row < 0) continue;
+    const auto control = static_cast<std::size_t>(row);
     HWND hwnd = hwnd_[control];
     if (!c.listItem) {
       SetWindowTextA(hwnd, c.text.c_str());
@@ -255,8 +255,8 @@ void AliasEditorPage::SetTexts(const TSettingsLanguage& language) {
     SendMessageA(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(c.text.c_str()));
   }
   for (const Caption& c : Captions(language, SettingsDialogTooltipTargets())) {
-    const int id = EditorControlId(c.control);
-    if (id != 0) widgets::SetTooltip(tooltips_, hwnd_[id - kEditConfigFirstId], c.text);
+    const int row = FindAliasEditorRow(c.control);
+    if (row >= 0) widgets::SetTooltip(tooltips_, hwnd_[row], c.text);
   }
   // The combos lost their selection with their items.
   fieldsRevision_ = ~0u;

@@ -4,7 +4,6 @@
 // file of thousands of aliases fills it at once.
 #pragma once
 
-#include <algorithm>
 #include <memory>
 #include <string_view>
 
@@ -19,11 +18,8 @@ class TSettings;
 
 // A control's id by its name; 0 for a name the page does not have.
 inline int EditorControlId(std::string_view name) {
-  const auto it = std::find_if(kAliasEditorControls.begin(), kAliasEditorControls.end(),
-                               [&](const ControlSpec& c) { return c.name == name; });
-  return it == kAliasEditorControls.end()
-             ? 0
-             : kEditConfigFirstId + static_cast<int>(it - kAliasEditorControls.begin());
+  const int row = FindAliasEditorRow(name);
+  return row < 0 ? 0 : kEditConfigFirstId + row;
 }
 
 std::unique_ptr<EditConfigPage> CreateAliasEditorPage(Platform& platform, const TSettings& settings,

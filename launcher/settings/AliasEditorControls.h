@@ -131,12 +131,20 @@ inline constexpr auto kAliasEditorControls = [] {
   }};
 }();
 
-// A control's row by its name; naming a control the page lacks does not compile.
-consteval int AliasEditorRow(std::string_view name) {
+// A control's row by its name; -1 for a name the page does not have.
+constexpr int FindAliasEditorRow(std::string_view name) {
   for (std::size_t i = 0; i < kAliasEditorControls.size(); ++i) {
     if (kAliasEditorControls[i].name == name) return static_cast<int>(i);
   }
-  throw "the alias editor has no control of this name";
+  return -1;
+}
+
+// The same where the name is written in the code: naming a control the page lacks does not
+// compile.
+consteval int AliasEditorRow(std::string_view name) {
+  const int row = FindAliasEditorRow(name);
+  if (row < 0) throw "the alias editor has no control of this name";
+  return row;
 }
 
 }  // namespace kvx

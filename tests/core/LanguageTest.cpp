@@ -13,6 +13,7 @@
 
 #include "base/TextLines.h"
 #include "console/ConsoleModel.h"
+#include "settings/AliasEditorControls.h"
 #include "settings/Settings.h"
 #include "settings/SettingsPages.h"
 #include "support/FakePlatform.h"
@@ -402,10 +403,7 @@ TEST(TextTargets, NameEveryControlOnceAndKeepListItemsTogether) {
 int DialogPageOf(std::string_view control) {
   const int page = PageOfControl(control);
   if (page >= 0) return page;
-  for (const ControlSpec& own : SettingsPages()[kEditConfigPage].ownControls) {
-    if (own.name == control) return kEditConfigPage;
-  }
-  return -1;
+  return FindAliasEditorRow(control) >= 0 ? kEditConfigPage : -1;
 }
 
 // The texts are applied as the dialog shows its pages: the frame's, then page by page in the

@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 
+#include "settings/AliasEditorControls.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsPages.h"
 #include "support/FakePlatform.h"
@@ -48,14 +49,6 @@ TSettings Stored(const SettingsForm& form, TSettings base) {
   return base;
 }
 
-// Names of the alias editor's own controls: the page that hosts it places them itself.
-bool EditorControl(std::string_view name) {
-  for (std::string_view prefix : {"lblAlias", "boxAlias", "btnAddAlias", "btnDeleteAlias"}) {
-    if (name.starts_with(prefix)) return true;
-  }
-  return false;
-}
-
 TEST(SettingsPages, EveryBoundControlAndEveryTextTargetIsInTheTables) {
   for (const FieldBinding& b : FieldMap()) {
     if (b.converter == Converter::DialogPosition) continue;
@@ -69,8 +62,9 @@ TEST(SettingsPages, EveryBoundControlAndEveryTextTargetIsInTheTables) {
       EXPECT_FALSE(SpinPartner(b.control).empty()) << b.control << " has no edit box";
     }
   }
+  // The alias editor's own controls stand in the editor's table: the page makes them itself.
   for (const TextTarget& t : SettingsDialogTextTargets()) {
-    if (t.control == "frmSettings" || EditorControl(t.control)) continue;
+    if (t.control == "frmSettings" || FindAliasEditorRow(t.control) >= 0) continue;
     EXPECT_NE(FindSettingsControl(t.control), nullptr) << t.control;
   }
 }
