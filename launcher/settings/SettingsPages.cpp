@@ -523,17 +523,15 @@ constexpr FieldBinding kDialogPosition = [] {
   return b;
 }();
 
-void AddTexts(std::vector<TextTarget>& texts, std::vector<TextTarget>& tips,
-              std::string_view control, std::string_view key,
-              std::span<const std::string_view> items, std::string_view tip) {
-  if (!key.empty()) texts.push_back({control, key, false});
-  for (std::string_view item : items) texts.push_back({control, item, true});
-  if (!tip.empty()) tips.push_back({control, tip, false});
-}
-
 struct DerivedTexts {
   std::vector<TextTarget> texts;
   std::vector<TextTarget> tips;
+
+  void Add(const ControlSpec& c) {
+    if (!c.key.empty()) texts.push_back({c.name, c.key, false});
+    for (std::string_view item : c.items) texts.push_back({c.name, item, true});
+    if (!c.tip.empty()) tips.push_back({c.name, c.tip, false});
+  }
 };
 
 const DerivedTexts& Texts() {
@@ -541,10 +539,10 @@ const DerivedTexts& Texts() {
     DerivedTexts d;
     d.texts.push_back({"frmSettings", "settings", false});
     for (const PageSpec& page : kPages) d.texts.push_back({"lstSettings", page.entryKey, true});
-    for (const ControlSpec& c : kFrame) AddTexts(d.texts, d.tips, c.name, c.key, c.items, c.tip);
+    for (const ControlSpec& c : kFrame) d.Add(c);
     for (const PageSpec& page : kPages) {
       for (auto rows : {page.controls, page.ownControls}) {
-        for (const ControlSpec& c : rows) AddTexts(d.texts, d.tips, c.name, c.key, c.items, c.tip);
+        for (const ControlSpec& c : rows) d.Add(c);
       }
     }
     return d;
