@@ -330,8 +330,7 @@ void TfrmSettings::Pull() {
 }
 
 void TfrmSettings::ShowPageNow(int index) {
-  const int shown = ShowPage(form_, index);
-  editor_->Show(shown == kEditConfigPage);
+  ShowChosenPage({}, index);
   Push();
 }
 
