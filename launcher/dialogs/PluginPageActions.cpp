@@ -45,8 +45,8 @@ void PluginPageActions::Add(const std::vector<std::string>& files) {
       case PluginHost::AddResult::NameTaken:
         break;
     }
-    WriteList();
   }
+  if (!files.empty()) WriteList();
 }
 
 void PluginPageActions::DeleteSelected() {

@@ -30,7 +30,7 @@ class PluginPageActions {
 
   // The list filled anew, showing plug-in `select` (kept inside the list).
   void Refresh(int select);
-  // The chosen files added in turn; the list file written after each.
+  // The chosen files added in turn; then the list file written, once for them all.
   void Add(const std::vector<std::string>& files);
   void DeleteSelected();
   // The order arrows' step: they count down, so the upper arrow moves the plug-in one place up.
