@@ -109,11 +109,21 @@ TEST_F(LanguageFiles, LoadsTheChosenFileWithAnyLineEnds) {
   EXPECT_THAT(language.Lines,
               ElementsAre("author = A", "version = 1", "ok = Gut", "cancel = Abbrechen"));
   EXPECT_EQ(InterfaceText(language, "cancel"), "Abbrechen");
-  // An editor's UTF-8 mark is no part of the first key; a UTF-16 file is not text to read.
+  // An editor's UTF-8 mark is no part of the first key; UTF-16 is read as text too; ANSI is
+  // the system's code page, and UTF-8 without a mark is known by its bytes.
   Put("Deutsch.lng", "\xEF\xBB\xBFok = Gut\r\n");
   ASSERT_TRUE(Load());
   EXPECT_EQ(InterfaceText(language, "ok"), "Gut");
-  Put("Deutsch.lng", std::string_view("\xFF\xFEo\0k\0", 6));
+  Put("Deutsch.lng", std::string_view("\xFF\xFEo\0k\0 \0=\0 \0G\0u\0t\0", 18));
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(InterfaceText(language, "ok"), "Gut");
+  Put("Deutsch.lng", "ok = Gr\xFC\xDF Gott\r\n");
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(InterfaceText(language, "ok"), "Gr\u00FC\u00DF Gott");
+  Put("Deutsch.lng", "ok = \u0414\u0430\r\n");
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(InterfaceText(language, "ok"), "\u0414\u0430");
+  Put("Deutsch.lng", std::string_view("\xFF\xFE\0\0o\0\0\0", 8));
   ASSERT_TRUE(Load());
   EXPECT_EQ(InterfaceText(language, "ok"), "OK");
 }

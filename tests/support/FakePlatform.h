@@ -108,6 +108,9 @@ class FakePlatform : public Platform {
   bool WriteWholeFile(const std::string& path, std::string_view data, std::string& error) override;
   std::string LowerCase(std::string_view text) override;
   int CompareTextNoCase(std::string_view a, std::string_view b) override;
+  // The ANSI code page is 1252, as on a Western Windows.
+  std::string AnsiToUtf8(std::string_view ansi) override;
+  std::string Utf8ToAnsi(std::string_view utf8, bool* fits = nullptr) override;
   bool RegKeyExists(RegRoot root, const std::string& path) override;
   bool RegValueExists(RegRoot root, const std::string& path, const std::string& name) override;
   std::optional<std::uint32_t> RegReadDword(RegRoot root, const std::string& path,

@@ -16,6 +16,7 @@
 #include "ProgramVersion.h"
 #include "platform/win32/SystemFunctions.h"
 #include "platform/win32/ThemedControls.h"
+#include "platform/win32/WideText.h"
 
 namespace kvx {
 namespace {
@@ -248,6 +249,37 @@ int Win32Platform::CompareTextNoCase(std::string_view a, std::string_view b) {
   const int r = CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(),
                                static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()));
   return r == 0 ? 0 : r - CSTR_EQUAL;
+}
+
+std::string Win32Platform::AnsiToUtf8(std::string_view ansi) {
+  // A system whose ANSI code page is UTF-8 (a choice of later Windows) needs no conversion.
+  if (ansi.empty() || GetACP() == CP_UTF8) return std::string(ansi);
+  const int n =
+      MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
+  if (n <= 0) return std::string();
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data(), n);
+  return Utf8(wide);
+}
+
+std::string Win32Platform::Utf8ToAnsi(std::string_view utf8, bool* fits) {
+  if (fits) *fits = true;
+  if (utf8.empty()) return std::string();
+  if (GetACP() == CP_UTF8) return ValidUtf8(utf8);
+  const std::wstring wide = Wide(utf8);
+  // No best fit: "é" must not quietly become "e" in a name, it must be seen not to fit.
+  BOOL usedDefault = FALSE;
+  const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(),
+                                    static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+  if (n <= 0) {
+    if (fits) *fits = false;
+    return std::string();
+  }
+  std::string ansi(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
+                      ansi.data(), n, nullptr, &usedDefault);
+  if (fits) *fits = !usedDefault;
+  return ansi;
 }
 
 bool Win32Platform::RegKeyExists(RegRoot root, const std::string& keyPath) {
