@@ -1,6 +1,8 @@
 // Korvex's entry point: a graphical program with no text console.
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "console/frmConsoleUnit.h"
 #include "core/CoreContext.h"
 #include "platform/win32/SystemFunctions.h"
+#include "platform/win32/WideText.h"
 #include "platform/win32/Widgets.h"
 #include "platform/win32/Win32Platform.h"
 #include "plugins/Plugins.h"
@@ -19,16 +22,21 @@
 
 namespace {
 
+// Split as Windows splits a command line, from its wide form: a name in any script stays whole.
 std::vector<std::string> Arguments() {
   std::vector<std::string> args;
-  for (int i = 1; i < __argc; ++i) args.emplace_back(__argv[i]);
+  int count = 0;
+  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!argv) return args;
+  for (int i = 1; i < count; ++i) args.push_back(kvx::Utf8(argv[i]));
+  LocalFree(argv);
   return args;
 }
 
 int Run(HINSTANCE instance) {
   using namespace kvx;
   MarkPhase("program");
-  const UINT openMessageId = RegisterWindowMessageA(kOpenMessageName);
+  const UINT openMessageId = RegisterWindowMessageW(kOpenMessageName);
   const std::vector<std::string> args = Arguments();
 
   if (AnotherInstanceRuns()) {
@@ -47,7 +55,7 @@ int Run(HINSTANCE instance) {
   CoreContext core(platform);
   const std::string programPath = platform.ProgramPath();
   core.programFolder = FolderPart(programPath);
-  SetCurrentDirectoryA(core.programFolder.c_str());
+  platform.SetCurrentFolder(core.programFolder);
 
   // The write rights are probed when the settings dialog first opens.
   ReadRegistryValues(platform, core.settings.Registry);
@@ -85,16 +93,16 @@ int Run(HINSTANCE instance) {
   MarkPhase("loop");
   MSG msg;
   for (;;) {
-    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       console.OnIdle();
-      if (GetMessageA(&msg, nullptr, 0, 0) <= 0) break;
+      if (GetMessageW(&msg, nullptr, 0, 0) <= 0) break;
     } else if (msg.message == WM_QUIT) {
       break;
     }
     // Tab, Alt+letter, Enter and Esc in the settings dialog.
     if (widgets::RouteDialogMessage(msg)) continue;
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
   }
   MarkPhase("closed");
   return 0;

@@ -8,6 +8,7 @@
 #include "base/LineText.h"
 #include "base/TextFile.h"
 #include "base/TextLines.h"
+#include "base/TextMatch.h"
 #include "core/Aliases.h"
 #include "core/CoreContext.h"
 #include "core/Launch.h"
@@ -159,14 +160,14 @@ DeadAliasCheck::Repair DeadAliasCheck::TryRepair(std::size_t p, const std::strin
                                                  const std::string& action,
                                                  const std::string& target) {
   if (files_.Empty() && !BuildFileList()) return Repair::Stop;
-  const std::string wanted = platform_.LowerCase(NameOf(target));
-  if (wanted.empty()) return Repair::NotFound;
+  const TextMatcher wanted(platform_, NameOf(target), false);
+  if (wanted.text().empty()) return Repair::NotFound;
   const LineList& lines = core_.aliases.lines;
   for (std::size_t i = 0; i < files_.Size(); ++i) {
     const std::string_view path = files_.At(i);
     const std::string_view name = NameOf(path);
-    // Lower-casing keeps the length: most files are ruled out without it.
-    if (name.size() != wanted.size() || platform_.LowerCase(name) != wanted) continue;
+    // Most files are ruled out by their ASCII letters, without the locale.
+    if (!wanted.Matches(name)) continue;
     const std::string candidate(path);
     const DeadAliasAnswer answer =
         core_.settings.Config.CDA_Confirmation

@@ -2,6 +2,7 @@
 
 #include "core/CoreContext.h"
 #include "platform/win32/ThemedControls.h"
+#include "platform/win32/WideText.h"
 #include "platform/win32/Widgets.h"
 #include "settings/Language.h"
 
@@ -14,7 +15,7 @@ constexpr DWORD kPumpIntervalMs = 10;
 
 DeadAliasAnswer WindowDeadAliasUi::Confirm(const std::string& text) {
   const ThemedControls themed;
-  switch (MessageBoxA(owner_, text.c_str(), kProgramName,
+  switch (MessageBoxW(owner_, Wide(text).c_str(), Wide(kProgramName).c_str(),
                       MB_YESNOCANCEL | MB_ICONQUESTION | MB_SETFOREGROUND)) {
     case IDYES:
       return DeadAliasAnswer::Yes;
@@ -33,14 +34,14 @@ bool WindowDeadAliasUi::Pump() {
   pumped_ = true;
   lastPump_ = now;
   MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
       PostQuitMessage(static_cast<int>(msg.wParam));
       return false;
     }
     if (widgets::RouteDialogMessage(msg)) continue;
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
   }
   return !core_.deadAliasCheck.Cancelled();
 }

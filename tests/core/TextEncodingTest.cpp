@@ -63,8 +63,8 @@ const EncodingCase kCases[] = {
      "a\0\x36\x04\r\0\n\0b\0\r\0\n\0"s},
     {"UTF-16 of the other byte order too", "\xFE\xFF\0a\x04\x36\0\r\0\n"s, "a\u0436\r\n", "",
      "\xFE\xFF\0a\x04\x36\0\r\0\n\0b\0\r\0\n"s},
-    {"UTF-16 that would read as UTF-32 becomes UTF-8 with the mark", "\xFF\xFEx\0"s, "x",
-     "\0x"s, kMark + "\0x"s},
+    {"UTF-16 that would read as UTF-32 becomes UTF-8 with the mark", "\xFF\xFEx\0"s, "x", "\0x"s,
+     kMark + "\0x"s},
     {"UTF-16 keeps an emoji whole", "\xFF\xFE\x3D\xD8\x00\xDE\r\0\n\0"s, "\U0001F600\r\n", "",
      "\xFF\xFE\x3D\xD8\x00\xDE\r\0\n\0b\0\r\0\n\0"s},
 };

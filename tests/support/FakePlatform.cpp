@@ -83,6 +83,7 @@ bool FakePlatform::WriteWholeFile(const std::string& path, std::string_view data
 }
 
 std::string FakePlatform::LowerCase(std::string_view text) {
+  ++lowerCalls;
   return LowerText(text);
 }
 

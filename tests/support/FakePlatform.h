@@ -22,6 +22,7 @@ class FakePlatform : public Platform {
   std::size_t reads = 0;             // whole-file reads, to tell a reread from none
   std::size_t writes = 0;            // whole-file writes that succeeded
   std::vector<std::string> messages;
+  std::size_t lowerCalls = 0;         // how often the locale was asked to lower a text
   std::set<std::string> uncreatable;  // normalised folders that cannot be created
   // Libraries by normalised path, each a table of exports; the handle is the table's address.
   struct Library {

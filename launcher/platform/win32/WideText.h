@@ -1,6 +1,8 @@
 // The program's UTF-8 text and the system's UTF-16 (wide) text, at every call of a W function.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,17 @@ inline std::string Utf8(std::wstring_view wide) {
 // A zero-terminated wide text (a null pointer reads as empty).
 inline std::string Utf8(const wchar_t* wide) {
   return wide ? Utf8(std::wstring_view(wide)) : std::string();
+}
+
+// Copies the text into a fixed buffer of `size` units, terminated, cut where a whole character
+// ends: a surrogate pair is never split.
+template <std::size_t size>
+void CopyWide(wchar_t (&buffer)[size], std::string_view utf8) {
+  const std::wstring wide = Wide(utf8);
+  std::size_t n = std::min(wide.size(), size - 1);
+  if (n < wide.size() && n > 0 && wide[n - 1] >= 0xD800 && wide[n - 1] <= 0xDBFF) --n;
+  wide.copy(buffer, n);
+  buffer[n] = L'\0';
 }
 
 }  // namespace kvx
