@@ -141,7 +141,6 @@ LRESULT ConsoleEdit::CallDefault(UINT msg, WPARAM wp, LPARAM lp) {
 
 LRESULT ConsoleEdit::OnMessage(HWND, UINT msg, WPARAM wp, LPARAM lp) {
   // The control moves the caret and deletes by UTF-16 units: a character of two is kept whole.
-  if (msg == WM_CHAR && wp == '\b') SelectPairAtCaret(true);
   if (msg == WM_KEYDOWN && wp == VK_DELETE) SelectPairAtCaret(false);
   const LRESULT result = owner_.OnEditMessage(msg, wp, lp);
   if (msg == WM_KEYDOWN || msg == WM_LBUTTONUP || msg == WM_LBUTTONDOWN ||

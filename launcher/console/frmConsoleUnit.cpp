@@ -627,6 +627,9 @@ LRESULT TfrmKVXConsole::OnEditChar(WPARAM character, UINT msg, LPARAM lp) {
   if (!ApplyTyping(typing_.OnChar(c, edit_.State(), core_.flags.shiftMode))) return 0;
   if (!route.toEdit) return 0;
   if (c >= 0x10000) edit_.CallDefault(msg, high, lp);
+  // After the typing model, which takes a character of two units whole when it widens the
+  // selection itself: the field would take only half of one.
+  if (c == '\b') edit_.SelectPairAtCaret(true);
   return edit_.CallDefault(msg, character, lp);
 }
 

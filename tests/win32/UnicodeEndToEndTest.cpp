@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/ConsoleModel.h"
@@ -190,6 +191,73 @@ TEST_F(Unicode, TheDeadAliasCheckKeepsNamesWhole) {
       << dir.Read("Config.ini");
   EXPECT_TRUE(WaitFor([&] { return ReadUtf8("~Config.ini") == gone + "\r\n"; }))
       << dir.Read("~Config.ini");
+  Close(r);
+}
+
+// The field's selection in UTF-16 units, as the control counts.
+std::pair<DWORD, DWORD> SelectionOf(HWND console) {
+  DWORD start = 0, end = 0;
+  SendMessageW(EditOf(console), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
+  return {start, end};
+}
+
+// A character of two UTF-16 units is never cut in the field: typed, stepped over and deleted
+// whole.
+TEST_F(Unicode, AnEmojiIsOneCharacterInTheField) {
+  // Plain typing, then EasyType's Backspace, which takes the last character with the tail.
+  dir.Write("Korvex.ini", dir.Read("Korvex.ini") + "[Type]\r\nEasyType=0\r\nEnableET=0\r\n");
+  Running& r = Start("");
+  ShowByHotKey(r.console);
+  Type(r.console, "a\U0001F600b");
+  EXPECT_EQ(EditContent(r.console), "a\U0001F600b");
+  Key(r.console, VK_LEFT);
+  Key(r.console, VK_LEFT);
+  EXPECT_EQ(SelectionOf(r.console), (std::pair<DWORD, DWORD>{1, 1}));
+  Key(r.console, VK_RIGHT);
+  EXPECT_EQ(SelectionOf(r.console), (std::pair<DWORD, DWORD>{3, 3}));
+  Type(r.console, "\b");
+  EXPECT_EQ(EditContent(r.console), "ab");
+  Type(r.console, "\U0001F680");
+  Key(r.console, VK_LEFT);
+  EXPECT_EQ(SelectionOf(r.console), (std::pair<DWORD, DWORD>{1, 1}));
+  Key(r.console, VK_DELETE);
+  EXPECT_EQ(EditContent(r.console), "ab");
+  Close(r);
+
+  dir.Write("Config.ini", kMark + kEmoji + "|" + Program(kEmoji) + "\r\n");
+  dir.Write("Korvex.ini", "[Show]\r\nShowConsoleOnStart=0\r\n");
+  Running& easy = Start("");
+  ShowByHotKey(easy.console);
+  Type(easy.console, "rocket");
+  EXPECT_TRUE(WaitFor([&] { return EditContent(easy.console) == kEmoji; }));
+  // The completion's tail, the emoji, and the "t" before it go; then "rocke" completes again.
+  Type(easy.console, "\b");
+  EXPECT_TRUE(WaitFor([&] { return EditContent(easy.console) == kEmoji; }));
+  EXPECT_EQ(SelectionOf(easy.console), (std::pair<DWORD, DWORD>{5, 8}));
+  Close(easy);
+}
+
+// An input method's composition is the method's until it ends: no completion is put into the
+// field meanwhile, nor does Enter run the line; then the composed text completes.
+TEST_F(Unicode, CompletionWaitsForTheInputMethodsComposition) {
+  const std::string tower = "\u6771\u4EAC\u30BF\u30EF\u30FC";  // 東京タワー
+  dir.Write("Config.ini", kMark + tower + "|" + Program(kJapanese) + "\r\n");
+  Running& r = Start("");
+  ShowByHotKey(r.console);
+  const HWND edit = EditOf(r.console);
+  SendMessageW(edit, WM_IME_STARTCOMPOSITION, 0, 0);
+  Type(r.console, "\u6771\u4EAC");
+  EXPECT_TRUE(Responds(r.console));
+  EXPECT_EQ(EditContent(r.console), "\u6771\u4EAC");
+  Key(r.console, VK_RETURN);
+  EXPECT_TRUE(Responds(r.console));
+  EXPECT_EQ(EditContent(r.console), "\u6771\u4EAC");
+  SendMessageW(edit, WM_IME_ENDCOMPOSITION, 0, 0);
+  EXPECT_TRUE(WaitFor([&] { return EditContent(r.console) == tower; })) << EditContent(r.console);
+  EXPECT_EQ(SelectionOf(r.console), (std::pair<DWORD, DWORD>{2, 5}));
+  Key(r.console, VK_RETURN);
+  EXPECT_EQ(Started(), Program(kJapanese));
   Close(r);
 }
 
