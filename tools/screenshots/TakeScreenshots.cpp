@@ -41,7 +41,7 @@ constexpr char kScriptAliases[] =
     "\xEF\xBB\xBF"
     "\u0437\u0430\u043F\u0443\u0441\u043A|C:"
     "\\\u041F\u0440\u043E\u0433\u0440\u0430\u043C\u043C\u044B\\"
-    "\u8D77\u52D5.exe|%s||||||| \u0417\u0430\u043F\u0443\u0441\u043A \u2014 \u8D77\u52D5 "
+    "\u8D77\u52D5.exe|%s|||||| \u0417\u0430\u043F\u0443\u0441\u043A \u2014 \u8D77\u52D5 "
     "\U0001F680\r\n"
     "\u6771\u4EAC|https://ja.wikipedia.org/wiki/\u6771\u4EAC||||||| "
     "\u6771\u4EAC\u306E\u30DA\u30FC\u30B8\r\n"
