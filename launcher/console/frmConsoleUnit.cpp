@@ -401,8 +401,15 @@ void TfrmKVXConsole::ReadDataFiles() {
 }
 
 void TfrmKVXConsole::CheckDeadAliasesAtStart() {
+  // "--add=" may have opened the alias editor: its copy, the new alias in it, goes to the list
+  // first, or the check's end would fill the editor without it.
+  if (settings_ && settings_->Handle() && !settings_->HandOverAliasesForCheck()) {
+    settings_->ReportAliasesNotSaved();
+    return;
+  }
   WindowDeadAliasUi ui(core_, hwnd_);
   commands_.CheckDeadAliasesAtStart(ui);
+  if (settings_ && settings_->Handle()) settings_->TakeCheckedList();
 }
 
 LineState TfrmKVXConsole::Line() {

@@ -77,9 +77,10 @@ int Run(HINSTANCE instance) {
 
   console.ApplySettings();
   MarkPhase("settings");
-  // Before "--add=" opens the alias editor on the list the check is about to change.
-  if (core.settings.Config.CDA_Startup) console.CheckDeadAliasesAtStart();
+  // The lines asked for at start run before the check, which may walk the fixed disks or wait
+  // for answers.
   for (const std::string& arg : SecondPassArguments(args)) console.HandOverArgumentLine(arg, true);
+  if (core.settings.Config.CDA_Startup) console.CheckDeadAliasesAtStart();
   if (core.settings.Show.ShowConsoleOnStart) console.ShowConsole();
 
   MarkPhase("loop");

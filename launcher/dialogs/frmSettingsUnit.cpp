@@ -383,6 +383,11 @@ bool TfrmSettings::StoreTheSettings() {
   form_.top = r.top;
   CoreContext& core = *host_.core;
   StoreSettings(form_, core.settings);
+  return StoreWorkingCopy();
+}
+
+bool TfrmSettings::StoreWorkingCopy() {
+  CoreContext& core = *host_.core;
   if (core.deadAliasCheck.Running() || !editorCurrent_) return true;
   if (editorFromUnread_ || core.aliases.Unread()) {
     // Lines that are not the file's must not be written over it; an untouched copy holds nothing
@@ -393,6 +398,10 @@ bool TfrmSettings::StoreTheSettings() {
   core.aliases.Edit([&](LineList& lines) { editor_->Store(lines); });
   editsHeld_ = false;
   return true;
+}
+
+bool TfrmSettings::HandOverAliasesForCheck() {
+  return !hwnd_ || checking_ || StoreWorkingCopy();
 }
 
 void TfrmSettings::ReportAliasesNotSaved() {
@@ -660,14 +669,20 @@ void TfrmSettings::AfterDeadAliasAction(int page) {
 void TfrmSettings::CatchUpWithEndedCheck() {
   CoreContext& core = *host_.core;
   if (!form_.inputs.deadAliasCheckRunning || core.deadAliasCheck.Running() || checking_) return;
-  // A check this dialog did not start (start-up's) ended without telling it: the editor takes
-  // the checked list and the buttons their state; the other pages keep what the user changed.
+  // A check this dialog did not start (start-up's) ended without telling it.
+  TakeCheckedList();
+}
+
+void TfrmSettings::TakeCheckedList() {
+  if (!hwnd_ || checking_) return;
+  CoreContext& core = *host_.core;
   form_.inputs.deadAliasCheckRunning = false;
   form_.inputs.deadAliasFileExists =
       !host_.deadAliasPath.empty() && core.platform.FileExists(host_.deadAliasPath);
   ApplyControlRules(form_, "");
   editorCurrent_ = true;
   editor_->Fill(core.aliases.lines);
+  editorFromUnread_ = core.aliases.Unread();
   ShowPageNow(form_.page);
 }
 
