@@ -192,7 +192,13 @@ void ConsoleCommands::StepHistory(bool older) {
   if (core_.settings.History.InvertScroll) older = !older;
   const bool shift = core_.flags.shiftMode;
   auto text = older ? core_.history.Older(shift) : core_.history.Newer(shift);
-  if (text) view_.SetLine(*text, text->size(), 0);
+  if (text) {
+    view_.SetLine(*text, text->size(), 0);
+  } else if (!shift) {
+    // Nothing older or newer: the text stays, and the caret still goes to its end.
+    const LineState line = view_.Line();
+    view_.SetLine(line.text, line.text.size(), 0);
+  }
 }
 
 void ConsoleCommands::PrepareConsole() {
