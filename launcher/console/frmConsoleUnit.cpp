@@ -40,8 +40,6 @@ constexpr UINT_PTR kAutoRereadTimer = 3;
 // A line added to the history is saved this long after, with the lines run meanwhile: soon enough
 // that a crash or a kill loses little, seldom enough that a burst of lines is one write, and
 // never inside the handling of the line itself.
-constexpr UINT_PTR kHistorySaveTimer = 4;
-constexpr UINT kHistorySaveDelayMs = 1000;
 
 // The foreground belongs to another thread's window: joins its input state while this lives,
 // long enough to take the foreground, then lets go.
@@ -107,12 +105,6 @@ bool TfrmKVXConsole::Create(HINSTANCE instance, UINT openMessageId) {
   edit_.Create(hwnd_, instance, TextAlignment::Left);
   trayPicture_ = LoadTrayPicture(instance);
   tray_.Attach(hwnd_, kTrayMessage, trayPicture_, KVX_PROGRAM_TITLE);
-  core_.history.saveSoon = [this] {
-    if (historySaveAsked_) return;
-    historySaveAsked_ = SetTimer(hwnd_, kHistorySaveTimer, kHistorySaveDelayMs, nullptr) != 0;
-    // Without a timer the line is saved at once, as it would have been.
-    if (!historySaveAsked_) core_.history.Save(platform_, core_.historyPath);
-  };
   created_ = true;
   return true;
 }
@@ -474,10 +466,7 @@ void TfrmKVXConsole::RunShutdown() {
   if (!created_) return;
   created_ = false;
   passOwed_ = false;
-  for (UINT_PTR timer : {kAutoHideTimer, kAutoRereadTimer, kHistorySaveTimer})
-    KillTimer(hwnd_, timer);
-  historySaveAsked_ = false;
-  core_.history.saveSoon = nullptr;
+  for (UINT_PTR timer : {kAutoHideTimer, kAutoRereadTimer}) KillTimer(hwnd_, timer);
   hint_.Hide();
   dropDown_.Destroy();
   hint_.Destroy();
@@ -635,11 +624,6 @@ void TfrmKVXConsole::OnTimer(UINT_PTR id) {
       break;
     case kAutoRereadTimer:
       commands_.ReloadAliases();
-      break;
-    case kHistorySaveTimer:
-      KillTimer(hwnd_, kHistorySaveTimer);
-      historySaveAsked_ = false;
-      core_.history.Save(platform_, core_.historyPath);
       break;
     default:
       break;

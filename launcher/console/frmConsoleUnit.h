@@ -136,7 +136,6 @@ class TfrmKVXConsole final : public Win32Window, public ConsoleView, public Cons
   TrayIcon tray_;
   bool hotKeyRegistered_ = false;
   bool hotKeyFailed_ = false;
-  bool historySaveAsked_ = false;
   bool registryRightsProbed_ = false;
   bool created_ = false;
   bool moveMode_ = false;

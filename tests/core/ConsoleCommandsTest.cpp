@@ -76,6 +76,23 @@ Calls Then(Calls first, const Calls& more) {
   return first;
 }
 
+// A line's history entry is on the disk once its dispatch has ended, with no timer to wait for;
+// lines from outside that came together share one write.
+TEST_F(ConsoleCommandsTest, TheHistoryIsWrittenWhenTheLinesHaveRun) {
+  core.settings.History.SaveMessage = true;
+  commands.Lines().RunNow("www.one.org", LineOrigin::Typed);
+  EXPECT_EQ(HistoryFile(), "www.one.org\r\n");
+
+  const std::size_t writes = platform.writes;
+  for (const char* line : {"www.two.org", "www.three.org"}) {
+    commands.Lines().Queue(line, LineOrigin::Message);
+  }
+  EXPECT_EQ(HistoryFile(), "www.one.org\r\n");
+  commands.Lines().Drain();
+  EXPECT_EQ(HistoryFile(), "www.one.org\r\nwww.two.org\r\nwww.three.org\r\n");
+  EXPECT_EQ(platform.writes, writes + 1);
+}
+
 // Up and Down put the caret at the end of the text with nothing selected, also when the history
 // has nothing older or newer; in Shift mode they do nothing.
 TEST_F(ConsoleCommandsTest, HistoryStepsPutTheCaretAtTheEnd) {
