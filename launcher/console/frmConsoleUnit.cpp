@@ -34,12 +34,12 @@ constexpr UINT kSettingsClosedMessage = WM_APP + 3;
 // arrives once the edit control has inserted it; a timer would wait for the system's timer
 // granularity (10 to 16 ms on Windows) and let the bare character be painted first.
 constexpr UINT kCompleteMessage = WM_APP + 4;
+// A message that waits for the program's own loop: what went wrong inside a window's handling is
+// said once that handling is over, not in a message box beneath it.
+constexpr UINT kLaterMessage = WM_APP + 5;
 
 constexpr UINT_PTR kAutoHideTimer = 2;
 constexpr UINT_PTR kAutoRereadTimer = 3;
-// A line added to the history is saved this long after, with the lines run meanwhile: soon enough
-// that a crash or a kill loses little, seldom enough that a burst of lines is one write, and
-// never inside the handling of the line itself.
 
 // The foreground belongs to another thread's window: joins its input state while this lives,
 // long enough to take the foreground, then lets go.
@@ -319,6 +319,11 @@ void TfrmKVXConsole::HideConsole() {
   hint_.Hide();
   dropDown_.Close();
   StopAutoHide();
+}
+
+void TfrmKVXConsole::ShowMessageLater(std::string text) {
+  laterMessages_.push_back(std::move(text));
+  if (laterMessages_.size() == 1) PostMessageA(hwnd_, kLaterMessage, 0, 0);
 }
 
 void TfrmKVXConsole::ShowMessage(const std::string& text) {
@@ -776,6 +781,13 @@ LRESULT TfrmKVXConsole::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case kSettingsClosedMessage:
       if (settings_ && !settings_->Handle()) settings_.reset();
+      return 0;
+    case kLaterMessage:
+      while (!laterMessages_.empty()) {
+        const std::string text = std::move(laterMessages_.front());
+        laterMessages_.pop_front();
+        ShowMessage(text);
+      }
       return 0;
     case kTrayMessage:
       if (lp == WM_LBUTTONDBLCLK) ShowConsole();

@@ -395,9 +395,11 @@ bool TfrmSettings::StoreWorkingCopy() {
     editsHeld_ = editor_->Edited();
     return !editsHeld_;
   }
-  core.aliases.Edit([&](LineList& lines) { editor_->Store(lines); });
-  editsHeld_ = false;
-  return true;
+  bool stored = false;
+  core.aliases.Edit([&](LineList& lines) { stored = editor_->Store(lines); });
+  // A copy that could not be stored stays in the editor, as one the file could not take.
+  editsHeld_ = !stored;
+  return stored;
 }
 
 bool TfrmSettings::HandOverAliasesForCheck() {
@@ -406,7 +408,9 @@ bool TfrmSettings::HandOverAliasesForCheck() {
 
 void TfrmSettings::ReportAliasesNotSaved() {
   if (host_.showMessage)
-    host_.showMessage(Text("aliasesnotsaved") + "\r\n" + host_.core->aliasPath);
+    host_.showMessage(Text(editorFromUnread_ || host_.core->aliases.Unread() ? "aliasesnotsaved"
+                                                                             : "aliasesnotstored") +
+                      "\r\n" + host_.core->aliasPath);
 }
 
 void TfrmSettings::ApplyTexts(const TSettingsLanguage& language) {
