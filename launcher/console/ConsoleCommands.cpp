@@ -93,11 +93,19 @@ void ConsoleCommands::HandOverArgumentLine(const std::string& line, bool now) {
 
 void ConsoleCommands::DispatchLine(const std::string& line, LineOrigin origin) {
   typing_.KeepCandidates();
+  // The user's own choices rank EasyType's lists; lines from outside are no choice of theirs.
+  const bool typed = origin == LineOrigin::Typed;
+  if (typed) {
+    core_.useCounts.Record(core_.platform, typing_.TypedFor(line), line,
+                           core_.platform.SecondsNow());
+  }
   // Lines from outside never run in Shift mode.
-  core_.flags.shiftMode = origin == LineOrigin::Typed && core_.flags.shiftMode;
+  core_.flags.shiftMode = typed && core_.flags.shiftMode;
   core_.flags.commandLineOrigin = origin == LineOrigin::CommandLine;
   core_.flags.messageOrigin = origin == LineOrigin::Message;
   Dispatch(core_, *this, line);
+  // Written when the line has run, outside the work of running it.
+  if (typed) core_.useCounts.Save(core_.platform, core_.useCountPath);
 }
 
 void ConsoleCommands::ReadDataFiles() {
@@ -107,6 +115,7 @@ void ConsoleCommands::ReadDataFiles() {
   }
   ReloadAliases();
   core_.history.Load(core_.platform, core_.historyPath);
+  core_.useCounts.Load(core_.platform, core_.useCountPath);
 }
 
 void ConsoleCommands::Reread() {
@@ -184,6 +193,7 @@ void ConsoleCommands::SaveAllButAliases() {
   std::string error;
   if (!core_.settings.Save(core_.platform, error) && !error.empty()) view_.ShowInfo(error);
   core_.history.Save(core_.platform, core_.historyPath);
+  core_.useCounts.Save(core_.platform, core_.useCountPath);
   error.clear();
   if (!plugins_.WriteList(paths_.plugins, error) && !error.empty()) view_.ShowInfo(error);
 }

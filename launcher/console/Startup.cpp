@@ -82,6 +82,7 @@ DataPaths ResolveDataPaths(Platform& platform, const std::string& programFolder,
   paths.aliases = InFolder(folder, switches.config, "Config.ini");
   paths.history = InFolder(folder, switches.history, "History.ini");
   paths.plugins = InFolder(folder, switches.plugins, "Plugins.ini");
+  paths.useCounts = folder + "Usage.ini";
   if (folder != programFolder && !switches.plugins)
     paths.sharedPlugins = programFolder + "Plugins.ini";
   const std::string dead = switches.configold.value_or("");
@@ -98,7 +99,7 @@ DataPaths ResolveDataPaths(Platform& platform, const std::string& programFolder,
     }
   }
   for (std::string* p : {&paths.settings, &paths.aliases, &paths.history, &paths.deadAliases,
-                         &paths.plugins, &paths.sharedPlugins}) {
+                         &paths.plugins, &paths.sharedPlugins, &paths.useCounts}) {
     if (!p->empty()) *p = platform.FullPath(*p);
   }
   return paths;

@@ -84,7 +84,7 @@ TfrmKVXConsole::TfrmKVXConsole(Platform& platform, CoreContext& core, PluginHost
                                 out.push_back(std::move(s));
                               }
                             },
-                            &core.history.entries}),
+                            nullptr, &core.history.entries, &core.useCounts}),
       hint_(core),
       dropDown_(typing_, core.settings, hint_,
                 [this] { commands_.Lines().RunNow(edit_.Text(), LineOrigin::Typed); }),
@@ -140,6 +140,12 @@ bool TfrmKVXConsole::ApplyTyping(const TypingReaction& reaction) {
     MarkLineWritten();
   }
   if (reaction.completeAfterEdit) OwePass();
+  if (reaction.others == OtherList::Show) {
+    dropDown_.Suggest(typing_.otherMatches(), reaction.state ? reaction.state->text : edit_.Text(),
+                      hwnd_, edit_.Handle());
+  } else if (reaction.others == OtherList::Close) {
+    dropDown_.CloseSuggestions();
+  }
   if (reaction.showHint && reaction.state) {
     // The completed line is painted now and the hint follows once nothing else waits: composing
     // and placing it takes longer than the whole pass (under Wine, round trips to the display).
@@ -524,6 +530,7 @@ bool TfrmKVXConsole::OnEditKeyDown(WPARAM key) {
     edit_.Place(border, -(r.bottom - r.top), r.right - r.left, r.bottom - r.top);
     moveMode_ = true;
   }
+  if (OnSuggestionKey(key, held)) return true;
   if (const auto item = ShortcutItem(static_cast<int>(key), held)) {
     commands_.Run(*item);
     return true;
@@ -540,6 +547,25 @@ bool TfrmKVXConsole::OnEditKeyDown(WPARAM key) {
     case VK_DOWN:
       commands_.StepHistory(key == VK_UP);
       return true;
+    default:
+      return false;
+  }
+}
+
+bool TfrmKVXConsole::OnSuggestionKey(WPARAM key, const HeldModifiers& held) {
+  if (!dropDown_.Suggesting() || held.ctrl || held.alt || held.shift || held.win) return false;
+  switch (key) {
+    case VK_DOWN:
+    case VK_UP:
+      dropDown_.StepSuggestion(key == VK_DOWN ? 1 : -1);
+      return true;
+    case VK_ESCAPE:
+      dropDown_.DismissSuggestions();
+      return true;
+    case VK_RETURN:
+      // The line holds what was picked, or what was typed: it runs as it stands.
+      dropDown_.Close();
+      return false;
     default:
       return false;
   }
@@ -569,6 +595,7 @@ bool TfrmKVXConsole::OnPopupKey(UINT msg, LPARAM lp) {
 void TfrmKVXConsole::AfterEditMessage(UINT msg) {
   if ((msg == WM_CHAR || msg == WM_KEYUP) && GetWindowTextLengthA(edit_.Handle()) == 0) {
     hint_.Hide();
+    dropDown_.CloseSuggestions();
   }
 }
 
