@@ -102,22 +102,23 @@ std::size_t Chain(const Compare& cmp, const Words& words, std::size_t j, std::st
 
 }  // namespace
 
+namespace {
+
+// Each byte's bit of a letter mask.
+constexpr std::array<std::uint64_t, 256> kLetterBits = [] {
+  std::array<std::uint64_t, 256> bits{};
+  for (unsigned u = 0x21; u < 0x80; ++u) bits[u] = 1ull << (36 + u % 27);
+  for (unsigned u = 0; u < 26; ++u) bits['a' + u] = bits['A' + u] = 1ull << u;
+  for (unsigned u = 0; u < 10; ++u) bits['0' + u] = 1ull << (26 + u);
+  for (unsigned u = 0x80; u < 0x100; ++u) bits[u] = 1ull << 63;
+  return bits;
+}();
+
+}  // namespace
+
 std::uint64_t LetterMask(std::string_view text) {
   std::uint64_t mask = 0;
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x80) {
-      mask |= 1ull << 63;
-    } else if (IsLower(c)) {
-      mask |= 1ull << (u - 'a');
-    } else if (IsUpper(c)) {
-      mask |= 1ull << (u - 'A');
-    } else if (IsDigit(c)) {
-      mask |= 1ull << (26 + u - '0');
-    } else if (u > 0x20) {
-      mask |= 1ull << (36 + u % 27);
-    }
-  }
+  for (const char c : text) mask |= kLetterBits[static_cast<unsigned char>(c)];
   return mask;
 }
 
@@ -151,10 +152,20 @@ MatchScore WordMatcher::Match(std::string_view candidate) const {
 MatchScore WordMatcher::MatchFolded(std::string_view text, std::string_view shape,
                                     bool fold) const {
   const Compare cmp{text, fold};
-  const Words words(shape);
+  // Letters in order, the first place each can stand: what every kind of match needs, and the
+  // quickest to rule a candidate out by.
+  std::size_t k = 0, last = 0;
+  for (std::size_t i = 0; i < text.size() && k < letters_.size(); ++i) {
+    if (cmp.Equal(i, letters_[k])) {
+      ++k;
+      last = i;
+    }
+  }
+  if (k < letters_.size()) return {};
 
   // Word starts: each typed word at the start of a word, in order, later words skipped; a typed
   // word stands there whole, or runs through the starts of words in a row.
+  const Words words(shape);
   std::size_t next = 0, skipped = 0, spanned = 0;
   bool found = true;
   std::array<std::uint32_t, Words::kMax> failed{};
@@ -181,15 +192,7 @@ MatchScore WordMatcher::MatchFolded(std::string_view text, std::string_view shap
                                        std::min<std::size_t>(skipped, 255))};
   }
 
-  // Letters in order: the first place each can stand, then drawn together from the last.
-  std::size_t k = 0, last = 0;
-  for (std::size_t i = 0; i < text.size() && k < letters_.size(); ++i) {
-    if (cmp.Equal(i, letters_[k])) {
-      ++k;
-      last = i;
-    }
-  }
-  if (k < letters_.size()) return {};
+  // Letters in order, drawn together from the last one found.
   std::size_t first = last;
   for (std::size_t left = letters_.size(), i = last + 1; left > 0 && i-- > 0;) {
     if (cmp.Equal(i, letters_[left - 1])) {
@@ -220,8 +223,22 @@ const std::vector<std::uint64_t>& OtherMatchFinder::MasksOf(Masks& cache, const 
   cache.list = &lines;
   cache.revision = lines.Revision();
   cache.masks.resize(lines.size());
+  // One walk over the lines' text in file order, a few lines read ahead, each name's letters
+  // gathered up to its bar.
+  constexpr std::size_t kAhead = 8;
+  const bool name = part == LinePart::BeforeBar;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    cache.masks[i] = MaskOfText(platform, LinePartOf(lines[i], part));
+    if (i + kAhead < lines.size()) __builtin_prefetch(lines[i + kAhead].data());
+    const std::string_view line = lines[i];
+    std::uint64_t mask = 0;
+    std::size_t n = 0;
+    for (; n < line.size() && !(name && line[n] == '|'); ++n) {
+      mask |= kLetterBits[static_cast<unsigned char>(line[n])];
+    }
+    // A line without a bar has no name; beyond ASCII only the locale knows the lower case.
+    if (name && n == line.size()) mask = 0;
+    if (mask >> 63) mask = MaskOfText(platform, line.substr(0, n));
+    cache.masks[i] = mask;
   }
   return cache.masks;
 }
