@@ -280,9 +280,10 @@ void TfrmKVXConsole::SelectEnglishLayout() {
 }
 
 void TfrmKVXConsole::ShowConsole() {
-  // The line the pass was owed for is gone.
+  // The line the pass was owed for is gone, and with it the list of what it matched.
   passOwed_ = false;
   edit_.Set("", 0, 0);
+  dropDown_.CloseSuggestions();
   PlaceConsole();
   ShowWindow(hwnd_, SW_SHOW);
   {
@@ -420,6 +421,8 @@ LineState TfrmKVXConsole::Line() {
 }
 
 void TfrmKVXConsole::SetLine(const std::string& text, std::size_t caret, std::size_t selLength) {
+  // A line put there by a command (the history, a run, undo) is no longer what was typed.
+  dropDown_.CloseSuggestions();
   edit_.Set(text, caret, selLength);
 }
 

@@ -249,8 +249,14 @@ TEST_F(Popups, TypingThatMatchesNoStartListsTheNamesItFindsOtherwise) {
   EXPECT_FALSE(IsWindowVisible(drop));
   EXPECT_EQ(EditContent(r.console), "Zct");
   EXPECT_TRUE(IsWindowVisible(r.console));
-  // Typing on to a text that matches by its start closes it, and the line completes.
+  // The hotkey's empty line has none; typing on to a text that matches by its start closes it,
+  // and the line completes.
   SetLine(r.console, "");
+  Type(r.console, "vsc");
+  ASSERT_TRUE(WaitFor(shown));
+  SendMessageA(r.console, WM_HOTKEY, 666, 0);
+  EXPECT_EQ(EditContent(r.console), "");
+  EXPECT_FALSE(IsWindowVisible(drop));
   Type(r.console, "vsc");
   ASSERT_TRUE(WaitFor(shown));
   Type(r.console, "\b\b\bca");
