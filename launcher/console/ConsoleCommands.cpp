@@ -40,6 +40,8 @@ ConsoleCommands::~ConsoleCommands() {
 }
 
 void ConsoleCommands::SaveOwedHistory() {
+  // The use counts of the lines typed go with them.
+  if (core_.useCounts.SavePending()) core_.useCounts.Save(core_.platform, core_.useCountPath);
   if (!std::exchange(historyOwed_, false)) return;
   core_.history.Save(core_.platform, core_.historyPath);
 }
@@ -113,8 +115,14 @@ void ConsoleCommands::HandOverArgumentLine(const std::string& line, bool now) {
 
 void ConsoleCommands::DispatchLine(const std::string& line, LineOrigin origin) {
   typing_.KeepCandidates();
+  // The user's own choices rank EasyType's lists; lines from outside are no choice of theirs.
+  const bool typed = origin == LineOrigin::Typed;
+  if (typed) {
+    core_.useCounts.Record(core_.platform, typing_.TypedFor(line), line,
+                           core_.platform.SecondsNow());
+  }
   // Lines from outside never run in Shift mode.
-  core_.flags.shiftMode = origin == LineOrigin::Typed && core_.flags.shiftMode;
+  core_.flags.shiftMode = typed && core_.flags.shiftMode;
   core_.flags.commandLineOrigin = origin == LineOrigin::CommandLine;
   core_.flags.messageOrigin = origin == LineOrigin::Message;
   Dispatch(core_, *this, line);
@@ -127,6 +135,7 @@ void ConsoleCommands::ReadDataFiles() {
   }
   ReloadAliases();
   core_.history.Load(core_.platform, core_.historyPath);
+  core_.useCounts.Load(core_.platform, core_.useCountPath);
 }
 
 void ConsoleCommands::Reread() {
@@ -204,6 +213,7 @@ void ConsoleCommands::SaveAllButAliases() {
   std::string error;
   if (!core_.settings.Save(core_.platform, error) && !error.empty()) view_.ShowInfo(error);
   core_.history.Save(core_.platform, core_.historyPath);
+  core_.useCounts.Save(core_.platform, core_.useCountPath);
   error.clear();
   if (!plugins_.WriteList(paths_.plugins, error) && !error.empty()) view_.ShowInfo(error);
 }

@@ -82,10 +82,11 @@ DataPaths ResolveDataPaths(Platform& platform, const std::string& programFolder,
   paths.aliases = InFolder(folder, switches.config, "Config.ini");
   paths.history = InFolder(folder, switches.history, "History.ini");
   paths.plugins = InFolder(folder, switches.plugins, "Plugins.ini");
+  paths.useCounts = folder + "Usage.ini";
   if (folder != programFolder && !switches.plugins)
     paths.sharedPlugins = programFolder + "Plugins.ini";
-  for (std::string* p :
-       {&paths.settings, &paths.aliases, &paths.history, &paths.plugins, &paths.sharedPlugins}) {
+  for (std::string* p : {&paths.settings, &paths.aliases, &paths.history, &paths.plugins,
+                         &paths.sharedPlugins, &paths.useCounts}) {
     if (!p->empty()) *p = platform.FullPath(*p);
   }
   // From the alias path in its absolute form: "D:/x/a.ini" has its folder there only after the

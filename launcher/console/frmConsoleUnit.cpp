@@ -82,7 +82,7 @@ TfrmKVXConsole::TfrmKVXConsole(Platform& platform, CoreContext& core, PluginHost
                                 out.push_back(std::move(s));
                               }
                             },
-                            &core.history.entries}),
+                            nullptr, &core.history.entries, &core.useCounts}),
       hint_(core),
       dropDown_(typing_, core.settings, hint_,
                 [this] { commands_.Lines().RunNow(edit_.Text(), LineOrigin::Typed); }),
@@ -132,6 +132,12 @@ bool TfrmKVXConsole::ApplyTyping(const TypingReaction& reaction) {
     MarkLineWritten();
   }
   if (reaction.completeAfterEdit) OwePass();
+  if (reaction.others == OtherList::Show) {
+    dropDown_.Suggest(typing_.otherMatches(), reaction.state ? reaction.state->text : edit_.Text(),
+                      hwnd_, edit_.Handle());
+  } else if (reaction.others == OtherList::Close) {
+    dropDown_.CloseSuggestions();
+  }
   if (reaction.showHint && reaction.state) {
     // The completed line is painted now and the hint follows once nothing else waits: composing
     // and placing it takes longer than the whole pass (under Wine, round trips to the display).
@@ -274,9 +280,10 @@ void TfrmKVXConsole::SelectEnglishLayout() {
 }
 
 void TfrmKVXConsole::ShowConsole() {
-  // The line the pass was owed for is gone.
+  // The line the pass was owed for is gone, and with it the list of what it matched.
   passOwed_ = false;
   edit_.Set("", 0, 0);
+  dropDown_.CloseSuggestions();
   PlaceConsole();
   ShowWindow(hwnd_, SW_SHOW);
   {
@@ -414,6 +421,8 @@ LineState TfrmKVXConsole::Line() {
 }
 
 void TfrmKVXConsole::SetLine(const std::string& text, std::size_t caret, std::size_t selLength) {
+  // A line put there by a command (the history, a run, undo) is no longer what was typed.
+  dropDown_.CloseSuggestions();
   edit_.Set(text, caret, selLength);
 }
 
@@ -525,6 +534,7 @@ bool TfrmKVXConsole::OnEditKeyDown(WPARAM key) {
     edit_.Place(border, -(r.bottom - r.top), r.right - r.left, r.bottom - r.top);
     moveMode_ = true;
   }
+  if (OnSuggestionKey(key, held)) return true;
   if (const auto item = ShortcutItem(static_cast<int>(key), held)) {
     commands_.Run(*item);
     return true;
@@ -541,6 +551,25 @@ bool TfrmKVXConsole::OnEditKeyDown(WPARAM key) {
     case VK_DOWN:
       commands_.StepHistory(key == VK_UP);
       return true;
+    default:
+      return false;
+  }
+}
+
+bool TfrmKVXConsole::OnSuggestionKey(WPARAM key, const HeldModifiers& held) {
+  if (!dropDown_.Suggesting() || held.ctrl || held.alt || held.shift || held.win) return false;
+  switch (key) {
+    case VK_DOWN:
+    case VK_UP:
+      dropDown_.StepSuggestion(key == VK_DOWN ? 1 : -1);
+      return true;
+    case VK_ESCAPE:
+      dropDown_.DismissSuggestions();
+      return true;
+    case VK_RETURN:
+      // The line holds what was picked, or what was typed: it runs as it stands.
+      dropDown_.Close();
+      return false;
     default:
       return false;
   }
@@ -570,6 +599,7 @@ bool TfrmKVXConsole::OnPopupKey(UINT msg, LPARAM lp) {
 void TfrmKVXConsole::AfterEditMessage(UINT msg) {
   if ((msg == WM_CHAR || msg == WM_KEYUP) && GetWindowTextLengthA(edit_.Handle()) == 0) {
     hint_.Hide();
+    dropDown_.CloseSuggestions();
   }
 }
 

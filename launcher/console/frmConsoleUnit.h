@@ -90,6 +90,9 @@ class TfrmKVXConsole final : public Win32Window, public ConsoleView, public Cons
   void AfterEditMessage(UINT msg) override;
   bool OnEditKeyDown(WPARAM key);
   void OnEditKeyUp(WPARAM key);
+  // Down, Up, Esc and Enter while the list of other matches is shown: its keys; false for the
+  // console's own.
+  bool OnSuggestionKey(WPARAM key, const HeldModifiers& held);
   // Alt+Down and Ctrl+Down: the dropdown list and the hint; false for any other Down.
   bool OnPopupKey(UINT msg, LPARAM lp);
   LRESULT OnEditChar(WPARAM character, UINT msg, LPARAM lp);

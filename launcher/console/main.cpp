@@ -58,6 +58,7 @@ int Run(HINSTANCE instance) {
   core.settings.SetFileName(paths.settings);
   core.aliasPath = paths.aliases;
   core.historyPath = paths.history;
+  core.useCountPath = paths.useCounts;
   MarkPhase("registry");
 
   PluginHost plugins(platform, core.programFolder);

@@ -604,7 +604,7 @@ void TfrmSettings::FocusLoadButton() {
 
 void TfrmSettings::ClearHistory(const std::string&, int) {
   CoreContext& core = *host_.core;
-  core.history.Clear(core.platform, core.historyPath);
+  kvx::ClearHistory(core);
   ShowHistoryCount(form_, core.settings.Language, core.history.entries.size());
   Push();
 }

@@ -64,7 +64,8 @@ class ConsoleCommandsTest : public ::testing::Test, public test::CoreFixture {
                   "C:\\Korvex\\History.ini",
                   "C:\\Korvex\\~Config.ini",
                   "C:\\Korvex\\Plugins.ini",
-                  ""};
+                  "",
+                  "C:\\Korvex\\Usage.ini"};
   ConsoleCommands commands{core, plugins, typing, view, paths};
 };
 
@@ -227,6 +228,26 @@ TEST_F(ConsoleCommandsTest, DataFilesAreReadAsAtStartUp) {
   EXPECT_THAT(core.history.entries, ElementsAreArray({"one", "two"}));
   EXPECT_TRUE(core.settings.SystemAliases.RebuildPending());
   EXPECT_TRUE(view.calls.empty());  // reading applies nothing to the window
+}
+
+// A typed line counts as used, under what was typed, and is written when it has run; a line from
+// outside is no choice of the user's and counts nothing.
+TEST_F(ConsoleCommandsTest, TypedLinesCountAsUsedAndTheCountsAreRead) {
+  platform.PutFile(core.aliasPath, "notepad|n.exe\r\n");
+  commands.ReadDataFiles();
+  typing.Offered("notepad", "no");
+  commands.Lines().RunNow("notepad", LineOrigin::Typed);
+  commands.Lines().RunNow("notepad", LineOrigin::CommandLine);
+  commands.Lines().RunNow("notepad", LineOrigin::Message);
+  const std::string now = std::to_string(platform.now);
+  const std::string written = "1000\t" + now + "\t\tnotepad\r\n1000\t" + now + "\tno\tnotepad\r\n";
+  ASSERT_NE(platform.File(core.useCountPath), nullptr);
+  EXPECT_EQ(*platform.File(core.useCountPath), written);
+  // Read again with the other data files, as at start-up.
+  core.useCounts.entries.clear();
+  commands.ReadDataFiles();
+  EXPECT_EQ(core.useCounts.RankingFor(platform, "no", platform.now).Of("notepad"),
+            (LineUse{1.0, 1.0}));
 }
 
 // Lets a dead alias check go on, running `during` at each pump, until an exit is asked for, as the

@@ -298,8 +298,8 @@ TEST(EnglishFile, ParsesWithOneEntryPerKeyAndAWordForEveryKey) {
 
   const TSettingsLanguage english = WithLines(lines);
   const std::set<std::string> named = ProgramKeys();
-  // Each window's texts and the messages' keys name 251 keys, none twice.
-  EXPECT_EQ(named.size(), 251u);
+  // Each window's texts and the messages' keys name 252 keys, none twice.
+  EXPECT_EQ(named.size(), 252u);
   for (const std::string& key : named) {
     EXPECT_TRUE(entries.count(key)) << "missing key: " << key;
     EXPECT_NE(InterfaceText(english, key), key) << key;
@@ -394,8 +394,8 @@ TEST(TextTargets, NameEveryControlOnceAndKeepListItemsTogether) {
       previous = t.listItem ? t.control : std::string_view();
     }
   }
-  // The three windows take 220 texts: the about box 5, the settings dialog 196, the console 19.
-  EXPECT_EQ(lookups, 220u);
+  // The three windows take 221 texts: the about box 5, the settings dialog 197, the console 19.
+  EXPECT_EQ(lookups, 221u);
   EXPECT_EQ(AboutBoxTextTargets().size(), 5u);
   EXPECT_EQ(ConsoleTextTargets().size(), 19u);
 }

@@ -118,7 +118,7 @@ TEST(Settings, NewFileHasEverySectionAndKeyInOrder) {
                                       "Config", "Coordinates"}));
   const std::pair<const char*, std::size_t> counts[] = {
       {"Show", 20},    {"Hint", 4},  {"DropDown", 4}, {"Color", 27},  {"HotKey", 5},
-      {"Font", 10},    {"Type", 13}, {"Exec", 10},    {"Path", 5},    {"History", 17},
+      {"Font", 10},    {"Type", 14}, {"Exec", 10},    {"Path", 5},    {"History", 17},
       {"Language", 1}, {"Undo", 1},  {"Sounds", 10},  {"Config", 10}, {"Coordinates", 2}};
   for (const auto& [section, n] : counts) EXPECT_EQ(ini.KeyNames(section).size(), n) << section;
   const auto colors = ini.KeyNames("Color");
