@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "win32/ProcessWindows.h"
+#include "win32/TempFolder.h"
 
 namespace {
 
@@ -452,24 +453,6 @@ bool MakeBenchShortcuts(const std::string& root, int count, const std::string& t
   return ok;
 }
 
-void RemoveTree(const std::string& folder) {
-  WIN32_FIND_DATAA data;
-  HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      const std::string name = data.cFileName;
-      if (name == "." || name == "..") continue;
-      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(folder + "\\" + name);
-      } else {
-        DeleteFileA((folder + "\\" + name).c_str());
-      }
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
-  }
-  RemoveDirectoryA(folder.c_str());
-}
-
 // The generated aliases point nowhere: the start-up dead alias check would set them all aside at
 // the first start and bring them back at each later one. The start-up figures are without it.
 const char kQuietStart[] = "[Show]\r\nShowConsoleOnStart=0\r\n[Config]\r\nCDA_Startup=0\r\n";
@@ -608,7 +591,7 @@ int main(int argc, char** argv) {
     char programs[MAX_PATH] = {};
     SHGetFolderPathA(nullptr, CSIDL_COMMON_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, programs);
     const std::string root = std::string(programs) + "\\Korvex Bench";
-    RemoveTree(root);
+    kvx::test::RemoveTree(root + "\\");
     const double made0 = Now();
     if (!MakeBenchShortcuts(root, kShortcuts, bin + "korvex_floor.exe")) {
       std::fprintf(stderr, "could not make the shortcuts\n");
@@ -649,7 +632,7 @@ int main(int argc, char** argv) {
     }
     Report("keystroke_korvex_100k_startmenu_ms", Median(korvex));
     Report("peak_ws_korvex_keystroke_startmenu_kib", k.Close().workingSet);
-    RemoveTree(root);
+    kvx::test::RemoveTree(root + "\\");
   }
 
   // Alt+Down on an empty line lists the whole history.
