@@ -103,7 +103,7 @@ korvex_wait_for() {  # what command...
 # One wineserver for the whole run, in a prefix inside the build folder. Its helpers inherit
 # stdout and stderr, so both go to /dev/null or the caller would wait for them forever.
 korvex_start_wine() {  # prefix
-  export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   korvex_use_prefix "$1"
   wineserver -p >/dev/null 2>&1
   "$KORVEX_WINE64" wineboot -i >/dev/null 2>&1 </dev/null

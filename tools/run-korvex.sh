@@ -11,7 +11,7 @@ korvex_install_packages
 build=$(korvex_runnable_build)
 # The program with its plug-ins and their list; the language files come with the configure step.
 cmake --preset "$build" >/dev/null
-cmake --build --preset "$build" --target korvex korvex_calc korvex_websearch korvex_plugin_list
+cmake --build --preset "$build" --target korvex korvex_calc korvex_websearch korvex_startmenu korvex_plugin_list
 
 if [ -z "${DISPLAY:-}" ]; then
   # Not exec'd below, so this trap still ends the display when Korvex ends.

@@ -141,6 +141,8 @@ void ConsoleCommands::ReadDataFiles() {
 void ConsoleCommands::Reread() {
   if (ReloadWaitsForCheck(true)) return;
   ReadDataFiles();
+  // Plug-ins stay loaded; those that keep files of their own read them again.
+  plugins_.Reread();
   view_.ApplySettings();
   // A shown hint was composed from the lists as they were before.
   view_.RefreshHint();

@@ -172,6 +172,7 @@ bool PluginHost::Load(std::size_t index) {
     dll.getString = ExportOf<KvxGetStringFn>(platform_, module, "GetString");
     dll.getCountET = ExportOf<KvxGetCountETFn>(platform_, module, "GetCountET");
     dll.getStringET = ExportOf<KvxGetStringETFn>(platform_, module, "GetStringET");
+    dll.reread = ExportOf<KvxRereadFn>(platform_, module, "Reread");
     dll.infoTaken = false;
     dll.info = {};
     dll.loaded = true;
@@ -205,6 +206,7 @@ void PluginHost::UnloadNow(std::size_t index) {
   dll.getString = nullptr;
   dll.getCountET = nullptr;
   dll.getStringET = nullptr;
+  dll.reread = nullptr;
   dll.infoTaken = false;
   dll.info = {};
   if (unload) unload();
@@ -393,6 +395,14 @@ TPluginInfo PluginHost::Info(std::size_t index) {
   out.copyright = TextAt(info.copyright);
   out.homepage = TextAt(info.homepage);
   return out;
+}
+
+void PluginHost::Reread() {
+  for (std::size_t i = 0; i < list_.size(); ++i) {
+    if (!list_[i].loaded || !list_[i].reread) continue;
+    CallScope scope(*this, i);
+    list_[i].reread();
+  }
 }
 
 int PluginHost::TotalFixedStrings() {

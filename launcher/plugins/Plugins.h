@@ -61,6 +61,7 @@ struct TDll {
   KvxGetStringFn* getString = nullptr;
   KvxGetCountETFn* getCountET = nullptr;
   KvxGetStringETFn* getStringET = nullptr;
+  KvxRereadFn* reread = nullptr;
   bool infoTaken = false;
   KvxPluginInfo info{};
 
@@ -132,6 +133,8 @@ class PluginHost : public PluginStringSource {
   std::vector<std::string> EasyTypeStrings(const std::string& text);
   TPluginInfo Info(std::size_t index);
   int TotalFixedStrings();
+  // Tells each loaded plug-in that exports `Reread` that the user asked for the files anew.
+  void Reread();
 
  private:
   class CallScope;

@@ -4,7 +4,8 @@
  *
  * A plug-in is a DLL exporting some of the functions below by these exact, undecorated names.
  * `Load` is required; every other export is optional and a missing one reads as an empty answer.
- * All calls come from the launcher's user-interface thread, one at a time. Texts are
+ * All calls come from the launcher's user-interface thread, one at a time; a plug-in may run
+ * threads of its own for work that must not hold up typing, and guard what they share. Texts are
  * zero-terminated strings in the system's ANSI code page. Strings returned by `GetString` and
  * `GetStringET`, and the text of a run result, are copied by the host right after the call;
  * the strings of the info record must stay valid while the plug-in is loaded. A count above
@@ -88,6 +89,9 @@ typedef int32_t(KVX_PLUGIN_CALL KvxGetCountETFn)(const char* text);
 typedef const char*(KVX_PLUGIN_CALL KvxGetStringETFn)(int32_t index);
 /* Offered a line exactly as dispatched; fills and returns `result`. */
 typedef KvxRunResult*(KVX_PLUGIN_CALL KvxRunStringFn)(KvxRunResult* result, const char* line);
+/* Optional: the user asked Korvex to read its files again ("/reread", "Reread configs" in the
+ * tray menu). A plug-in that keeps what it read from disk reads it afresh. */
+typedef void(KVX_PLUGIN_CALL KvxRereadFn)(void);
 
 /* The exports themselves, for a plug-in's own sources: define those you need, with these
  * declarations in view so that they are exported undecorated. The host defines
@@ -101,6 +105,7 @@ KVX_PLUGIN_EXPORT const char* KVX_PLUGIN_CALL GetString(int32_t index);
 KVX_PLUGIN_EXPORT int32_t KVX_PLUGIN_CALL GetCountET(const char* text);
 KVX_PLUGIN_EXPORT const char* KVX_PLUGIN_CALL GetStringET(int32_t index);
 KVX_PLUGIN_EXPORT KvxRunResult* KVX_PLUGIN_CALL RunString(KvxRunResult* result, const char* line);
+KVX_PLUGIN_EXPORT void KVX_PLUGIN_CALL Reread(void);
 #endif
 
 #ifdef __cplusplus
