@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <random>
 
 #include "BenchData.h"
+#include "base/LineText.h"
 #include "base/TextLines.h"
 #include "core/Aliases.h"
 #include "core/History.h"
@@ -105,6 +107,140 @@ BENCHMARK(BM_CompletionPassOneMoreBudget)->KVX_CANDIDATE_COUNTS;
 BENCHMARK(BM_CompletionPassOneMoreAllMatchBudget)->KVX_CANDIDATE_COUNTS;
 BENCHMARK(BM_PrefixScanBaseline)->KVX_CANDIDATE_COUNTS;
 BENCHMARK(BM_PrefixScanBaselineAllMatch)->KVX_CANDIDATE_COUNTS;
+
+// The names a catalog of programs offers through a plug-in: two or three words, each capitalised.
+std::vector<std::string> ProgramNames(std::size_t count) {
+  std::mt19937 rng(13);
+  std::uniform_int_distribution<int> words(2, 3);
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string name;
+    for (int w = words(rng); w > 0; --w) {
+      std::string word = bench::Word(rng, 3, 9);
+      word[0] = static_cast<char>(word[0] - 'a' + 'A');
+      name += name.empty() ? word : " " + word;
+    }
+    names.push_back(std::move(name));
+  }
+  return names;
+}
+
+// Aliases (the argument's count) and 5,000 plug-in strings, all offered for every line: the
+// sources of a keystroke that matches nothing by its start, so none begins with `unmatched`.
+struct OtherMatchData : Data {
+  OtherMatchData(std::int64_t aliasCount, std::string_view unmatched)
+      : Data(0, false), names(ProgramNames(5000)) {
+    std::mt19937 rng(7);
+    const auto begins = [&](std::string_view text) {
+      return text.size() >= unmatched.size() &&
+             AsciiLower(std::string(text.substr(0, unmatched.size()))) == unmatched;
+    };
+    std::string text;
+    for (std::int64_t i = 0; i < aliasCount; ++i) {
+      std::string line = AliasLine(rng, "");
+      if (begins(line)) line[0] = 'q';
+      text += line + "\r\n";
+    }
+    aliases.lines.AssignText(std::move(text));
+    for (std::string& name : names) {
+      if (begins(name)) name[0] = 'Q';
+    }
+  }
+  CompletionSources Sources() {
+    CompletionSources s = Data::Sources();
+    s.pluginStrings = [this](std::string_view, std::vector<std::string>& out) {
+      out.insert(out.end(), names.begin(), names.end());
+    };
+    return s;
+  }
+  std::vector<std::string> names;
+};
+
+// A keystroke that no candidate matches by its start: the prefix pass, then the search for the
+// other matches, ranked (the list that opens by itself). The letter masks of the aliases are kept
+// from the keystroke before, as typing keeps them. `before` typed and completed first (not
+// timed), as typing does; without it, every pass builds its candidates afresh.
+void OtherMatchesPass(benchmark::State& state, const char* typed, const char* before) {
+  OtherMatchData d(state.range(0), typed);
+  TypingModel model(d.platform, d.settings, d.Sources());
+  const LineState line{typed, std::strlen(typed), 0};
+  const LineState shorter{before ? before : "", before ? std::strlen(before) : 0, 0};
+  model.AfterEdit(line, false);
+  for (auto _ : state) {
+    state.PauseTiming();
+    model.SourcesChanged();
+    if (before) model.AfterEdit(shorter, false);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(model.AfterEdit(line, false));
+  }
+  state.counters["matching"] = static_cast<double>(model.otherMatches().size());
+}
+// "zct" after "zc": the keystroke as typing makes it.
+void BM_OtherMatchesPassBudget(benchmark::State& state) {
+  OtherMatchesPass(state, "zct", "zc");
+}
+// The same pass with the candidates built afresh (after Backspace, or a reload).
+void BM_OtherMatchesPassFreshBudget(benchmark::State& state) {
+  OtherMatchesPass(state, "zct", nullptr);
+}
+// The same pass with Type/OtherMatches off: what the prefix pass over these sources costs alone.
+void BM_OtherMatchesOffPass(benchmark::State& state) {
+  OtherMatchData d(state.range(0), "zct");
+  d.settings.Type.OtherMatches = false;
+  TypingModel model(d.platform, d.settings, d.Sources());
+  const LineState line{"zct", 3, 0};
+  for (auto _ : state) {
+    model.SourcesChanged();
+    benchmark::DoNotOptimize(model.AfterEdit(line, false));
+  }
+}
+// Two common letters: most names hold them in order, the most ranking any keystroke asks.
+void BM_OtherMatchesPassCommonLetters(benchmark::State& state) {
+  OtherMatchesPass(state, "ea", "e");
+}
+// The first such keystroke after the aliases changed (a line replaced, as the editor or a
+// reload does): each line's letters are read again.
+void BM_OtherMatchesFirstPass(benchmark::State& state) {
+  OtherMatchData d(state.range(0), "zct");
+  TypingModel model(d.platform, d.settings, d.Sources());
+  const LineState line{"zct", 3, 0};
+  model.AfterEdit(line, false);
+  const std::string first(d.aliases.lines[0]);
+  bool swapped = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    d.aliases.lines.Replace(0, swapped ? first : "q" + first);
+    swapped = !swapped;
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(model.AfterEdit(line, false));
+  }
+}
+// The bare prefix scan of the same strings: every alias name and plug-in string.
+void BM_OtherMatchesBaseline(benchmark::State& state) {
+  OtherMatchData d(state.range(0), "zct");
+  const std::string_view head = "zct";
+  std::size_t found = 0;
+  for (auto _ : state) {
+    found = 0;
+    const auto matches = [&](std::string_view text) {
+      if (text.size() < head.size()) return false;
+      for (std::size_t i = 0; i < head.size(); ++i) {
+        if (AsciiLower(text[i]) != head[i]) return false;
+      }
+      return true;
+    };
+    for (const std::string_view line : d.aliases.lines) found += matches(line);
+    for (const std::string& name : d.names) found += matches(name);
+    benchmark::DoNotOptimize(found);
+  }
+  state.counters["matching"] = static_cast<double>(found);
+}
+BENCHMARK(BM_OtherMatchesPassBudget)->KVX_CANDIDATE_COUNTS;
+BENCHMARK(BM_OtherMatchesPassFreshBudget)->KVX_CANDIDATE_COUNTS;
+BENCHMARK(BM_OtherMatchesOffPass)->KVX_CANDIDATE_COUNTS;
+BENCHMARK(BM_OtherMatchesPassCommonLetters)->KVX_CANDIDATE_COUNTS;
+BENCHMARK(BM_OtherMatchesFirstPass)->KVX_CANDIDATE_COUNTS;
+BENCHMARK(BM_OtherMatchesBaseline)->KVX_CANDIDATE_COUNTS;
 
 // Alt+Down on an empty line: the whole history, newest first.
 void BM_DropDownItemsHistory(benchmark::State& state) {

@@ -102,6 +102,7 @@ SectionEnd
   Delete "${folder}\Korvex.ini"
   Delete "${folder}\Config.ini"
   Delete "${folder}\History.ini"
+  Delete "${folder}\Usage.ini"
   Delete "${folder}\~Config.ini"
   Delete "${folder}\Plugins.ini"
 !macroend

@@ -18,7 +18,7 @@ build=$(korvex_runnable_build)
 korvex_build bench "$build"
 
 build/bench/bin/korvex_bench \
-  --benchmark_filter='Budget|Baseline|DropDownItemsHistory|AliasFile|HistoryAdd|MemoryHeld' \
+  --benchmark_filter='Budget|Baseline|DropDownItemsHistory|AliasFile|HistoryAdd|MemoryHeld|OtherMatches' \
   --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
   --benchmark_out="$out/native.json" --benchmark_out_format=json >"$out/native.txt"
 

@@ -67,6 +67,18 @@ def table(native, wine):
     row(rows, "native", "completion pass after one more character, 100k all matching",
         n("BM_CompletionPassOneMoreAllMatchBudget/100000"), "ms", "prefix scan",
         n("BM_PrefixScanBaselineAllMatch/100000"), 3, (1, "ms"))
+    other = "list of other matches, 100k aliases + 5k plug-in strings"
+    base = n("BM_OtherMatchesBaseline/100000")
+    row(rows, "native", f"{other}, one more character", n("BM_OtherMatchesPassBudget/100000"),
+        "ms", "prefix scan", base, 3, (1, "ms"))
+    row(rows, "native", f"{other}, built afresh", n("BM_OtherMatchesPassFreshBudget/100000"), "ms",
+        "prefix scan", base, 3, (1, "ms"))
+    row(rows, "native", f"{other}, built afresh, the list switched off",
+        n("BM_OtherMatchesOffPass/100000"), "ms", "prefix scan", base, 3, (1, "ms"))
+    row(rows, "native", f"{other}, two common letters",
+        n("BM_OtherMatchesPassCommonLetters/100000"), "ms", "prefix scan", base, None, (1, "ms"))
+    row(rows, "native", f"{other}, first after the aliases changed",
+        n("BM_OtherMatchesFirstPass/100000"), "ms", "prefix scan", base, None)
     row(rows, "native", "alias file load, 100k lines", n("BM_AliasFileLoad/100000"), "ms",
         "one read", n("BM_ReadBaseline/100000"), 3)
     row(rows, "native", "alias file save, 100k lines", n("BM_AliasFileSave/100000"), "ms",
@@ -188,11 +200,16 @@ def svg(native, path):
         ("prefix scan baseline, all matching", series(native, "BM_PrefixScanBaselineAllMatch"),
          "#bcbd22"),
         ("dropdown items (history)", series(native, "BM_DropDownItemsHistory"), "#2ca02c"),
+        ("other matches, + 5k plug-in strings", series(native, "BM_OtherMatchesPassBudget"),
+         "#ff7f0e"),
+        ("other matches, built afresh", series(native, "BM_OtherMatchesPassFreshBudget"),
+         "#8c564b"),
+        ("prefix scan of the same", series(native, "BM_OtherMatchesBaseline"), "#17becf"),
     ]
     pts = [p for _, s, _ in curves for p in s if p[1] > 0]
     if not pts:
         return
-    width, height, left, right, top, bottom = 720, 420, 70, 230, 30, 50
+    width, height, left, right, top, bottom = 760, 460, 70, 270, 30, 50
     xs = [math.log10(x) for x, _ in pts]
     ys = [math.log10(y) for _, y in pts]
     x0, x1 = math.floor(min(xs)), math.ceil(max(xs))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "base/LineText.h"
 #include "core/CoreContext.h"
@@ -22,7 +23,28 @@ ConsoleCommands::ConsoleCommands(CoreContext& core, PluginHost& plugins, TypingM
       view_(view),
       paths_(std::move(paths)),
       lines_([this](const std::string& line, LineOrigin origin) { DispatchLine(line, origin); },
-             [this] { view_.WakeLines(); }) {}
+             [this] { view_.WakeLines(); }, [this] { SaveOwedHistory(); }) {
+  // A line's entry is on the disk once its dispatch has ended, not inside it: a line that runs
+  // for long, or a burst of lines from outside, writes the file once.
+  core_.history.saveSoon = [this] {
+    if (lines_.Running()) {
+      historyOwed_ = true;
+    } else {
+      core_.history.Save(core_.platform, core_.historyPath);
+    }
+  };
+}
+
+ConsoleCommands::~ConsoleCommands() {
+  core_.history.saveSoon = nullptr;
+}
+
+void ConsoleCommands::SaveOwedHistory() {
+  // The use counts of the lines typed go with them.
+  if (core_.useCounts.SavePending()) core_.useCounts.Save(core_.platform, core_.useCountPath);
+  if (!std::exchange(historyOwed_, false)) return;
+  core_.history.Save(core_.platform, core_.historyPath);
+}
 
 std::span<const ConsoleCommands::Command> ConsoleCommands::Table() {
   using C = ConsoleCommands;
@@ -93,8 +115,14 @@ void ConsoleCommands::HandOverArgumentLine(const std::string& line, bool now) {
 
 void ConsoleCommands::DispatchLine(const std::string& line, LineOrigin origin) {
   typing_.KeepCandidates();
+  // The user's own choices rank EasyType's lists; lines from outside are no choice of theirs.
+  const bool typed = origin == LineOrigin::Typed;
+  if (typed) {
+    core_.useCounts.Record(core_.platform, typing_.TypedFor(line), line,
+                           core_.platform.SecondsNow());
+  }
   // Lines from outside never run in Shift mode.
-  core_.flags.shiftMode = origin == LineOrigin::Typed && core_.flags.shiftMode;
+  core_.flags.shiftMode = typed && core_.flags.shiftMode;
   core_.flags.commandLineOrigin = origin == LineOrigin::CommandLine;
   core_.flags.messageOrigin = origin == LineOrigin::Message;
   Dispatch(core_, *this, line);
@@ -107,6 +135,7 @@ void ConsoleCommands::ReadDataFiles() {
   }
   ReloadAliases();
   core_.history.Load(core_.platform, core_.historyPath);
+  core_.useCounts.Load(core_.platform, core_.useCountPath);
 }
 
 void ConsoleCommands::Reread() {
@@ -184,6 +213,7 @@ void ConsoleCommands::SaveAllButAliases() {
   std::string error;
   if (!core_.settings.Save(core_.platform, error) && !error.empty()) view_.ShowInfo(error);
   core_.history.Save(core_.platform, core_.historyPath);
+  core_.useCounts.Save(core_.platform, core_.useCountPath);
   error.clear();
   if (!plugins_.WriteList(paths_.plugins, error) && !error.empty()) view_.ShowInfo(error);
 }
@@ -192,7 +222,13 @@ void ConsoleCommands::StepHistory(bool older) {
   if (core_.settings.History.InvertScroll) older = !older;
   const bool shift = core_.flags.shiftMode;
   auto text = older ? core_.history.Older(shift) : core_.history.Newer(shift);
-  if (text) view_.SetLine(*text, text->size(), 0);
+  if (text) {
+    view_.SetLine(*text, text->size(), 0);
+  } else if (!shift) {
+    // Nothing older or newer: the text stays, and the caret still goes to its end.
+    const LineState line = view_.Line();
+    view_.SetLine(line.text, line.text.size(), 0);
+  }
 }
 
 void ConsoleCommands::PrepareConsole() {

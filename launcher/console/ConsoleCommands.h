@@ -27,6 +27,9 @@ class ConsoleCommands final : public DispatchHost, public PluginEffects {
  public:
   ConsoleCommands(CoreContext& core, PluginHost& plugins, TypingModel& typing, ConsoleView& view,
                   DataPaths paths);
+  ~ConsoleCommands() override;
+  ConsoleCommands(const ConsoleCommands&) = delete;
+  ConsoleCommands& operator=(const ConsoleCommands&) = delete;
 
   // A menu item, or the shortcut of one.
   void Run(ConsoleMenuId item);
@@ -83,6 +86,7 @@ class ConsoleCommands final : public DispatchHost, public PluginEffects {
   static std::span<const Command> Table();
 
   void DispatchLine(const std::string& line, LineOrigin origin);
+  void SaveOwedHistory();
   // While a dead alias check runs, a reload (or a whole reread) waits for its end, asked once
   // however often it comes. True when it waits.
   bool ReloadWaitsForCheck(bool everything);
@@ -124,6 +128,8 @@ class ConsoleCommands final : public DispatchHost, public PluginEffects {
   bool reloadWaits_ = false;
   bool rereadWaits_ = false;
   bool closeWaits_ = false;
+  // A line added to the history while lines run: written when the last of them has ended.
+  bool historyOwed_ = false;
 };
 
 }  // namespace kvx

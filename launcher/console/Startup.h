@@ -31,11 +31,13 @@ struct DataPaths {
   // The plug-in list beside the program, which a user's first start takes for a list of its
   // own: set when the data files live apart from the program and no list was named.
   std::string sharedPlugins;
+  // The use counts, "Usage.ini", always in the data folder.
+  std::string useCounts;
 };
 
-// Where the data folder and the five files are. `programFolder` ends with "\"; `multiUsers` is
+// Where the data folder and the six files are. `programFolder` ends with "\"; `multiUsers` is
 // the registry's flag before the switches. Creates the data folder when it is missing (one
-// level), falling back to the program's folder when that fails. All five paths come back
+// level), falling back to the program's folder when that fails. All six paths come back
 // absolute.
 DataPaths ResolveDataPaths(Platform& platform, const std::string& programFolder,
                            bool multiUsersFromRegistry, const Switches& switches);

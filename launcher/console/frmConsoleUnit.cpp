@@ -38,14 +38,12 @@ constexpr UINT kSettingsClosedMessage = WM_APP + 3;
 // arrives once the edit control has inserted it; a timer would wait for the system's timer
 // granularity (10 to 16 ms on Windows) and let the bare character be painted first.
 constexpr UINT kCompleteMessage = WM_APP + 4;
+// A message that waits for the program's own loop: what went wrong inside a window's handling is
+// said once that handling is over, not in a message box beneath it.
+constexpr UINT kLaterMessage = WM_APP + 5;
 
 constexpr UINT_PTR kAutoHideTimer = 2;
 constexpr UINT_PTR kAutoRereadTimer = 3;
-// A line added to the history is saved this long after, with the lines run meanwhile: soon enough
-// that a crash or a kill loses little, seldom enough that a burst of lines is one write, and
-// never inside the handling of the line itself.
-constexpr UINT_PTR kHistorySaveTimer = 4;
-constexpr UINT kHistorySaveDelayMs = 1000;
 
 // The foreground belongs to another thread's window: joins its input state while this lives,
 // long enough to take the foreground, then lets go.
@@ -88,7 +86,7 @@ TfrmKVXConsole::TfrmKVXConsole(Platform& platform, CoreContext& core, PluginHost
                                 out.push_back(std::move(s));
                               }
                             },
-                            &core.history.entries}),
+                            nullptr, &core.history.entries, &core.useCounts}),
       hint_(core),
       dropDown_(typing_, core.settings, hint_,
                 [this] { commands_.Lines().RunNow(edit_.Text(), LineOrigin::Typed); }),
@@ -111,12 +109,6 @@ bool TfrmKVXConsole::Create(HINSTANCE instance, UINT openMessageId) {
   edit_.Create(hwnd_, instance, TextAlignment::Left);
   trayPicture_ = LoadTrayPicture(instance);
   tray_.Attach(hwnd_, kTrayMessage, trayPicture_, KVX_PROGRAM_TITLE);
-  core_.history.saveSoon = [this] {
-    if (historySaveAsked_) return;
-    historySaveAsked_ = SetTimer(hwnd_, kHistorySaveTimer, kHistorySaveDelayMs, nullptr) != 0;
-    // Without a timer the line is saved at once, as it would have been.
-    if (!historySaveAsked_) core_.history.Save(platform_, core_.historyPath);
-  };
   created_ = true;
   return true;
 }
@@ -144,6 +136,12 @@ bool TfrmKVXConsole::ApplyTyping(const TypingReaction& reaction) {
     MarkLineWritten();
   }
   if (reaction.completeAfterEdit) OwePass();
+  if (reaction.others == OtherList::Show) {
+    dropDown_.Suggest(typing_.otherMatches(), reaction.state ? reaction.state->text : edit_.Text(),
+                      hwnd_, edit_.Handle());
+  } else if (reaction.others == OtherList::Close) {
+    dropDown_.CloseSuggestions();
+  }
   if (reaction.showHint && reaction.state) {
     // The completed line is painted now and the hint follows once nothing else waits: composing
     // and placing it takes longer than the whole pass (under Wine, round trips to the display).
@@ -290,9 +288,10 @@ void TfrmKVXConsole::SelectEnglishLayout() {
 }
 
 void TfrmKVXConsole::ShowConsole() {
-  // The line the pass was owed for is gone.
+  // The line the pass was owed for is gone, and with it the list of what it matched.
   passOwed_ = false;
   edit_.Set("", 0, 0);
+  dropDown_.CloseSuggestions();
   PlaceConsole();
   ShowWindow(hwnd_, SW_SHOW);
   {
@@ -335,6 +334,11 @@ void TfrmKVXConsole::HideConsole() {
   hint_.Hide();
   dropDown_.Close();
   StopAutoHide();
+}
+
+void TfrmKVXConsole::ShowMessageLater(std::string text) {
+  laterMessages_.push_back(std::move(text));
+  if (laterMessages_.size() == 1) PostMessageW(hwnd_, kLaterMessage, 0, 0);
 }
 
 void TfrmKVXConsole::ShowMessage(const std::string& text) {
@@ -409,8 +413,15 @@ void TfrmKVXConsole::ReadDataFiles() {
 }
 
 void TfrmKVXConsole::CheckDeadAliasesAtStart() {
+  // "--add=" may have opened the alias editor: its copy, the new alias in it, goes to the list
+  // first, or the check's end would fill the editor without it.
+  if (settings_ && settings_->Handle() && !settings_->HandOverAliasesForCheck()) {
+    settings_->ReportAliasesNotSaved();
+    return;
+  }
   WindowDeadAliasUi ui(core_, hwnd_);
   commands_.CheckDeadAliasesAtStart(ui);
+  if (settings_ && settings_->Handle()) settings_->TakeCheckedList();
 }
 
 LineState TfrmKVXConsole::Line() {
@@ -418,6 +429,8 @@ LineState TfrmKVXConsole::Line() {
 }
 
 void TfrmKVXConsole::SetLine(const std::string& text, std::size_t caret, std::size_t selLength) {
+  // A line put there by a command (the history, a run, undo) is no longer what was typed.
+  dropDown_.CloseSuggestions();
   edit_.Set(text, caret, selLength);
 }
 
@@ -475,10 +488,7 @@ void TfrmKVXConsole::RunShutdown() {
   if (!created_) return;
   created_ = false;
   passOwed_ = false;
-  for (UINT_PTR timer : {kAutoHideTimer, kAutoRereadTimer, kHistorySaveTimer})
-    KillTimer(hwnd_, timer);
-  historySaveAsked_ = false;
-  core_.history.saveSoon = nullptr;
+  for (UINT_PTR timer : {kAutoHideTimer, kAutoRereadTimer}) KillTimer(hwnd_, timer);
   hint_.Hide();
   dropDown_.Destroy();
   hint_.Destroy();
@@ -532,6 +542,7 @@ bool TfrmKVXConsole::OnEditKeyDown(WPARAM key) {
     edit_.Place(border, -(r.bottom - r.top), r.right - r.left, r.bottom - r.top);
     moveMode_ = true;
   }
+  if (OnSuggestionKey(key, held)) return true;
   if (const auto item = ShortcutItem(static_cast<int>(key), held)) {
     commands_.Run(*item);
     return true;
@@ -551,6 +562,25 @@ bool TfrmKVXConsole::OnEditKeyDown(WPARAM key) {
     case VK_DOWN:
       commands_.StepHistory(key == VK_UP);
       return true;
+    default:
+      return false;
+  }
+}
+
+bool TfrmKVXConsole::OnSuggestionKey(WPARAM key, const HeldModifiers& held) {
+  if (!dropDown_.Suggesting() || held.ctrl || held.alt || held.shift || held.win) return false;
+  switch (key) {
+    case VK_DOWN:
+    case VK_UP:
+      dropDown_.StepSuggestion(key == VK_DOWN ? 1 : -1);
+      return true;
+    case VK_ESCAPE:
+      dropDown_.DismissSuggestions();
+      return true;
+    case VK_RETURN:
+      // The line holds what was picked, or what was typed: it runs as it stands.
+      dropDown_.Close();
+      return false;
     default:
       return false;
   }
@@ -580,6 +610,7 @@ bool TfrmKVXConsole::OnPopupKey(UINT msg, LPARAM lp) {
 void TfrmKVXConsole::AfterEditMessage(UINT msg) {
   if ((msg == WM_CHAR || msg == WM_KEYUP) && GetWindowTextLengthW(edit_.Handle()) == 0) {
     hint_.Hide();
+    dropDown_.CloseSuggestions();
   }
 }
 
@@ -657,11 +688,6 @@ void TfrmKVXConsole::OnTimer(UINT_PTR id) {
       break;
     case kAutoRereadTimer:
       commands_.ReloadAliases();
-      break;
-    case kHistorySaveTimer:
-      KillTimer(hwnd_, kHistorySaveTimer);
-      historySaveAsked_ = false;
-      core_.history.Save(platform_, core_.historyPath);
       break;
     default:
       break;
@@ -831,6 +857,13 @@ LRESULT TfrmKVXConsole::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case kSettingsClosedMessage:
       if (settings_ && !settings_->Handle()) settings_.reset();
+      return 0;
+    case kLaterMessage:
+      while (!laterMessages_.empty()) {
+        const std::string text = std::move(laterMessages_.front());
+        laterMessages_.pop_front();
+        ShowMessage(text);
+      }
       return 0;
     case kTrayMessage:
       if (lp == WM_LBUTTONDBLCLK) ShowConsole();

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,8 @@ class TfrmKVXConsole final : public Win32Window, public ConsoleView, public Cons
   void HideConsole() override;
   // A balloon tip when Show/Balloon is on and the tray icon is there, else a message box.
   void ShowMessage(const std::string& text);
+  // The same, once the program's loop next reads its messages.
+  void ShowMessageLater(std::string text);
   // A balloon tip on the tray icon for `milliseconds`; nothing when Show/Balloon is off. False
   // when no tip could be shown. `icon` is one of the NIIF_ kinds.
   bool ShowBalloon(const std::string& title, const std::string& text, DWORD icon, int milliseconds);
@@ -87,6 +90,9 @@ class TfrmKVXConsole final : public Win32Window, public ConsoleView, public Cons
   void AfterEditMessage(UINT msg) override;
   bool OnEditKeyDown(WPARAM key);
   void OnEditKeyUp(WPARAM key);
+  // Down, Up, Esc and Enter while the list of other matches is shown: its keys; false for the
+  // console's own.
+  bool OnSuggestionKey(WPARAM key, const HeldModifiers& held);
   // Alt+Down and Ctrl+Down: the dropdown list and the hint; false for any other Down.
   bool OnPopupKey(UINT msg, LPARAM lp);
   LRESULT OnEditChar(WPARAM character, UINT msg, LPARAM lp);
@@ -140,7 +146,7 @@ class TfrmKVXConsole final : public Win32Window, public ConsoleView, public Cons
   TrayIcon tray_;
   bool hotKeyRegistered_ = false;
   bool hotKeyFailed_ = false;
-  bool historySaveAsked_ = false;
+  std::deque<std::string> laterMessages_;
   bool registryRightsProbed_ = false;
   bool created_ = false;
   bool moveMode_ = false;

@@ -13,11 +13,13 @@
 #include "console/StartupPhases.h"
 #include "console/frmConsoleUnit.h"
 #include "core/CoreContext.h"
+#include "platform/CaughtErrors.h"
 #include "platform/win32/SystemFunctions.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Widgets.h"
 #include "platform/win32/Win32Platform.h"
 #include "plugins/Plugins.h"
+#include "settings/Language.h"
 #include "settings/Registry.h"
 
 namespace {
@@ -64,6 +66,7 @@ int Run(HINSTANCE instance) {
   core.settings.SetFileName(paths.settings);
   core.aliasPath = paths.aliases;
   core.historyPath = paths.history;
+  core.useCountPath = paths.useCounts;
   MarkPhase("registry");
 
   PluginHost plugins(platform, core.programFolder);
@@ -71,6 +74,11 @@ int Run(HINSTANCE instance) {
   if (!console.Create(instance, openMessageId)) return 1;
   platform.SetOwnerWindow(console.Handle());
   platform.SetMessageSink([&console](const std::string& text) { console.ShowMessage(text); });
+  SetCaughtSink([&console](const std::string& text) { console.ShowMessageLater(text); });
+  // The console goes with this function; a report after it takes a message box of its own.
+  struct SinkScope {
+    ~SinkScope() { SetCaughtSink(nullptr); }
+  } sinkScope;
   plugins.SetEffects(&console.PluginSide());
   plugins.SetConsoleWindow(console.Handle());
   MarkPhase("window");
@@ -85,9 +93,10 @@ int Run(HINSTANCE instance) {
 
   console.ApplySettings();
   MarkPhase("settings");
-  // Before "--add=" opens the alias editor on the list the check is about to change.
-  if (core.settings.Config.CDA_Startup) console.CheckDeadAliasesAtStart();
+  // The lines asked for at start run before the check, which may walk the fixed disks or wait
+  // for answers.
   for (const std::string& arg : SecondPassArguments(args)) console.HandOverArgumentLine(arg, true);
+  if (core.settings.Config.CDA_Startup) console.CheckDeadAliasesAtStart();
   if (core.settings.Show.ShowConsoleOnStart) console.ShowConsole();
 
   MarkPhase("loop");
@@ -114,6 +123,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   try {
     return Run(instance);
   } catch (...) {
+    kvx::SetCaughtSink([](const std::string& text) {
+      MessageBoxW(nullptr, kvx::Wide(text).c_str(), kvx::Wide(kvx::kProgramName).c_str(),
+                  MB_OK | MB_ICONERROR);
+    });
+    kvx::ReportCaught("its start or its end");
     return 1;
   }
 }

@@ -7,6 +7,7 @@
 #include "core/Aliases.h"
 #include "core/DeadAliases.h"
 #include "core/History.h"
+#include "core/UseCounts.h"
 #include "settings/Settings.h"
 
 namespace kvx {
@@ -27,12 +28,14 @@ struct CoreContext {
   TSettings settings;  // also owns the system alias list
   AliasList aliases;
   HistoryList history;
+  UseCounts useCounts;
   DispatchFlags flags;
   DeadAliasCheckState deadAliasCheck;
 
   std::string programFolder;  // the program file's folder, with a trailing "\"
   std::string aliasPath;
   std::string historyPath;
+  std::string useCountPath;
 };
 
 }  // namespace kvx

@@ -111,6 +111,12 @@ void HistoryList::Clear(Platform& platform, const std::string& path) {
   ResetCursor();
 }
 
+void ClearHistory(CoreContext& core) {
+  core.history.Clear(core.platform, core.historyPath);
+  core.useCounts.Clear();
+  core.useCounts.Save(core.platform, core.useCountPath);
+}
+
 bool HistoryGateOpen(const TSettings& settings, const DispatchFlags& flags) {
   const auto& h = settings.History;
   return h.SaveHistory && (!flags.commandLineOrigin || h.SaveCommandLine) &&

@@ -72,6 +72,10 @@ class HistoryList {
   LineFile file_{"history file", true};
 };
 
+// "Clear history": the history emptied, saved and loaded again, and with it what the use counts
+// know of the lines run.
+void ClearHistory(CoreContext& core);
+
 // The recording rules, each behind the gate of History/SaveHistory and the origin flags.
 bool HistoryGateOpen(const TSettings& settings, const DispatchFlags& flags);
 void RecordInternalCommand(CoreContext& core, std::string_view commandName,

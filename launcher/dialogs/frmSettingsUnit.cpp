@@ -384,6 +384,11 @@ bool TfrmSettings::StoreTheSettings() {
   form_.top = r.top;
   CoreContext& core = *host_.core;
   StoreSettings(form_, core.settings);
+  return StoreWorkingCopy();
+}
+
+bool TfrmSettings::StoreWorkingCopy() {
+  CoreContext& core = *host_.core;
   if (core.deadAliasCheck.Running() || !editorCurrent_) return true;
   if (editorFromUnread_ || core.aliases.Unread()) {
     // Lines that are not the file's must not be written over it; an untouched copy holds nothing
@@ -391,14 +396,22 @@ bool TfrmSettings::StoreTheSettings() {
     editsHeld_ = editor_->Edited();
     return !editsHeld_;
   }
-  core.aliases.Edit([&](LineList& lines) { editor_->Store(lines); });
-  editsHeld_ = false;
-  return true;
+  bool stored = false;
+  core.aliases.Edit([&](LineList& lines) { stored = editor_->Store(lines); });
+  // A copy that could not be stored stays in the editor, as one the file could not take.
+  editsHeld_ = !stored;
+  return stored;
+}
+
+bool TfrmSettings::HandOverAliasesForCheck() {
+  return !hwnd_ || checking_ || StoreWorkingCopy();
 }
 
 void TfrmSettings::ReportAliasesNotSaved() {
   if (host_.showMessage)
-    host_.showMessage(Text("aliasesnotsaved") + "\r\n" + host_.core->aliasPath);
+    host_.showMessage(Text(editorFromUnread_ || host_.core->aliases.Unread() ? "aliasesnotsaved"
+                                                                             : "aliasesnotstored") +
+                      "\r\n" + host_.core->aliasPath);
 }
 
 void TfrmSettings::ApplyTexts(const TSettingsLanguage& language) {
@@ -592,7 +605,7 @@ void TfrmSettings::FocusLoadButton() {
 
 void TfrmSettings::ClearHistory(const std::string&, int) {
   CoreContext& core = *host_.core;
-  core.history.Clear(core.platform, core.historyPath);
+  kvx::ClearHistory(core);
   ShowHistoryCount(form_, core.settings.Language, core.history.entries.size());
   Push();
 }
@@ -661,14 +674,20 @@ void TfrmSettings::AfterDeadAliasAction(int page) {
 void TfrmSettings::CatchUpWithEndedCheck() {
   CoreContext& core = *host_.core;
   if (!form_.inputs.deadAliasCheckRunning || core.deadAliasCheck.Running() || checking_) return;
-  // A check this dialog did not start (start-up's) ended without telling it: the editor takes
-  // the checked list and the buttons their state; the other pages keep what the user changed.
+  // A check this dialog did not start (start-up's) ended without telling it.
+  TakeCheckedList();
+}
+
+void TfrmSettings::TakeCheckedList() {
+  if (!hwnd_ || checking_) return;
+  CoreContext& core = *host_.core;
   form_.inputs.deadAliasCheckRunning = false;
   form_.inputs.deadAliasFileExists =
       !host_.deadAliasPath.empty() && core.platform.FileExists(host_.deadAliasPath);
   ApplyControlRules(form_, "");
   editorCurrent_ = true;
   editor_->Fill(core.aliases.lines);
+  editorFromUnread_ = core.aliases.Unread();
   ShowPageNow(form_.page);
 }
 

@@ -59,6 +59,15 @@ class TfrmSettings final : public Win32Window {
   // since). The list then stays as it is, and the edits stay in the editor until they can.
   void ShowTheSettings();
   bool StoreTheSettings();
+  // Before a dead alias check that the console starts while the dialog is open (the one at
+  // start-up, after "--add=" opened it): the editor's copy goes to the alias list, as for the
+  // dialog's own check. False, with nothing stored, when the copy must not replace the list (see
+  // StoreTheSettings); the check must not run then.
+  bool HandOverAliasesForCheck();
+  // After such a check: the editor takes the checked list and the buttons their state; the other
+  // pages keep what the user changed.
+  void TakeCheckedList();
+  void ReportAliasesNotSaved();
 
   const SettingsForm& Form() const { return form_; }
 
@@ -89,7 +98,6 @@ class TfrmSettings final : public Win32Window {
   void OnOK();
   void OnApply(const std::string&, int);
   void Close();
-  void ReportAliasesNotSaved();
   // Keys the dialog takes before its controls: Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDn and Ctrl+PgUp
   // switch pages, F1 opens the help at the page's topic, and a key meant for a control the user
   // cannot see reaches none.
@@ -107,6 +115,8 @@ class TfrmSettings final : public Win32Window {
   void Push();
   void Pull();
   void ShowPageNow(int index);
+  bool StoreWorkingCopy();
+  void CatchUpWithEndedCheck();
   HWND Hwnd(std::string_view name) const;
 
   void OnNumericChange(const std::string& edit);
@@ -134,7 +144,6 @@ class TfrmSettings final : public Win32Window {
   void CheckDeadAliasesNow(const std::string&, int);
   void GetBackDeadAliasesNow(const std::string&, int);
   void AfterDeadAliasAction(int page);
-  void CatchUpWithEndedCheck();
   std::string Text(const char* key) const;
 
   Host host_;

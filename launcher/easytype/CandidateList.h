@@ -97,6 +97,42 @@ class CandidateList {
       }
     }
   }
+  // Puts first the candidates still there for which rank(text) gives a key, in the order of
+  // their keys (equal keys keep the list's order); the others follow in the list's order.
+  template <class Rank>
+  void Promote(Rank rank) {
+    using Key = typename decltype(rank(std::string_view()))::value_type;
+    struct Ranked {
+      Key key;
+      std::size_t at;
+      Item item;
+    };
+    std::vector<Ranked> first;
+    std::size_t k = 0;
+    Walk(0, size_, [&](const Item& item) {
+      if (auto key = rank(item.Text())) first.push_back({std::move(*key), k, item});
+      ++k;
+    });
+    if (first.empty()) return;
+    std::stable_sort(first.begin(), first.end(),
+                     [](const Ranked& a, const Ranked& b) { return a.key < b.key; });
+    std::vector<bool> moved(k, false);
+    for (const Ranked& f : first) moved[f.at] = true;
+    CandidateList ranked;
+    const auto add = [&ranked](const Item& item) {
+      if (item.source) {
+        ranked.AddLine(*item.source, item.place, item.part);
+      } else {
+        ranked.AddText(item.line);
+      }
+    };
+    for (const Ranked& f : first) add(f.item);
+    k = 0;
+    Walk(0, size_, [&](const Item& item) {
+      if (!moved[k++]) add(item);
+    });
+    *this = std::move(ranked);
+  }
   // Keeps, in order, the candidates still there for which keep(text) holds.
   template <class Keep>
   void KeepIf(Keep keep) {

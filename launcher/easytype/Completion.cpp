@@ -222,7 +222,9 @@ void AddFront(Sink& sink, const CompletionSources& sources, const TSettingsType&
 template <class Sink>
 void AddMiddle(Sink& sink, std::string_view line, std::size_t caret,
                const CompletionSources& sources, const TSettingsType& type, Platform& platform) {
-  if (type.Plugins && sources.pluginStrings) {
+  if (type.Plugins && sources.askedPluginStrings) {
+    for (const auto& s : *sources.askedPluginStrings) sink.Text(s);
+  } else if (type.Plugins && sources.pluginStrings) {
     std::vector<std::string> strings;
     sources.pluginStrings(line, strings);
     for (const auto& s : strings) sink.Text(s);

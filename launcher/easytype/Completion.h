@@ -20,6 +20,7 @@ namespace kvx {
 class AliasList;
 class Platform;
 class TSystemAlias;
+class UseCounts;
 struct TSettingsType;
 
 // What the other subsystems own and completion reads. Absent lists add nothing.
@@ -30,7 +31,12 @@ struct CompletionSources {
   // Appends, plug-in by plug-in in list order, each loaded plug-in's fixed strings and then its
   // EasyType strings for the whole line.
   std::function<void(std::string_view line, std::vector<std::string>& out)> pluginStrings;
+  // The plug-ins' strings for the line, asked for already: taken instead of `pluginStrings`, so
+  // one keystroke asks the plug-ins once for its passes.
+  const std::vector<std::string>* askedPluginStrings = nullptr;
   const LineList* history = nullptr;  // oldest first, as the history list keeps it
+  // How often and how lately lines ran: the dropdown and the list of other matches rank by it.
+  const UseCounts* useCounts = nullptr;
 };
 
 // The locale's lowered forms of a line list's lines beyond ASCII, made once a revision of the list

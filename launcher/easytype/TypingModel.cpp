@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/LineText.h"
 #include "core/Aliases.h"
 #include "platform/Platform.h"
 #include "platform/Unicode.h"
@@ -30,7 +31,11 @@ LineState Clamped(const LineState& s) {
 }  // namespace
 
 TypingModel::TypingModel(Platform& platform, const TSettings& settings, CompletionSources sources)
-    : platform_(platform), settings_(settings), sources_(std::move(sources)) {}
+    : platform_(platform), settings_(settings), sources_(std::move(sources)) {
+  passSources_ = sources_;
+  passSources_.pluginStrings = nullptr;
+  passSources_.askedPluginStrings = &pluginStrings_;
+}
 
 EasyTypeMode TypingModel::Mode() const {
   switch (settings_.Type.EasyType) {
@@ -52,7 +57,9 @@ TypingReaction TypingModel::OnChar(char32_t ch, const LineState& before, bool sh
     if (mode == EasyTypeMode::EasyType) {
       r = Complete(line, line.caret, line.selLength, true, shiftMode);
     } else if (mode == EasyTypeMode::Linux) {
-      if (prefix_.empty()) prefix_ = line.text;
+      // The first Tab of a cycle remembers the line, an empty one too: the next Tab must not
+      // take the completed candidate for the prefix.
+      if (!prefix_) prefix_ = line.text;
       r = CompleteForMode(line, true, shiftMode);
     }
     r.swallow = true;
@@ -60,7 +67,7 @@ TypingReaction TypingModel::OnChar(char32_t ch, const LineState& before, bool sh
   }
 
   // Any other character ends a cycle.
-  prefix_.clear();
+  prefix_.reset();
   current_ = 0;
   if (ch == kEnter) return r;
 
@@ -115,6 +122,8 @@ TypingReaction TypingModel::OnChar(char32_t ch, const LineState& before, bool sh
   } else if (mode == EasyTypeMode::EasyType) {
     r.completeAfterEdit = true;
   }
+  // A line changed without a pass has no list of other matches.
+  if (!r.completeAfterEdit) r.others = OtherList::Close;
   return r;
 }
 
@@ -151,7 +160,7 @@ TypingReaction TypingModel::AfterEdit(const LineState& now, bool shiftMode) {
 
 TypingReaction TypingModel::CompleteForMode(const LineState& now, bool tab, bool shiftMode) {
   if (Mode() == EasyTypeMode::Linux) {
-    const std::size_t c = std::min(prefix_.size(), now.text.size());
+    const std::size_t c = std::min(prefix_ ? prefix_->size() : 0, now.text.size());
     return Complete(now, c, now.text.size() - c, tab, shiftMode);
   }
   return Complete(now, now.caret, now.selLength, tab, shiftMode);
@@ -191,6 +200,7 @@ TypingReaction TypingModel::Complete(const LineState& line, std::size_t c, std::
   TypingReaction r;
   if (take != 0) {
     std::string cand(list_.At(take - 1).value_or(std::string_view()));
+    offer_ = Offer{cand, L.substr(0, c)};
     // The typed head and the candidate's start may differ in bytes, not in characters.
     const std::size_t at = matcher.MatchedLength(cand);
     const std::size_t tail = cand.size() - at;
@@ -200,9 +210,51 @@ TypingReaction TypingModel::Complete(const LineState& line, std::size_t c, std::
     // Back to the bare typed head: the completion tail goes.
     r = s > 0 ? Put(L.substr(0, c), c, 0) : Put(L, c, 0);
     current_ = 0;
+    offer_.reset();
   }
   lastCompletion_ = take != 0;
+  // A Tab leaves the list of other matches as it is; a pass after typing renews or closes it.
+  if (!tab) {
+    r.others = OtherList::Close;
+    if (n == 0 && OffersOthers(L, c, s)) {
+      FindOthers(L, others_);
+      if (!others_.empty()) r.others = OtherList::Show;
+    }
+  }
   return r;
+}
+
+bool TypingModel::OffersOthers(const std::string& line, std::size_t caret,
+                               std::size_t selLength) const {
+  // While typing at the end of the line, two characters or more; a drive path is the folders'.
+  return Mode() == EasyTypeMode::EasyType && settings_.Type.OtherMatches && selLength == 0 &&
+         caret == line.size() && line.size() >= 2 && line.find(":\\") == std::string::npos;
+}
+
+void TypingModel::FindOthers(std::string_view typed, CandidateList& out) {
+  out.Clear();
+  const UseCounts::Ranking* use =
+      sources_.useCounts ? &sources_.useCounts->RankingFor(platform_, typed, platform_.SecondsNow())
+                         : nullptr;
+  finder_.Find(out, typed, sources_, pluginStrings_, settings_.Type, platform_, use);
+}
+
+void TypingModel::AskPlugins(std::string_view line) {
+  pluginLine_.assign(line);
+  pluginStrings_.clear();
+  if (settings_.Type.Plugins && sources_.pluginStrings)
+    sources_.pluginStrings(line, pluginStrings_);
+}
+
+void TypingModel::Offered(std::string text, std::string typed) {
+  offer_ = Offer{std::move(text), std::move(typed)};
+}
+
+std::string TypingModel::TypedFor(std::string_view line) {
+  std::string typed(line);
+  if (offer_ && TrimLine(offer_->text) == TrimLine(line)) typed = std::move(offer_->typed);
+  offer_.reset();
+  return typed;
 }
 
 namespace {
@@ -241,12 +293,14 @@ void TypingModel::Rebuild(const std::string& line, std::size_t caret,
   const bool narrow = basis_.valid && !type.DeleteDuplicates && SameType(type, basis_.type) &&
                       head.size() >= basis_.head.size() && head.starts_with(basis_.head) &&
                       stamps == basis_.stamps;
+  AskPlugins(line);
   if (narrow) {
-    NarrowCandidates(spare_, list_, basis_.groups, line, caret, sources_, type, platform_, matcher);
+    NarrowCandidates(spare_, list_, basis_.groups, line, caret, passSources_, type, platform_,
+                     matcher);
     std::swap(list_, spare_);
   } else {
     list_.Clear();
-    BuildCandidates(list_, line, caret, sources_, type, platform_, &matcher, &basis_.groups);
+    BuildCandidates(list_, line, caret, passSources_, type, platform_, &matcher, &basis_.groups);
   }
   basis_.valid = true;
   basis_.head.assign(head);
@@ -291,14 +345,15 @@ CandidateList TypingModel::DropDownItems(std::string_view line, std::size_t care
   return items;
 }
 
-void TypingModel::DropDownItems(std::string_view line, std::size_t caret, CandidateList& items) {
+std::size_t TypingModel::DropDownItems(std::string_view line, std::size_t caret,
+                                       CandidateList& items) {
   items.Clear();
   if (line.empty()) {
     if (sources_.history) {
       const LineList& history = *sources_.history;
       for (std::size_t i = history.size(); i-- > 0;) items.AddLine(history, i, LinePart::Whole);
     }
-    return;
+    return items.size();
   }
   const PrefixMatcher matcher(platform_, line, caret, settings_.Type.Case, &lowered_);
   if (Mode() == EasyTypeMode::EasyType) {
@@ -308,9 +363,26 @@ void TypingModel::DropDownItems(std::string_view line, std::size_t caret, Candid
         [&matcher](std::string_view head, const LineList* lines, std::size_t place, LinePart part) {
           return matcher.Matches(head, lines, place, part);
         });
+    if (pluginLine_ != line) AskPlugins(line);
   } else {
-    BuildCandidates(items, line, caret, sources_, settings_.Type, platform_, &matcher);
+    AskPlugins(line);
+    BuildCandidates(items, line, caret, passSources_, settings_.Type, platform_, &matcher);
   }
+  const std::string_view head = line.substr(0, std::min(caret, line.size()));
+  const std::int64_t now = platform_.SecondsNow();
+  if (sources_.useCounts) {
+    RankPrefixMatches(items, head, settings_.Type.Case, platform_,
+                      sources_.useCounts->RankingFor(platform_, head, now));
+  } else {
+    RankPrefixMatches(items, head, settings_.Type.Case, platform_, UseCounts::Ranking());
+  }
+  const std::size_t prefixMatches = items.size();
+  if (settings_.Type.OtherMatches && !head.empty()) {
+    const UseCounts::Ranking* use =
+        sources_.useCounts ? &sources_.useCounts->RankingFor(platform_, head, now) : nullptr;
+    finder_.Find(items, head, sources_, pluginStrings_, settings_.Type, platform_, use);
+  }
+  return prefixMatches;
 }
 
 }  // namespace kvx

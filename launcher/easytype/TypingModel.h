@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "easytype/Completion.h"
+#include "easytype/OtherMatches.h"
 #include "settings/Settings.h"
 
 namespace kvx {
@@ -41,12 +42,16 @@ struct LineState {
 // Type/EasyType.
 enum class EasyTypeMode { Off = 0, EasyType = 1, Linux = 2 };
 
+// What becomes of the list of the candidates that match the typed text other than by its start.
+enum class OtherList : std::uint8_t { Keep, Show, Close };
+
 // What the console does with one message.
 struct TypingReaction {
-  std::optional<LineState> state;  // set the field to this first
-  bool swallow = false;            // the edit control must not see the character
-  bool completeAfterEdit = false;  // run a completion pass once the field has the character
-  bool showHint = false;           // show the hint for `state->text` (Hint/ShowHint is on)
+  std::optional<LineState> state;      // set the field to this first
+  bool swallow = false;                // the edit control must not see the character
+  bool completeAfterEdit = false;      // run a completion pass once the field has the character
+  bool showHint = false;               // show the hint for `state->text` (Hint/ShowHint is on)
+  OtherList others = OtherList::Keep;  // Show: the list of otherMatches()
 };
 
 class TypingModel {
@@ -75,18 +80,30 @@ class TypingModel {
   std::optional<LineState> Undo();
 
   // The dropdown's items for the line and the caret: history newest first on an empty line,
-  // otherwise the candidates that match the head before the caret. They refer to the sources'
-  // lines, as the last pass's candidates do.
+  // otherwise the candidates that match the head before the caret by their start (the name
+  // typed exactly first, then by use) and then, with Type/OtherMatches, those that match it in
+  // other ways, best first. They refer to the sources' lines, as the last pass's candidates do.
   CandidateList DropDownItems(std::string_view line, std::size_t caret);
   // The same into `items`, emptied first: its storage is reused, so a list of the whole history
-  // does not take fresh memory at every Alt+Down.
-  void DropDownItems(std::string_view line, std::size_t caret, CandidateList& items);
+  // does not take fresh memory at every Alt+Down. Gives how many of them match by their start.
+  std::size_t DropDownItems(std::string_view line, std::size_t caret, CandidateList& items);
+
+  // After a pass that found nothing by the typed text's start: the candidates that match it in
+  // other ways, best first (what a reaction's OtherList::Show shows).
+  const CandidateList& otherMatches() const { return others_; }
+  // A list put `text` into the line for the typed text `typed`.
+  void Offered(std::string text, std::string typed);
+  // What was typed before the line about to run was chosen: the typed text a completion or a
+  // list put it into the line for, or else the line itself. Asked once a line.
+  std::string TypedFor(std::string_view line);
 
   // Candidate 1 .. n of the last pass, copied; entry 0 is the empty placeholder.
   std::vector<std::string> candidates() const;
   std::size_t candidateCount() const { return list_.size(); }
   std::size_t currentCandidate() const { return current_; }
-  const std::string& rememberedPrefix() const { return prefix_; }
+  // The Linux model's cycle: whether one runs, and the line its first Tab found.
+  bool cycleRunning() const { return prefix_.has_value(); }
+  std::string_view rememberedPrefix() const { return prefix_ ? *prefix_ : std::string_view(); }
   bool lastCompletion() const { return lastCompletion_; }
   std::size_t undoDepth() const { return undo_.size(); }
 
@@ -121,17 +138,35 @@ class TypingModel {
     CandidateGroups groups;
   };
   std::vector<SourceStamp> Stamps() const;
+  // The plug-ins' strings for the line, asked once for the passes of one keystroke.
+  void AskPlugins(std::string_view line);
+  // The other matches of the typed text into `out`, ranked by use.
+  void FindOthers(std::string_view typed, CandidateList& out);
+  // Whether the list of other matches opens for the line after a pass that found nothing.
+  bool OffersOthers(const std::string& line, std::size_t caret, std::size_t selLength) const;
 
   Platform& platform_;
   const TSettings& settings_;
   CompletionSources sources_;
   // The source lists' lowered forms, kept while their revisions last.
   LoweredLines lowered_;
+  // The same, with the plug-ins' strings as asked for the line at hand.
+  CompletionSources passSources_;
+  std::vector<std::string> pluginStrings_;
+  std::string pluginLine_;  // the line they were asked for
+  OtherMatchFinder finder_;
+  CandidateList others_;
+  // What a completion or a list last put into the line, and the typed text it was for.
+  struct Offer {
+    std::string text, typed;
+  };
+  std::optional<Offer> offer_;
   CandidateList list_;   // candidates 1 .. n; the placeholder is not stored
   CandidateList spare_;  // the next narrowed list, built beside the one it narrows
   PassBasis basis_;
   std::size_t current_ = 0;
-  std::string prefix_;
+  // Set from the first Tab of a cycle to the first other character; the empty line is a prefix.
+  std::optional<std::string> prefix_;
   bool lastCompletion_ = false;
   std::vector<LineState> undo_;
   bool snapshotTaken_ = false;

@@ -74,24 +74,61 @@ void TfrmTypeDropDown::FillAndShow(const std::string& line, std::size_t caret, H
   console_ = console;
   edit_ = edit;
   CandidateList items = model_.Recycle();
-  typing_.DropDownItems(line, caret, items);
-  if (!model_.Fill(std::move(items), caret)) {
+  const std::size_t prefixMatches = typing_.DropDownItems(line, caret, items);
+  if (!model_.Fill(std::move(items), caret, prefixMatches,
+                   line.substr(0, std::min(caret, line.size())))) {
     // An empty list is not shown: the window goes, and the next fill makes a new one.
     Destroy();
     return;
   }
   if (!hwnd_ && !Create(console)) return;
-
-  SendMessageW(lstDropDown_, LB_SETCOUNT, model_.items().size(), 0);
-
-  ApplyLook();
-  Layout();
+  ShowItems();
   // The first item is selected without a notification: the line changes only when the user
   // moves the selection.
   SendMessageW(lstDropDown_, LB_SETCURSEL, 0, 0);
   ShowWindow(hwnd_, SW_SHOW);
   SetForegroundWindow(hwnd_);
   SetFocus(lstDropDown_);
+}
+
+void TfrmTypeDropDown::ShowItems() {
+  SendMessageW(lstDropDown_, LB_SETCOUNT, model_.items().size(), 0);
+  ApplyLook();
+  Layout();
+}
+
+void TfrmTypeDropDown::Suggest(const CandidateList& items, const std::string& typed, HWND console,
+                               HWND edit) {
+  console_ = console;
+  edit_ = edit;
+  CandidateList storage = model_.Recycle();
+  storage.AddMatching(items, 0, items.size(), 0, [](std::string_view) { return true; });
+  if (!model_.Suggest(std::move(storage), typed)) {
+    Close();
+    return;
+  }
+  if (!hwnd_ && !Create(console)) return;
+  ShowItems();
+  // Nothing selected: Enter runs what was typed until Down picks a line.
+  SendMessageW(lstDropDown_, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  // The console keeps the focus and the user goes on typing.
+  if (!IsWindowVisible(hwnd_)) ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
+}
+
+bool TfrmTypeDropDown::Suggesting() const {
+  return hwnd_ && model_.suggesting() && IsWindowVisible(hwnd_);
+}
+
+void TfrmTypeDropDown::StepSuggestion(int step) {
+  Apply(model_.OnStep(step, SelectedItem(), settings_.Hint.ShowHint));
+}
+
+void TfrmTypeDropDown::DismissSuggestions() {
+  Apply(model_.OnDismiss());
+}
+
+void TfrmTypeDropDown::CloseSuggestions() {
+  if (Suggesting()) Close();
 }
 
 void TfrmTypeDropDown::ApplyLook() {
@@ -190,6 +227,12 @@ std::string TfrmTypeDropDown::ConsoleLine() const {
 }
 
 void TfrmTypeDropDown::Apply(const DropDownReaction& reaction) {
+  if (reaction.select) {
+    // Without a notification: the line follows below.
+    const std::size_t i = *reaction.select;
+    SendMessageW(lstDropDown_, LB_SETCURSEL,
+                 i < model_.items().size() ? static_cast<WPARAM>(i) : static_cast<WPARAM>(-1), 0);
+  }
   if (reaction.line) {
     const LineState& line = *reaction.line;
     SetWindowTextW(edit_, Wide(line.text).c_str());
@@ -197,7 +240,10 @@ void TfrmTypeDropDown::Apply(const DropDownReaction& reaction) {
     SendMessageW(edit_, EM_SETSEL, Utf16OffsetOfUtf8(line.text, line.caret),
                  static_cast<LPARAM>(Utf16OffsetOfUtf8(line.text, line.caret + line.selLength)));
     if (reaction.showHint) hint_.ShowFor(reaction.line->text, console_);
+    // What runs now was chosen for the typed text, which its use counts under.
+    if (reaction.line->text != model_.typed()) typing_.Offered(reaction.line->text, model_.typed());
   }
+  if (reaction.close) Close();
   if (reaction.focusConsole) {
     // Activating the console closes the list; closing it here as well keeps that true where
     // activation is not reported.
@@ -239,9 +285,23 @@ LRESULT TfrmTypeDropDown::OnListMessage(HWND list, UINT msg, WPARAM wp, LPARAM l
     case WM_KEYUP:
       model_.OnKeyUp(ExactlyCtrl());
       break;
+    case WM_LBUTTONDOWN:
+      if (model_.suggesting()) {
+        // A click picks the line and leaves the focus in the console, where typing goes on.
+        const auto hit = static_cast<DWORD>(CallOriginal(list, LB_ITEMFROMPOINT, 0, lp));
+        if (HIWORD(hit) == 0 && LOWORD(hit) < model_.items().size()) {
+          const std::size_t index = LOWORD(hit);
+          DropDownReaction r = model_.OnSelect(index, settings_.Hint.ShowHint);
+          r.select = index;
+          Apply(r);
+        }
+        return 0;
+      }
+      break;
     case WM_CHAR: {
       if (wp >= 0x80) break;  // the keys that matter here are all ASCII
-      const DropDownReaction r = model_.OnChar(static_cast<char>(wp), ConsoleLine());
+      const DropDownReaction r =
+          model_.OnChar(static_cast<char>(wp), ConsoleLine(), SelectedItem());
       if (r.swallow) {
         Apply(r);
         return 0;
@@ -279,6 +339,10 @@ LRESULT TfrmTypeDropDown::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       break;
     case WM_VKEYTOITEM:
       return -1;  // the list moves the selection itself
+    case WM_MOUSEACTIVATE:
+      // A list that opened by itself never takes the focus from the console.
+      if (model_.suggesting()) return MA_NOACTIVATE;
+      break;
     case WM_CTLCOLORLISTBOX: {
       const TSettingsColor& colors = settings_.ActiveColors();
       return ControlColours(wp, SettingsColor(colors.DropDownTextColor),

@@ -14,6 +14,7 @@
 namespace kvx {
 
 class TSettings;
+class CandidateList;
 class TfrmHint;
 class TypingModel;
 
@@ -27,6 +28,17 @@ class TfrmTypeDropDown final : public Win32Window {
   // Lists the candidates for the line and the caret against the console and takes the focus;
   // with nothing to list, the window goes instead.
   void FillAndShow(const std::string& line, std::size_t caret, HWND console, HWND edit);
+  // Lists, while the user types `typed`, what it matches other than by its start, without taking
+  // the focus: the console hands it Down, Up and Esc (StepSuggestion, DismissSuggestions).
+  void Suggest(const CandidateList& items, const std::string& typed, HWND console, HWND edit);
+  // Whether such a list is shown now.
+  bool Suggesting() const;
+  // Down (+1) or Up (-1): the selection moves and its line goes into the console.
+  void StepSuggestion(int step);
+  // Esc: the list goes and the typed text comes back into the line.
+  void DismissSuggestions();
+  // Hides a list that opened by itself; one the user opened stays.
+  void CloseSuggestions();
   // Hides the list; the window stays for the next time.
   void Close();
   // Colours, font, frame and see-through from the settings, for a window that exists.
@@ -34,6 +46,8 @@ class TfrmTypeDropDown final : public Win32Window {
 
  private:
   bool Create(HWND owner);
+  // Counts, colours and place for the model's items.
+  void ShowItems();
   void ApplyLook();
   void Layout();
   void Apply(const DropDownReaction& reaction);

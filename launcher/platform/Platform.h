@@ -170,6 +170,8 @@ class Platform {
   virtual std::vector<std::pair<std::string, std::string>> EnvironmentBlock() = 0;
   // The value of one variable; empty when it is not defined.
   virtual std::string EnvironmentVariable(const std::string& name) = 0;
+  // The time now, in seconds since 1 January 1970 (UTC).
+  virtual std::int64_t SecondsNow() = 0;
 
   // Dynamic libraries (plug-ins).
   // Loads the library at an absolute path; its own dependencies come from its folder and the

@@ -82,7 +82,8 @@ class Platform;
   X(bool, EnableET, true)          \
   X(bool, AdvancedBackspace, true) \
   X(bool, AdvancedSpace, true)     \
-  X(bool, DeleteDuplicates, false)
+  X(bool, DeleteDuplicates, false) \
+  X(bool, OtherMatches, true)
 
 #define KVX_SETTINGS_EXEC(X) \
   X(bool, Internal, true)    \

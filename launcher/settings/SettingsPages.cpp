@@ -293,6 +293,8 @@ constexpr std::array kEasyType = {
           Flag(KVX_SETTING(Type, AdvancedSpace)), 10, 182),
     Check("chkDeleteDuplicate", "Delete duplicates from the list", "deleteduplicates",
           Flag(KVX_SETTING(Type, DeleteDuplicates)), 10, 194),
+    Check("chkOtherMatches", "List names found by later words, initials or letters in order",
+          "othermatches", Flag(KVX_SETTING(Type, OtherMatches)), 10, 206),
 };
 
 constexpr std::array kExec = {

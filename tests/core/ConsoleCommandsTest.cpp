@@ -64,7 +64,8 @@ class ConsoleCommandsTest : public ::testing::Test, public test::CoreFixture {
                   "C:\\Korvex\\History.ini",
                   "C:\\Korvex\\~Config.ini",
                   "C:\\Korvex\\Plugins.ini",
-                  ""};
+                  "",
+                  "C:\\Korvex\\Usage.ini"};
   ConsoleCommands commands{core, plugins, typing, view, paths};
 };
 
@@ -74,6 +75,59 @@ const Calls kPrepared = {"hide", "line ''", "hide hint"};
 Calls Then(Calls first, const Calls& more) {
   first.insert(first.end(), more.begin(), more.end());
   return first;
+}
+
+// A line's history entry is on the disk once its dispatch has ended, with no timer to wait for;
+// lines from outside that came together share one write.
+TEST_F(ConsoleCommandsTest, TheHistoryIsWrittenWhenTheLinesHaveRun) {
+  core.settings.History.SaveMessage = true;
+  commands.Lines().RunNow("www.one.org", LineOrigin::Typed);
+  EXPECT_EQ(HistoryFile(), "www.one.org\r\n");
+
+  const std::size_t writes = platform.writes;
+  for (const char* line : {"www.two.org", "www.three.org"}) {
+    commands.Lines().Queue(line, LineOrigin::Message);
+  }
+  EXPECT_EQ(HistoryFile(), "www.one.org\r\n");
+  commands.Lines().Drain();
+  EXPECT_EQ(HistoryFile(), "www.one.org\r\nwww.two.org\r\nwww.three.org\r\n");
+  EXPECT_EQ(platform.writes, writes + 1);
+}
+
+// Up and Down put the caret at the end of the text with nothing selected, also when the history
+// has nothing older or newer; in Shift mode they do nothing.
+TEST_F(ConsoleCommandsTest, HistoryStepsPutTheCaretAtTheEnd) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> history;
+    bool older;
+    bool shift;
+    LineState after;
+  };
+  const LineState typed{"typed", 1, 2};
+  const Case cases[] = {
+      {"older on an empty history", {}, true, false, {"typed", 5, 0}},
+      {"newer on an empty history", {}, false, false, {"typed", 5, 0}},
+      {"older", {"a", "bb"}, true, false, {"bb", 2, 0}},
+      {"older in Shift mode", {"a", "bb"}, true, true, typed},
+      {"newer in Shift mode", {}, false, true, typed},
+  };
+  for (const Case& c : cases) {
+    core.history.entries = c.history;
+    core.history.ResetCursor();
+    core.flags.shiftMode = c.shift;
+    view.line = typed;
+    commands.StepHistory(c.older);
+    EXPECT_EQ(view.line, c.after) << c.name;
+  }
+  // The oldest entry shown, Older again only moves the caret.
+  core.flags.shiftMode = false;
+  core.history.entries = std::vector<std::string>{"a"};
+  core.history.ResetCursor();
+  commands.StepHistory(true);
+  view.line.caret = 0;
+  commands.StepHistory(true);
+  EXPECT_EQ(view.line, (LineState{"a", 1, 0}));
 }
 
 TEST_F(ConsoleCommandsTest, InternalCommandsRunTheirRowAndSoundOnce) {
@@ -174,6 +228,26 @@ TEST_F(ConsoleCommandsTest, DataFilesAreReadAsAtStartUp) {
   EXPECT_THAT(core.history.entries, ElementsAreArray({"one", "two"}));
   EXPECT_TRUE(core.settings.SystemAliases.RebuildPending());
   EXPECT_TRUE(view.calls.empty());  // reading applies nothing to the window
+}
+
+// A typed line counts as used, under what was typed, and is written when it has run; a line from
+// outside is no choice of the user's and counts nothing.
+TEST_F(ConsoleCommandsTest, TypedLinesCountAsUsedAndTheCountsAreRead) {
+  platform.PutFile(core.aliasPath, "notepad|n.exe\r\n");
+  commands.ReadDataFiles();
+  typing.Offered("notepad", "no");
+  commands.Lines().RunNow("notepad", LineOrigin::Typed);
+  commands.Lines().RunNow("notepad", LineOrigin::CommandLine);
+  commands.Lines().RunNow("notepad", LineOrigin::Message);
+  const std::string now = std::to_string(platform.now);
+  const std::string written = "1000\t" + now + "\t\tnotepad\r\n1000\t" + now + "\tno\tnotepad\r\n";
+  ASSERT_NE(platform.File(core.useCountPath), nullptr);
+  EXPECT_EQ(*platform.File(core.useCountPath), written);
+  // Read again with the other data files, as at start-up.
+  core.useCounts.entries.clear();
+  commands.ReadDataFiles();
+  EXPECT_EQ(core.useCounts.RankingFor(platform, "no", platform.now).Of("notepad"),
+            (LineUse{1.0, 1.0}));
 }
 
 // Lets a dead alias check go on, running `during` at each pump, until an exit is asked for, as the

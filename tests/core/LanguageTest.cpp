@@ -245,7 +245,8 @@ constexpr std::string_view kMessageKeys[] = {
     "selectfile",      "selectdirectory", "cannotusehotkey",    "erroraliasname",
     "aliasesnotsaved", "checkingalias",   "replacepath",        "deletethisalias",
     "decheckcomplete", "decheckfailed",   "generationfilelist", "aliashint",
-    "sysaliashint",    "statusloaded",    "statusunloaded",     "badplugin"};
+    "sysaliashint",    "statusloaded",    "statusunloaded",     "badplugin",
+    "aliasesnotstored"};
 
 std::vector<std::span<const TextTarget>> EveryWindowsTargets() {
   return {AboutBoxTextTargets(), SettingsDialogTextTargets(), SettingsDialogTooltipTargets(),
@@ -319,8 +320,8 @@ TEST(EnglishFile, ParsesWithOneEntryPerKeyAndAWordForEveryKey) {
 
   const TSettingsLanguage english = WithLines(lines);
   const std::set<std::string> named = ProgramKeys();
-  // Each window's texts and the messages' keys name 250 keys, none twice.
-  EXPECT_EQ(named.size(), 250u);
+  // Each window's texts and the messages' keys name 252 keys, none twice.
+  EXPECT_EQ(named.size(), 252u);
   for (const std::string& key : named) {
     EXPECT_TRUE(entries.count(key)) << "missing key: " << key;
     EXPECT_NE(InterfaceText(english, key), key) << key;
@@ -408,8 +409,8 @@ TEST(TextTargets, NameEveryControlOnceAndKeepListItemsTogether) {
       previous = t.listItem ? t.control : std::string_view();
     }
   }
-  // The three windows take 220 texts: the about box 5, the settings dialog 196, the console 19.
-  EXPECT_EQ(lookups, 220u);
+  // The three windows take 221 texts: the about box 5, the settings dialog 197, the console 19.
+  EXPECT_EQ(lookups, 221u);
   EXPECT_EQ(AboutBoxTextTargets().size(), 5u);
   EXPECT_EQ(ConsoleTextTargets().size(), 19u);
 }

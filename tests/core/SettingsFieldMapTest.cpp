@@ -184,7 +184,7 @@ constexpr std::string_view kEveryKeyChanged =
     "StrikeOut=1\r\nUnderLine=1\r\nAlignment=2\r\nApplyEnglish=1\r\nLockEnglish=1\r\n"
     "[Type]\r\nEasyType=2\r\nInternal=0\r\nAlias=0\r\nSysAlias=0\r\nPath=0\r\nPlugins=0\r\n"
     "History=0\r\nCase=1\r\nSpace=1\r\nEnableET=0\r\nAdvancedBackspace=0\r\nAdvancedSpace=0\r\n"
-    "DeleteDuplicates=1\r\n"
+    "DeleteDuplicates=1\r\nOtherMatches=0\r\n"
     "[Exec]\r\nInternal=0\r\nAlias=0\r\nSysAlias=0\r\nWWW=0\r\nEMail=0\r\nFolder=0\r\nFile=0\r\n"
     "Plugins=0\r\nShell=0\r\nDefaultAction=1\r\n"
     "[Path]\r\nBrowser=C:\\b.exe\r\nFileManager=C:\\f.exe\r\nShell=C:\\s.exe\r\n"

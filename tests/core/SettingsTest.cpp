@@ -118,7 +118,7 @@ TEST(Settings, NewFileHasEverySectionAndKeyInOrder) {
                                       "Config", "Coordinates"}));
   const std::pair<const char*, std::size_t> counts[] = {
       {"Show", 20},    {"Hint", 4},  {"DropDown", 4}, {"Color", 27},  {"HotKey", 5},
-      {"Font", 10},    {"Type", 13}, {"Exec", 10},    {"Path", 5},    {"History", 17},
+      {"Font", 10},    {"Type", 14}, {"Exec", 10},    {"Path", 5},    {"History", 17},
       {"Language", 1}, {"Undo", 1},  {"Sounds", 10},  {"Config", 10}, {"Coordinates", 2}};
   for (const auto& [section, n] : counts) EXPECT_EQ(ini.KeyNames(section).size(), n) << section;
   const auto colors = ini.KeyNames("Color");
@@ -166,6 +166,31 @@ TEST(Settings, AnEditOfTheFileMeanwhileStaysBesideTheValuesChangedHere) {
   EXPECT_EQ(s.Show.BorderSize, 3);
   // Every setting is still in the file.
   EXPECT_EQ(ini.Find("Coordinates", "SettingsY"), "100");
+}
+
+// Saves here and another program's edits in turn: each save compares with what was written last,
+// so a value set back here to what it was is written, and the other program's value stays.
+TEST(Settings, OwnSavesAndOutsideEditsInTurnKeepBoth) {
+  test::FakePlatform platform;
+  TSettings s = LoadText(platform, "[Show]\r\nConsoleX=5\r\n");
+  std::string error;
+  const auto save = [&] { ASSERT_TRUE(s.Save(platform, error)) << error; };
+  const auto value = [&](const char* section, const char* key) {
+    return IniFile(*platform.File(kFile)).Find(section, key);
+  };
+  s.Show.ConsoleX = 40;
+  save();
+  s.Show.ConsoleX = 5;
+  save();
+  EXPECT_EQ(value("Show", "ConsoleX"), "5");
+  std::string edited = *platform.File(kFile) + "[Mine]\r\nNew=1\r\n";
+  platform.PutFile(kFile, edited);
+  s.Show.ConsoleX = 7;
+  save();
+  s.Show.ConsoleX = 8;
+  save();
+  EXPECT_EQ(value("Show", "ConsoleX"), "8");
+  EXPECT_EQ(value("Mine", "New"), "1");
 }
 
 TEST(Settings, UnreadableOrUnwritableFileIsReportedAndNothingIsLost) {

@@ -20,6 +20,7 @@ struct CoreFixture {
     core.programFolder = "C:\\Korvex\\";
     core.aliasPath = "C:\\Korvex\\Config.ini";
     core.historyPath = "C:\\Korvex\\History.ini";
+    core.useCountPath = "C:\\Korvex\\Usage.ini";
     core.settings.LoadFrom(IniFile(), true);  // every default
   }
 

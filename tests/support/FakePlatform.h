@@ -60,6 +60,7 @@ class FakePlatform : public Platform {
   std::vector<ProcessEntry> processes;
   std::uint32_t ownId = 1;
   std::set<std::uint32_t> unkillable;
+  std::int64_t now = 1'700'000'000;  // the clock, in seconds since 1970
   // Registry: keys by normalised path with the root folded in, each with its values and its
   // subkeys in order. Value names compare without regard to case, as the registry's do.
   struct Key {
@@ -139,6 +140,7 @@ class FakePlatform : public Platform {
     return environment;
   }
   std::string EnvironmentVariable(const std::string& name) override;
+  std::int64_t SecondsNow() override { return now; }
   std::string CurrentFolder() override { return currentFolder; }
   bool SetCurrentFolder(const std::string& folder) override;
   std::vector<ProcessEntry> ProcessSnapshot() override { return processes; }

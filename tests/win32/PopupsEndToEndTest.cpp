@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -192,6 +193,130 @@ TEST_F(Popups, DropDownPutsThePickedItemIntoTheLine) {
   EXPECT_TRUE(WaitVisible(r.console, false));
   EXPECT_FALSE(IsWindowVisible(drop));
   Close(r);
+}
+
+// Typing that matches nothing by its start lists what it matches otherwise, under the console,
+// which keeps the focus: here the names a catalog of programs offers as a plug-in.
+TEST_F(Popups, TypingThatMatchesNoStartListsTheNamesItFindsOtherwise) {
+  CreateDirectoryA((dir / "Plugins").c_str(), nullptr);
+  ASSERT_TRUE(CopyFileA((TestProgramFolder() + "testplugins\\ProgramNames.dll").c_str(),
+                        (dir / "Plugins\\ProgramNames.dll").c_str(), FALSE));
+  dir.Write("Plugins.ini", "[ProgramNames]\r\nPath=ProgramNames.dll\r\nLoad=1\r\n");
+  const std::string log = dir / "runs.log";
+  SetEnvironmentVariableA("KVX_PLUGIN_LOG", log.c_str());
+  Running& r = StartWithConsoleAt(300, "HideConsole=0\r\n");
+  SetEnvironmentVariableA("KVX_PLUGIN_LOG", nullptr);
+  const auto shown = [&] {
+    const HWND d = DropDown(r);
+    return d && IsWindowVisible(d);
+  };
+
+  // A later word: the list opens by itself, nothing selected, the typed text left as it is.
+  Type(r.console, "builder");
+  ASSERT_TRUE(WaitFor(shown));
+  const HWND drop = DropDown(r);
+  const HWND list = ListOf(drop);
+  ASSERT_TRUE(WaitFor([&] {
+    return ListItems(list) == std::vector<std::string>{"Report Builder"};
+  })) << ListItems(list).size();
+  EXPECT_EQ(RectOf(drop).top, 300 + kHeight);
+  EXPECT_EQ(EditContent(r.console), "builder");
+  EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), LB_ERR);
+  EXPECT_EQ(FocusOf(r.console), EditOf(r.console));
+  EXPECT_EQ(ActiveOf(r.console), r.console);
+
+  // Down selects in it and puts the line into the console; Enter runs it.
+  Key(r.console, VK_DOWN);
+  EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 0);
+  EXPECT_EQ(EditContent(r.console), "Report Builder");
+  Key(r.console, VK_RETURN);
+  EXPECT_TRUE(WaitFor([&] { return dir.Read("runs.log") == "run Report Builder\n"; }))
+      << dir.Read("runs.log");
+  EXPECT_FALSE(IsWindowVisible(drop));
+
+  // Initials; Up from the first line gives the typed text back; Esc closes the list and keeps it.
+  // (The "z" completed inline to the name, whose capital stays as "ct" is typed over its tail.)
+  Type(r.console, "zct");
+  ASSERT_TRUE(WaitFor(
+      [&] { return shown() && ListItems(list) == std::vector<std::string>{"Zeta Common Tool"}; }));
+  Key(r.console, VK_DOWN);
+  EXPECT_EQ(EditContent(r.console), "Zeta Common Tool");
+  Key(r.console, VK_UP);
+  EXPECT_EQ(EditContent(r.console), "Zct");
+  EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), LB_ERR);
+  Key(r.console, VK_DOWN);
+  Key(r.console, VK_ESCAPE);
+  EXPECT_FALSE(IsWindowVisible(drop));
+  EXPECT_EQ(EditContent(r.console), "Zct");
+  EXPECT_TRUE(IsWindowVisible(r.console));
+  // The hotkey's empty line has none; typing on to a text that matches by its start closes it,
+  // and the line completes.
+  SetLine(r.console, "");
+  Type(r.console, "vsc");
+  ASSERT_TRUE(WaitFor(shown));
+  SendMessageA(r.console, WM_HOTKEY, 666, 0);
+  EXPECT_EQ(EditContent(r.console), "");
+  EXPECT_FALSE(IsWindowVisible(drop));
+  Type(r.console, "vsc");
+  ASSERT_TRUE(WaitFor(shown));
+  Type(r.console, "\b\b\bca");
+  EXPECT_TRUE(WaitFor([&] { return EditContent(r.console) == "calc"; }));
+  EXPECT_FALSE(IsWindowVisible(drop));
+
+  // Off by its setting: nothing opens.
+  Close(r);
+  dir.Write("Plugins.ini", "[ProgramNames]\r\nPath=ProgramNames.dll\r\nLoad=1\r\n");
+  Running& off = StartWithConsoleAt(300, "[Type]\r\nOtherMatches=0\r\n");
+  Type(off.console, "builder");
+  Type(off.console, "\t");  // the Tab runs the pass the characters owe first
+  EXPECT_EQ(EditContent(off.console), "builder");
+  const HWND none = DropDown(off);
+  EXPECT_TRUE(none == nullptr || !IsWindowVisible(none));
+  Close(off);
+}
+
+// What ran more, and lately, comes first in the dropdown, also after a restart: the use counts
+// live in Usage.ini in the data folder.
+TEST_F(Popups, TheDropDownRanksByUseAcrossARestart) {
+  Running& r = StartWithConsoleAt(300, "HideConsole=0\r\n");
+  const auto listFor = [&](Running& run, const std::string& typed) {
+    SetLine(run.console, "");
+    Type(run.console, typed);
+    EXPECT_TRUE(WaitFor([&] { return EditContent(run.console).size() > typed.size(); }));
+    AltDown(run.console);
+    const HWND d = DropDown(run);
+    EXPECT_TRUE(d && WaitVisible(d, true));
+    std::vector<std::string> items = d ? ListItems(ListOf(d)) : std::vector<std::string>{};
+    if (d) SendMessageA(ListOf(d), WM_CHAR, 27, 1);
+    return std::vector<std::string>(items.begin(),
+                                    items.begin() + std::min<std::size_t>(3, items.size()));
+  };
+  EXPECT_EQ(listFor(r, "cam"), (std::vector<std::string>{"cam01", "cam02", "cam03"}));
+  // cam07 chosen from the list after typing "cam", then cam05 twice by its whole name.
+  SetLine(r.console, "");
+  Type(r.console, "cam");
+  AltDown(r.console);
+  const HWND drop = DropDown(r);
+  ASSERT_TRUE(drop && WaitVisible(drop, true));
+  for (int i = 0; i < 6; ++i) SendMessageA(ListOf(drop), WM_KEYDOWN, VK_DOWN, 1);
+  ASSERT_EQ(EditContent(r.console), "cam07");
+  SendMessageA(ListOf(drop), WM_CHAR, '\r', 1);
+  Key(r.console, VK_RETURN);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(WaitFor([&] { return EditContent(r.console).empty(); }));
+    SetLine(r.console, "cam05");
+    Key(r.console, VK_RETURN);
+  }
+  ASSERT_TRUE(WaitFor([&] {
+    return dir.Read("Usage.ini").find("\tcam\tcam07") != std::string::npos;
+  })) << dir.Read("Usage.ini");
+  Close(r);
+
+  // After "cam" the choice made after it comes first, then what ran more.
+  Running& again = StartWithConsoleAt(300, "HideConsole=0\r\n");
+  EXPECT_EQ(listFor(again, "cam"), (std::vector<std::string>{"cam07", "cam05", "cam01"}));
+  EXPECT_EQ(listFor(again, "ca"), (std::vector<std::string>{"cam05", "cam07", "calc"}));
+  Close(again);
 }
 
 TEST_F(Popups, CharactersQueuedAheadOfTheirCompletionCompleteAsWhenTypedOneByOne) {

@@ -26,9 +26,15 @@ std::string WindowsPath(std::string unixPath) {
 bool RunXdotool(const std::string& arguments) {
   // Wine gives no handle to wait for a Linux program's end: a shell around it leaves its exit
   // status in a file, written under another name and renamed when complete.
+  // Wine numbers the processes of each prefix alike: the counter's start tells apart the test
+  // programs of runs in other prefixes at the same time.
   static int calls = 0;
-  const std::string done = "/tmp/korvex-xdotool-" + std::to_string(GetCurrentProcessId()) + "-" +
-                           std::to_string(++calls);
+  static const std::string run = [] {
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    return std::to_string(GetCurrentProcessId()) + "-" + std::to_string(now.QuadPart);
+  }();
+  const std::string done = "/tmp/korvex-xdotool-" + run + "-" + std::to_string(++calls);
   std::string line = "/bin/sh -c \"/usr/bin/timeout 10 /usr/bin/xdotool " + arguments +
                      "; echo $? > " + done + ".tmp && mv " + done + ".tmp " + done + "\"";
   STARTUPINFOA si{};

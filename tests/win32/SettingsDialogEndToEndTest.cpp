@@ -240,6 +240,7 @@ TEST_F(SettingsDialog, ApplyChangesTheRunningConsoleAndKeepsThePage) {
   CopyLanguage(dir);
   dir.Write("Korvex.ini", "[Show]\r\nShowConsoleOnStart=0\r\nConsoleWidthPercent=1\r\n");
   dir.Write("History.ini", "one\r\ntwo\r\n");
+  dir.Write("Usage.ini", "2000\t1700000000\t\tone\r\n1000\t1700000000\ton\tone\r\n");
   Running& r = Start("");
   Dialog d = Open(r);
   d.Page(1);
@@ -255,7 +256,7 @@ TEST_F(SettingsDialog, ApplyChangesTheRunningConsoleAndKeepsThePage) {
   EXPECT_EQ(rc.right - rc.left, 300);
   EXPECT_NE(dir.Read("Korvex.ini").find("ConsoleWidth=300"), std::string::npos);
 
-  // "Clear history" acts at once; Cancel does not bring it back.
+  // "Clear history" acts at once, on the use counts too; Cancel does not bring it back.
   d.Page(9);
   EXPECT_EQ(d.Text("btnClearHistory"), "Clear 2 history lines");
   d.Click("btnClearHistory");
@@ -264,6 +265,7 @@ TEST_F(SettingsDialog, ApplyChangesTheRunningConsoleAndKeepsThePage) {
   d.Click("btnCancel");
   ASSERT_TRUE(Gone(d));
   EXPECT_EQ(dir.Read("History.ini"), "");
+  EXPECT_EQ(dir.Read("Usage.ini"), "");
 
   // Opened while it is open: the same dialog comes to the front.
   Dialog first = Open(r);

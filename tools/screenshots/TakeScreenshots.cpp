@@ -27,6 +27,7 @@ struct Shot {
   std::vector<const char*> windows;
   int settingsPage = -1;          // the page the settings dialog shows, -1 for none
   bool readme = false;            // one of the README's pictures
+  std::string history = {};       // History.ini's lines
   const char* aliases = nullptr;  // the alias file, when not the usual one
 };
 
@@ -50,6 +51,15 @@ constexpr char kScriptAliases[] =
 std::vector<Shot> Shots() {
   std::vector<Shot> shots = {
       {"console-hint", "English", "", "note", {"TfrmKVXConsole", "TfrmHint"}, -1, true},
+      // Nothing begins with "builder": the list of what it finds otherwise opens by itself.
+      {"console-other-matches",
+       "English",
+       "",
+       "builder",
+       {"TfrmKVXConsole", "TfrmTypeDropDown"},
+       -1,
+       true,
+       "Form Builder Studio\r\nnotepad build.log\r\nReport Builder\r\nQuery Builder\r\n"},
       {"about-german", "German", "/about", "", {"TfrmAbout"}, -1, true},
       {"settings-appearance", "English", "/settings", "", {"TfrmSettings"}, 0, true},
       {"settings-alias-editor", "English", "/config", "", {"TfrmSettings"}, 16, true},
@@ -60,6 +70,7 @@ std::vector<Shot> Shots() {
        {"TfrmKVXConsole", "TfrmHint"},
        -1,
        false,
+       "",
        kScriptAliases},
       {"settings-alias-editor-scripts",
        "English",
@@ -68,6 +79,7 @@ std::vector<Shot> Shots() {
        {"TfrmSettings"},
        16,
        false,
+       "",
        kScriptAliases},
   };
   for (const char* language : {"English", "German"}) {
@@ -166,7 +178,7 @@ bool TakeShot(const Shot& shot, const std::string& output) {
     return false;
   }
   dir.Write("Config.ini", shot.aliases ? shot.aliases : kAliases);
-  dir.Write("History.ini", "");
+  dir.Write("History.ini", shot.history);
   dir.Write("Korvex.ini", std::string("[Show]\r\nShowConsoleOnStart=0\r\nCenterScreenY=0\r\n"
                                       "ConsoleY=200\r\nConsoleWidth=40\r\n"
                                       "[Language]\r\nLanguage=") +

@@ -533,6 +533,15 @@ std::string Win32Platform::EnvironmentVariable(const std::string& name) {
   }
 }
 
+std::int64_t Win32Platform::SecondsNow() {
+  FILETIME ft{};
+  GetSystemTimeAsFileTime(&ft);
+  // File times count 100 ns steps from 1601; 1970 came 11,644,473,600 seconds later.
+  const std::uint64_t ticks =
+      (static_cast<std::uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+  return static_cast<std::int64_t>(ticks / 10'000'000) - 11'644'473'600LL;
+}
+
 std::string Win32Platform::CurrentFolder() {
   const DWORD n = GetCurrentDirectoryW(0, nullptr);
   if (n == 0) return std::string();

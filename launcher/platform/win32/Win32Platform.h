@@ -61,6 +61,7 @@ class Win32Platform final : public Platform {
   bool TerminateProcessById(std::uint32_t id) override;
   std::vector<std::pair<std::string, std::string>> EnvironmentBlock() override;
   std::string EnvironmentVariable(const std::string& name) override;
+  std::int64_t SecondsNow() override;
 
   LibraryHandle LoadLibraryAt(const std::string& absolutePath) override;
   ExportAddress FindExport(LibraryHandle library, const char* name) override;

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "platform/CaughtErrors.h"
 #include "platform/win32/WideText.h"
 
 namespace kvx {
@@ -43,6 +44,7 @@ LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcep
   try {
     return s->handler(s->receiver, hwnd, msg, wp, lp);
   } catch (...) {
+    ReportCaught("handling a message of one of its controls");
     return 0;
   }
 }
@@ -101,12 +103,14 @@ LRESULT CALLBACK Win32Window::Route(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) n
     try {
       self->OnDestroyed();
     } catch (...) {
+      ReportCaught("closing one of its windows");
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
   }
   try {
     return self->OnMessage(msg, wp, lp);
   } catch (...) {
+    ReportCaught("handling a message of one of its windows");
     return 0;
   }
 }
