@@ -164,11 +164,13 @@ class CandidateList {
     LinePart part;
 
     std::string_view Text() const { return source ? LinePartOf(line, part) : line; }
-    // Its first min(n, length) characters, looking at no more of the line than it needs: the bar
-    // that ends a name lies beyond the first n characters when none of them is one.
+    // A source line's first min(n, length) bytes, looking at no more of the line than it needs:
+    // the bar that ends a name lies beyond the first n bytes when none of them is one. An own
+    // text whole: they are short, and one of a character that lowers to fewer bytes needs more.
     std::string_view Head(std::size_t n) const {
+      if (!source) return line;
       const std::size_t m = std::min(n, line.size());
-      if (!source || part == LinePart::Whole) return line.substr(0, m);
+      if (part == LinePart::Whole) return line.substr(0, m);
       std::size_t k = 0;
       while (k < m && line[k] != '|') ++k;
       return line.substr(0, k);

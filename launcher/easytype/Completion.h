@@ -90,9 +90,9 @@ class PrefixMatcher {
     return caseSensitive_ ||
            (!((first | head[0]) & 0x80) && AsciiLower(first) != AsciiLower(head[0]));
   }
-  // How many of a candidate's first bytes decide whether it matches: a character lowers to one
-  // of one to four bytes.
-  std::size_t length() const { return caseSensitive_ || n_ > kNoLimit / 4 ? n_ : 4 * n_; }
+  // How many of a line's first bytes a walk hands Matches: past them, a line that needs the
+  // locale is compared by its kept lowered form, which is whole.
+  std::size_t length() const { return n_; }
   // Where the text that matched the head ends in a candidate that matches.
   std::size_t MatchedLength(std::string_view candidate) const;
 
@@ -113,7 +113,6 @@ class PrefixMatcher {
   [[gnu::noinline]] bool AskLowered(std::string_view candidate, const LineList& lines,
                                     std::size_t place, LinePart part) const;
 
-  static constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
   [[gnu::noinline]] bool AskLocale(std::string_view candidate) const {
     return whole_ ? head_.Matches(candidate) : head_.Begins(candidate);
   }

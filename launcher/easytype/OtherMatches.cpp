@@ -10,7 +10,6 @@
 #include "base/TextMatch.h"
 #include "core/Aliases.h"
 #include "platform/Platform.h"
-#include "platform/Unicode.h"
 #include "settings/Settings.h"
 #include "settings/SystemAliasList.h"
 
@@ -32,6 +31,14 @@ constexpr bool IsDigit(char c) {
 // Blanks and ASCII punctuation part words; bytes beyond ASCII are letters.
 constexpr bool IsSeparator(char c) {
   return IsAscii(c) && !IsUpper(c) && !IsLower(c) && !IsDigit(c);
+}
+
+// How many bytes the letter at `at` of the typed letters takes: one for ASCII, the length of its
+// UTF-8 sequence otherwise.
+std::size_t LetterLength(std::string_view letters, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(letters[at]);
+  const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  return std::min(length, letters.size() - at);
 }
 
 bool AllAscii(std::string_view text) {
@@ -154,20 +161,19 @@ MatchScore WordMatcher::MatchFolded(std::string_view text, std::string_view shap
                                     bool fold) const {
   const Compare cmp{text, fold};
   // Letters in order, the first place each can stand: what every kind of match needs, and the
-  // quickest to rule a candidate out by. Whole characters are compared, so that a character of
-  // several bytes never matches the tail of another.
+  // quickest to rule a candidate out by. A letter of several bytes is compared whole, from a
+  // byte that begins a character (no other byte equals its first), so it never matches the tail
+  // of another character.
   std::size_t k = 0, last = 0, lastEnd = 0;
-  for (std::size_t i = 0; i < text.size() && k < letters_.size();) {
-    std::size_t end = i, letterEnd = k;
-    NextCharacter(text, end);
-    NextCharacter(letters_, letterEnd);
-    if (cmp.At(i, std::string_view(letters_).substr(k, letterEnd - k)) &&
-        end - i == letterEnd - k) {
-      k = letterEnd;
+  for (std::size_t i = 0; i < text.size() && k < letters_.size(); ++i) {
+    const std::size_t length = LetterLength(letters_, k);
+    if (length == 1 ? cmp.Equal(i, letters_[k])
+                    : cmp.At(i, std::string_view(letters_).substr(k, length))) {
+      k += length;
       last = i;
-      lastEnd = end;
+      lastEnd = i + length;
+      i += length - 1;
     }
-    i = end;
   }
   if (k < letters_.size()) return {};
 
@@ -203,14 +209,16 @@ MatchScore WordMatcher::MatchFolded(std::string_view text, std::string_view shap
   // Letters in order, drawn together from the last one found.
   std::size_t first = last;
   for (std::size_t left = letters_.size(), i = lastEnd; left > 0 && i > 0;) {
-    const std::size_t start = PreviousCharacterStart(text, i);
-    const std::size_t letter = PreviousCharacterStart(letters_, left);
-    if (i - start == left - letter &&
-        cmp.At(start, std::string_view(letters_).substr(letter, left - letter))) {
+    std::size_t letter = left - 1;
+    while (letter > 0 && (static_cast<unsigned char>(letters_[letter]) & 0xC0) == 0x80) --letter;
+    const std::size_t length = left - letter;
+    if (i >= length && cmp.At(i - length, std::string_view(letters_).substr(letter, length))) {
       left = letter;
-      first = start;
+      first = i - length;
+      i -= length;
+    } else {
+      --i;
     }
-    i = start;
   }
   const std::size_t gaps = lastEnd - first - letters_.size();
   return {MatchKind::InOrder, static_cast<std::uint16_t>(std::min<std::size_t>(gaps, 0xFFFF))};
