@@ -82,11 +82,16 @@ ReadResult ReadTextFile(Platform& platform, const std::string& path, TextForm& f
     return read;
   }
   std::size_t mark = 0;
+  // ASCII is the same in every code page and in UTF-8: most files need no conversion, and one
+  // look at their bytes tells.
+  if (IsAsciiText(read.data)) {
+    form = {};
+    return read;
+  }
   form = EncodingOf(read.data, mark);
   switch (form.encoding) {
     case TextEncoding::Ansi:
-      // ASCII is the same in every code page and in UTF-8: most files need no conversion.
-      if (!IsAsciiText(read.data)) read.data = platform.AnsiToUtf8(read.data);
+      read.data = platform.AnsiToUtf8(read.data);
       break;
     case TextEncoding::Utf8:
       read.data.erase(0, mark);

@@ -460,8 +460,9 @@ void AliasEditorModel::StartPathPicked(std::string_view folder) {
 }
 
 EditorFocus AliasEditorModel::ListCharTyped(char32_t ch) {
-  // Control characters (Enter, Esc, Backspace, Ctrl+letters) stay the list's and the dialog's.
-  if (ch < 0x20 || ch == 0x7F) return EditorFocus::none;
+  // Control characters (Enter, Esc, Backspace, Ctrl+letters) stay the list's and the dialog's, and
+  // so does half of a character that comes in two UTF-16 units.
+  if (ch < 0x20 || ch == 0x7F || (ch >= 0xD800 && ch <= 0xDFFF)) return EditorFocus::none;
   searchOpen_ = true;
   std::string typed;
   AppendUtf8(typed, ch);

@@ -57,10 +57,11 @@ bool IsAsciiText(std::string_view text) {
   const char* p = text.data();
   std::size_t n = text.size();
   std::uint64_t bits = 0;
-  for (; n >= 32; p += 32, n -= 32) {
-    std::uint64_t w[4];
+  // 64 bytes a step, the high bits gathered and looked at once a step.
+  for (; n >= 64; p += 64, n -= 64) {
+    std::uint64_t w[8];
     std::memcpy(w, p, sizeof(w));
-    bits |= w[0] | w[1] | w[2] | w[3];
+    bits |= (w[0] | w[1]) | (w[2] | w[3]) | (w[4] | w[5]) | (w[6] | w[7]);
     if (bits & 0x8080808080808080ULL) return false;
   }
   for (; n >= 8; p += 8, n -= 8) {

@@ -610,6 +610,7 @@ TEST_F(AliasEditorTest, QuickSearchFindsNamesByTheirBeginning) {
   EXPECT_EQ(model.ListCharTyped('\r'), EditorFocus::none);
   EXPECT_EQ(model.ListCharTyped(27), EditorFocus::none);
   EXPECT_EQ(model.ListCharTyped('\x7f'), EditorFocus::none);
+  EXPECT_EQ(model.ListCharTyped(0xD83D), EditorFocus::none);
   EXPECT_FALSE(model.SearchOpen());
   EXPECT_FALSE(model.EscIsOwn());
 
