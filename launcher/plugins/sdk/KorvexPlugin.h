@@ -15,8 +15,9 @@
  * Text encoding. A plug-in that exports `UsesUtf8` and returns non-zero from it gets and gives
  * every text in UTF-8 instead: the line of RunString and GetCountET, the strings of GetString and
  * GetStringET, the info record's strings and the run result's text, so that names in every
- * script pass whole. The host calls it once, right after loading the library and before `Load`;
- * the records' layouts stay as below. Invalid UTF-8 from such a plug-in reads as U+FFFD. A run
+ * script pass whole. It takes no argument and returns a 32-bit int (cdecl on 32-bit Windows, as
+ * every export); the host calls it once, right after loading the library and before `Load`. The
+ * records' layouts stay as below. Invalid UTF-8 from such a plug-in reads as U+FFFD. A run
  * result's `selStart` and `selLength` count bytes of its text in either encoding (in UTF-8 they
  * should fall where characters begin).
  *
