@@ -16,7 +16,8 @@ cmake --build --preset "$build" --target korvex korvex_calc korvex_websearch kor
 if [ -z "${DISPLAY:-}" ]; then
   # Not exec'd below, so this trap still ends the display when Korvex ends.
   trap korvex_stop_xvfb EXIT
-  korvex_start_xvfb
+  # A desktop as users have one: the window that appears takes the keyboard.
+  KORVEX_OPENBOX_RC="$KORVEX_ROOT/tools/openbox-desktop-rc.xml" korvex_start_xvfb
   echo "No display found: Korvex runs on the virtual display $DISPLAY (Xvfb with openbox)."
 fi
 export WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG="${WINEDEBUG:--all}"
