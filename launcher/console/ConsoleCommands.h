@@ -1,6 +1,7 @@
 // The console's commands, in one table that the menu, the shortcuts and the internal commands
-// all run through, and the console's side of dispatch: what the dispatcher and the plug-ins ask
-// of the console. Portable: the window is reached through ConsoleView.
+// all run through (each row its menu entry, shortcut key, internal command and handler), and the
+// console's side of dispatch: what the dispatcher and the plug-ins ask of the console. Portable:
+// the window is reached through ConsoleView.
 #pragma once
 
 #include <cstddef>
@@ -21,10 +22,27 @@
 namespace kvx {
 
 struct CoreContext;
+class TSettings;
 class TypingModel;
 
 class ConsoleCommands final : public DispatchHost, public PluginEffects {
  public:
+  // One row of the command table: a menu item, a separator of the menu, or a command that is
+  // only typed. Menu rows stand in the menu's order.
+  enum class RowKind { MenuItem, Separator, TypedOnly };
+  struct Row {
+    RowKind kind;
+    ConsoleMenuId id = kMenuNone;          // MenuItem: the item and its WM_COMMAND id
+    std::string_view name;                 // MenuItem, Separator: the name its texts address
+    std::string_view key;                  // MenuItem: the interface text of its caption
+    ConsoleShortcut shortcut = {};         // MenuItem: works whether or not the item shows
+    bool inConsole = false;                // shown in the menu opened from the input field
+    bool inTray = false;                   // shown in the menu opened from the tray icon
+    std::optional<InternalCommand> typed;  // the internal command that runs it too
+    void (ConsoleCommands::*run)(const std::string& parameters) = nullptr;
+  };
+  static std::span<const Row> Table();
+
   ConsoleCommands(CoreContext& core, PluginHost& plugins, TypingModel& typing, ConsoleView& view,
                   DataPaths paths);
 
@@ -74,14 +92,6 @@ class ConsoleCommands final : public DispatchHost, public PluginEffects {
   void PlayPluginSound() override;
 
  private:
-  // One row of the command table: a menu item, an internal command, or both, and what it does.
-  struct Command {
-    ConsoleMenuId item;                    // kMenuSeparator: typed only
-    std::optional<InternalCommand> typed;  // none: menu only
-    void (ConsoleCommands::*run)(const std::string& parameters);
-  };
-  static std::span<const Command> Table();
-
   void DispatchLine(const std::string& line, LineOrigin origin);
   // While a dead alias check runs, a reload (or a whole reread) waits for its end, asked once
   // however often it comes. True when it waits.
@@ -125,5 +135,15 @@ class ConsoleCommands final : public DispatchHost, public PluginEffects {
   bool rereadWaits_ = false;
   bool closeWaits_ = false;
 };
+
+// The menu's rows, items and separators, in its order.
+std::span<const ConsoleCommands::Row> ConsoleMenuItems();
+// Whether a menu row shows in the menu opened from the tray icon or from the input field.
+// "Undo" shows only while undo is in use.
+bool MenuItemShown(const ConsoleCommands::Row& item, bool fromTray, const TSettings& settings);
+// The item a key runs: a Ctrl shortcut with Ctrl alone held, F1 and Esc with or without it.
+std::optional<ConsoleMenuId> ShortcutItem(int key, const HeldModifiers& held);
+// The console's interface texts: its title, then each menu item's caption, in menu order.
+std::span<const TextTarget> ConsoleTextTargets();
 
 }  // namespace kvx

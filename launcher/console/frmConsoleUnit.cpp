@@ -484,14 +484,14 @@ void TfrmKVXConsole::RunShutdown() {
 
 void TfrmKVXConsole::ShowTrayMenu(bool fromTray) {
   HMENU menu = CreatePopupMenu();
-  for (const ConsoleMenuItem& item : ConsoleMenuItems()) {
+  for (const ConsoleCommands::Row& item : ConsoleMenuItems()) {
     if (!MenuItemShown(item, fromTray, core_.settings)) continue;
-    if (item.id == kMenuSeparator) {
+    if (item.kind == ConsoleCommands::RowKind::Separator) {
       AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
       continue;
     }
     std::string caption = Text(std::string(item.key).c_str());
-    if (!item.shortcut.empty()) caption += "\t" + std::string(item.shortcut);
+    if (item.shortcut.key != 0) caption += "\t" + ShortcutCaption(item.shortcut);
     UINT flags = MF_STRING;
     if (item.id == kMenuToggleEasyType && core_.settings.Type.EasyType != 0) flags |= MF_CHECKED;
     AppendMenuA(menu, flags, static_cast<UINT_PTR>(item.id), caption.c_str());
