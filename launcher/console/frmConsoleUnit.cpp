@@ -93,8 +93,6 @@ TfrmKVXConsole::TfrmKVXConsole(Platform& platform, CoreContext& core, PluginHost
 TfrmKVXConsole::~TfrmKVXConsole() {
   settings_.reset();
   about_.reset();
-  if (font_) DeleteObject(font_);
-  if (trayPicture_) DestroyIcon(trayPicture_);
 }
 
 bool TfrmKVXConsole::Create(HINSTANCE instance, UINT openMessageId) {
@@ -105,8 +103,8 @@ bool TfrmKVXConsole::Create(HINSTANCE instance, UINT openMessageId) {
   }
   instance_ = instance;
   edit_.Create(hwnd_, instance, TextAlignment::Left);
-  trayPicture_ = LoadTrayPicture(instance);
-  tray_.Attach(hwnd_, kTrayMessage, trayPicture_, KVX_PROGRAM_TITLE);
+  trayPicture_.reset(LoadTrayPicture(instance));
+  tray_.Attach(hwnd_, kTrayMessage, trayPicture_.get(), KVX_PROGRAM_TITLE);
   core_.history.saveSoon = [this] {
     if (historySaveAsked_) return;
     historySaveAsked_ = SetTimer(hwnd_, kHistorySaveTimer, kHistorySaveDelayMs, nullptr) != 0;
@@ -205,13 +203,14 @@ void TfrmKVXConsole::ApplyFont() {
   HDC dc = GetDC(hwnd_);
   const int height = ConsoleFontHeight(s, g, GetDeviceCaps(dc, LOGPIXELSY));
   ReleaseDC(hwnd_, dc);
-  const HFONT old = font_;
-  font_ = CreateFontA(height, 0, 0, 0, s.Font.Bold ? FW_BOLD : FW_NORMAL, s.Font.Italic,
-                      s.Font.UnderLine, s.Font.StrikeOut, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, s.Font.Name.c_str());
+  // The old font goes once the field has the new one.
+  OwnedFont font(CreateFontA(height, 0, 0, 0, s.Font.Bold ? FW_BOLD : FW_NORMAL, s.Font.Italic,
+                             s.Font.UnderLine, s.Font.StrikeOut, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH, s.Font.Name.c_str()));
   edit_.Create(hwnd_, instance_, ConsoleAlignment(s.Font.Alignment));
-  edit_.SetFont(font_);
-  if (old) DeleteObject(old);
+  edit_.SetFont(font.get());
+  font_ = std::move(font);
 }
 
 void TfrmKVXConsole::ApplyTexts() {

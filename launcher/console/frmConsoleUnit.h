@@ -19,6 +19,7 @@
 #include "easytype/TypingModel.h"
 #include "easytype/frmHintUnit.h"
 #include "easytype/frmTypeDownDropUnit.h"
+#include "platform/win32/OwnedHandles.h"
 #include "platform/win32/SolidBrush.h"
 #include "platform/win32/TrayIcon.h"
 #include "platform/win32/Win32Window.h"
@@ -129,10 +130,10 @@ class TfrmKVXConsole final : public Win32Window, public ConsoleView, public Cons
   CoreContext& core_;
   HINSTANCE instance_ = nullptr;
   UINT openMessageId_ = 0;
-  HFONT font_ = nullptr;
+  OwnedFont font_;
   SolidBrush backBrush_;
   SolidBrush borderBrush_;
-  HICON trayPicture_ = nullptr;
+  OwnedIcon trayPicture_;
   TrayIcon tray_;
   bool hotKeyRegistered_ = false;
   bool hotKeyFailed_ = false;

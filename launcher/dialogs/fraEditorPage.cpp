@@ -210,7 +210,7 @@ class AliasEditorPage final : public EditConfigPage {
 void AliasEditorPage::CreateControls(HWND dialog, const widgets::DialogFont& dialogFont,
                                      const Place& area) {
   dialog_ = dialog;
-  const HFONT font = dialogFont.font;
+  const HFONT font = dialogFont.font.get();
   auto at = [&](const Place& p) {
     return widgets::ToPixels(dialogFont, area.x + p.x, area.y + p.y, p.w, p.h);
   };

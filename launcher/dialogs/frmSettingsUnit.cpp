@@ -95,8 +95,6 @@ TfrmSettings::TfrmSettings(Host host, std::unique_ptr<EditConfigPage> editor)
 TfrmSettings::~TfrmSettings() {
   *alive_ = false;
   if (hwnd_) DestroyWindow(hwnd_);
-  if (sampleFont_) DeleteObject(sampleFont_);
-  if (font_.font) DeleteObject(font_.font);
 }
 
 bool TfrmSettings::Create(HINSTANCE instance, HWND owner) {
@@ -112,7 +110,7 @@ bool TfrmSettings::Create(HINSTANCE instance, HWND owner) {
                     GetSysColorBrush(COLOR_BTNFACE))) {
     return false;
   }
-  SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.font), FALSE);
+  SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.font.get()), FALSE);
   CreateControls();
   editor_->Create(hwnd_, font_, kEditorArea);
   // Tab follows the order of creation: the page list, the page shown, then OK, Cancel and Apply.
@@ -200,7 +198,7 @@ void TfrmSettings::CreateControls() {
     const int id = SettingsControlId(spec.name);
     const RECT r =
         widgets::ToPixels(font_, spec.place.x + dx, spec.place.y + dy, spec.place.w, spec.place.h);
-    HWND hwnd = CreateTableControl(hwnd_, spec, r, id, font_.font, firstRadio);
+    HWND hwnd = CreateTableControl(hwnd_, spec, r, id, font_.font.get(), firstRadio);
     // Arrow keys move only between the radio buttons of one group.
     if (spec.kind != ControlKind::Radio || firstRadio) {
       SetWindowLongA(hwnd, GWL_STYLE, GetWindowLongA(hwnd, GWL_STYLE) | WS_GROUP);
@@ -282,7 +280,14 @@ void TfrmSettings::Push() {
       shown_[std::string(name)] = shown;
     }
   }
-  // The preview label shows its font.
+  // The preview label shows its font, made anew only when the font changed.
+  if (!sampleFont_ || !(sampleSpec_ == form_.font)) ShowPreviewFont();
+  pushed_ = form_.Controls();
+  pushedOnce_ = true;
+  pushing_ = false;
+}
+
+void TfrmSettings::ShowPreviewFont() {
   LOGFONTA lf{};
   lstrcpynA(lf.lfFaceName, form_.font.name.c_str(), LF_FACESIZE);
   HDC dc = GetDC(hwnd_);
@@ -293,13 +298,10 @@ void TfrmSettings::Push() {
   lf.lfUnderline = form_.font.underline;
   lf.lfStrikeOut = form_.font.strikeOut;
   lf.lfCharSet = DEFAULT_CHARSET;
-  HFONT sample = CreateFontIndirectA(&lf);
-  SendMessageA(Hwnd("lblFont"), WM_SETFONT, reinterpret_cast<WPARAM>(sample), TRUE);
-  if (sampleFont_) DeleteObject(sampleFont_);
-  sampleFont_ = sample;
-  pushed_ = form_.Controls();
-  pushedOnce_ = true;
-  pushing_ = false;
+  OwnedFont sample(CreateFontIndirectA(&lf));
+  SendMessageA(Hwnd("lblFont"), WM_SETFONT, reinterpret_cast<WPARAM>(sample.get()), TRUE);
+  sampleFont_ = std::move(sample);
+  sampleSpec_ = form_.font;
 }
 
 void TfrmSettings::Pull() {
@@ -518,7 +520,7 @@ void TfrmSettings::PickColor(const std::string& swatch) {
 
 void TfrmSettings::PickFont(const std::string&, int) {
   LOGFONTA lf{};
-  GetObjectA(sampleFont_, sizeof(lf), &lf);
+  GetObjectA(sampleFont_.get(), sizeof(lf), &lf);
   CHOOSEFONTA cf{};
   cf.lStructSize = sizeof(cf);
   cf.hwndOwner = hwnd_;

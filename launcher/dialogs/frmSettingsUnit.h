@@ -14,6 +14,7 @@
 
 #include "dialogs/EditConfigPage.h"
 #include "dialogs/PluginPageActions.h"
+#include "platform/win32/OwnedHandles.h"
 #include "platform/win32/Widgets.h"
 #include "platform/win32/Win32Window.h"
 #include "settings/SettingsFieldMap.h"
@@ -107,6 +108,7 @@ class TfrmSettings final : public Win32Window {
   void Push();
   void Pull();
   void ShowPageNow(int index);
+  void ShowPreviewFont();
   HWND Hwnd(std::string_view name) const;
 
   void OnNumericChange(const std::string& edit);
@@ -146,7 +148,9 @@ class TfrmSettings final : public Win32Window {
   std::map<int, std::string> names_;  // by control id
   std::map<std::string, bool, std::less<>> shown_;
   widgets::DialogFont font_;
-  HFONT sampleFont_ = nullptr;
+  // The preview label's font and what it was made of.
+  OwnedFont sampleFont_;
+  FontSpec sampleSpec_;
   HWND tooltips_ = nullptr;
   HWND focus_ = nullptr;
   bool pushing_ = false;

@@ -40,6 +40,8 @@ struct FontSpec {
   std::string name;
   int size = 0;  // points
   bool bold = false, italic = false, underline = false, strikeOut = false;
+
+  friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
 
 // What showing the settings needs besides the settings themselves.
