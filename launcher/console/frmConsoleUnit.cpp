@@ -767,9 +767,6 @@ LRESULT TfrmKVXConsole::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ACTIVATEAPP:
       OnActivateApp(wp != 0);
       return 0;
-    case WM_MOUSEWHEEL:
-      commands_.StepHistory(GET_WHEEL_DELTA_WPARAM(wp) > 0);
-      return 0;
     case WM_WINDOWPOSCHANGING:
       OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(lp));
       break;

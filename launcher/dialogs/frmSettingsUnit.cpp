@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "base/LineText.h"
 #include "core/CoreContext.h"
 #include "core/DeadAliases.h"
 #include "dialogs/DeadAliasWindowUi.h"
@@ -537,7 +538,7 @@ void TfrmSettings::BrowsePath(const std::string& button, int) {
   const std::string box = button == "btnBrowser"       ? "txtBrowser"
                           : button == "btnFileManager" ? "txtFileManager"
                                                        : "txtShell";
-  const std::string folder = FolderPartOf(WithoutQuotes(widgets::Text(Hwnd(box))));
+  const std::string folder = FolderPart(WithoutQuotes(widgets::Text(Hwnd(box))));
   const auto files =
       widgets::OpenFiles(hwnd_, Text("selectfile"), Text("allfiles") + " (*.*)|*.*", folder, false);
   if (files.empty()) return;

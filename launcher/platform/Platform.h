@@ -25,6 +25,13 @@ using WalkVisitor = std::function<bool(const WalkEntry&)>;
 // escaped the reparse test, or a pathological tree, cannot run the walk away.
 inline constexpr int kWalkDepthLimit = 128;
 
+// Whether a path names its place without the current folder: a drive letter, a colon and a
+// separator ("C:\x", "C:/x"), or a UNC path ("\\server\share").
+inline bool IsAbsolutePath(std::string_view path) {
+  const bool drive = path.size() > 2 && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+  return drive || path.starts_with("\\\\");
+}
+
 // Outcome of reading a whole file: a missing file is not a failure for most callers, so it is
 // told apart from one that exists but cannot be read.
 enum class ReadStatus { Ok, Missing, Failed };

@@ -383,10 +383,7 @@ void Win32Platform::ShowMessage(const std::string& text) {
 LibraryHandle Win32Platform::LoadLibraryAt(const std::string& absolutePath) {
   // The search flags require a fully qualified path: a relative one fails rather than being
   // looked up along the search order. No "cannot find" dialog for a missing dependency.
-  const bool absolute = (absolutePath.size() > 2 && absolutePath[1] == ':' &&
-                         (absolutePath[2] == '\\' || absolutePath[2] == '/')) ||
-                        absolutePath.rfind("\\\\", 0) == 0;
-  if (!absolute) return nullptr;
+  if (!IsAbsolutePath(absolutePath)) return nullptr;
   const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   HMODULE module = LoadLibraryBesideItsDependencies(absolutePath.c_str());
   SetErrorMode(oldMode);
