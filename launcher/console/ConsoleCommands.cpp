@@ -178,7 +178,6 @@ void ConsoleCommands::ReadDataFiles() {
 }
 
 void ConsoleCommands::Reread() {
-  if (ReloadWaitsForCheck(true)) return;
   ReadDataFiles();
   view_.ApplySettings();
   // A shown hint was composed from the lists as they were before.
@@ -186,49 +185,98 @@ void ConsoleCommands::Reread() {
 }
 
 void ConsoleCommands::ReloadAliases() {
-  if (ReloadWaitsForCheck(false)) return;
+  // A check running meanwhile follows its place in the lines read; what it removed is made again
+  // on them, as on any other program's version of the file.
   core_.aliases.Load(core_.platform, core_.aliasPath);
   core_.settings.SystemAliases.RebuildOnFirstUse(core_.platform, RebuildSystemAliases);
   // The lines completion narrows from may have been replaced.
   typing_.SourcesChanged();
 }
 
-bool ConsoleCommands::ReloadWaitsForCheck(bool everything) {
-  if (!core_.deadAliasCheck.Running()) return false;
-  rereadWaits_ = rereadWaits_ || everything;
-  if (!reloadWaits_) {
-    reloadWaits_ = true;
-    core_.deadAliasCheck.Defer([this] {
-      const bool all = rereadWaits_;
-      reloadWaits_ = rereadWaits_ = false;
-      if (all) {
-        Reread();
-      } else {
-        ReloadAliases();
-      }
-    });
-  }
-  return true;
-}
-
-bool ConsoleCommands::CloseAfterDeadAliasCheck() {
-  if (!core_.deadAliasCheck.Running()) return false;
-  core_.deadAliasCheck.Cancel();
-  if (!closeWaits_) {
-    closeWaits_ = true;
-    core_.deadAliasCheck.Defer([this] {
-      closeWaits_ = false;
-      view_.Close();
-    });
-  }
-  return true;
-}
-
-void ConsoleCommands::CheckDeadAliasesAtStart(DeadAliasUi& ui) {
+void ConsoleCommands::CheckDeadAliasesAtStart() {
   GetBackDeadAliases(core_, paths_.deadAliases);
-  CheckDeadAliases(core_, plugins_, paths_.deadAliases, ui);
+  // Completion narrows from the lines as they are now.
+  typing_.SourcesChanged();
+  StartDeadAliasCheck(false);
+}
+
+bool ConsoleCommands::StartDeadAliasCheck(bool fromDialog) {
+  if (check_ || paths_.deadAliases.empty()) return false;
+  check_ = std::make_unique<DeadAliasCheck>(core_, plugins_, paths_.deadAliases);
+  checkFromDialog_ = fromDialog;
+  stepping_ = true;
+  const DeadAliasStep step = check_->Step();
+  stepping_ = false;
+  AfterCheckStep(step);
+  return true;
+}
+
+void ConsoleCommands::StepDeadAliasCheck() {
+  // A message box of a step lets the step's own message through: it waits for the step.
+  if (!check_ || stepping_) return;
+  stepping_ = true;
+  DeadAliasStep step = check_->Step();
+  bool answered = false;
+  if (step == DeadAliasStep::Asking) {
+    if (check_->Cancelled()) {
+      // Not shown yet: it is asked no more.
+      check_->Answer(DeadAliasAnswer::Cancel);
+    } else {
+      view_.ShowDeadAliasProgress(check_->Progress(), check_->TakeBalloon());
+      asking_ = true;
+      check_->Answer(view_.AskDeadAliasQuestion(check_->Question()));
+      asking_ = false;
+      answered = true;
+    }
+    // The answer is acted on at once: once the box has gone, so has what it asked about.
+    step = check_->Step();
+  }
+  stepping_ = false;
+  AfterCheckStep(step);
+  if (answered) view_.DeadAliasQuestionAnswered();
+}
+
+void ConsoleCommands::AfterCheckStep(DeadAliasStep step) {
+  if (endAsked_) {
+    // The program is to end: the check ends now, then the console closes.
+    endAsked_ = false;
+    if (EndDeadAliasCheck()) view_.Close();
+    return;
+  }
+  view_.ShowDeadAliasProgress(check_->Progress(), check_->TakeBalloon());
+  if (step == DeadAliasStep::Done) {
+    EndCheck();
+  } else {
+    view_.PostCheckStep();
+  }
+}
+
+void ConsoleCommands::EndCheck() {
+  const std::unique_ptr<DeadAliasCheck> check = std::move(check_);
   // Completion narrows from the lines as they were.
   typing_.SourcesChanged();
+  view_.DeadAliasCheckEnded(check->Result(), checkFromDialog_);
+}
+
+void ConsoleCommands::CancelDialogsCheck() {
+  if (check_ && checkFromDialog_) check_->Cancel();
+}
+
+bool ConsoleCommands::EndDeadAliasCheck() {
+  if (!check_) return true;
+  check_->Cancel();
+  if (stepping_) {
+    endAsked_ = true;
+    return false;
+  }
+  stepping_ = true;
+  for (DeadAliasStep step = check_->Step(); step != DeadAliasStep::Done; step = check_->Step()) {
+    // A question not shown yet is asked no more.
+    if (step == DeadAliasStep::Asking) check_->Answer(DeadAliasAnswer::Cancel);
+  }
+  stepping_ = false;
+  EndCheck();
+  return true;
 }
 
 void ConsoleCommands::OnShown() {
@@ -334,20 +382,9 @@ void ConsoleCommands::NewAlias(const std::string&) {
 void ConsoleCommands::DeleteString(const std::string&) {
   const std::string text(TrimLine(view_.Line().text));
   if (text.empty()) return;
-  if (core_.deadAliasCheck.Running()) {
-    // The check walks the list by position: the removal waits for its end.
-    const bool named = std::any_of(
-        core_.aliases.lines.begin(), core_.aliases.lines.end(),
-        [&](std::string_view line) { return ReadFieldView(AliasField::alias, line) == text; });
-    core_.deadAliasCheck.Defer([this, text] {
-      core_.aliases.RemoveAliases(core_.platform, core_.settings, core_.aliasPath, text);
-    });
-    if (named) view_.SetLine("", 0, 0);
-  } else {
-    const std::size_t before = core_.aliases.lines.size();
-    core_.aliases.RemoveAliases(core_.platform, core_.settings, core_.aliasPath, text);
-    if (core_.aliases.lines.size() != before) view_.SetLine("", 0, 0);
-  }
+  const std::size_t before = core_.aliases.lines.size();
+  core_.aliases.RemoveAliases(core_.platform, core_.settings, core_.aliasPath, text);
+  if (core_.aliases.lines.size() != before) view_.SetLine("", 0, 0);
   if (auto next = core_.history.RemoveEntries(core_.platform, core_.historyPath, text)) {
     view_.SetLine(*next, next->size(), 0);
   }

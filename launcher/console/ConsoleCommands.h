@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -71,13 +72,28 @@ class ConsoleCommands final : public DispatchHost, public PluginEffects {
   // failure shown; the plug-ins unloaded.
   void SaveAndUnload();
   // The same files written but the alias file, the plug-ins left loaded: for a session that ends
-  // while a dead alias check runs, when the alias file and the dead alias file still agree.
+  // while the dead alias check's question is open, when the alias file and the dead alias file
+  // still agree.
   void SaveAllButAliases();
+
+  // The dead alias check: at most one, stepped by the console's own loop, its progress shown and
+  // its question asked through the view.
   // At start-up with Config/CDA_Startup on: every dead alias brought back, then the check.
-  void CheckDeadAliasesAtStart(DeadAliasUi& ui);
-  // A close asked for while a dead alias check runs: the check stops at its next step and the
-  // close is asked again once the check has unwound. False when no check runs.
-  bool CloseAfterDeadAliasCheck();
+  void CheckDeadAliasesAtStart();
+  // Starts the check unless one runs: from the settings dialog (`fromDialog`) or at start-up. Its
+  // first step is taken at once, each next one by the message the view posts after a step.
+  bool StartDeadAliasCheck(bool fromDialog);
+  // The posted message: the check's question when it asks, and a step.
+  void StepDeadAliasCheck();
+  bool DeadAliasCheckRunning() const { return check_ != nullptr; }
+  // The settings dialog closes: a check it started ends at its next step.
+  void CancelDialogsCheck();
+  // The program is to end: a running check ends now, what it did written down. False when it
+  // cannot end yet, its step being below on the stack (its question is open, or a message box of
+  // its step): the check ends once the step has, and the console is closed then (ConsoleView).
+  bool EndDeadAliasCheck();
+  // A question of the check is open now.
+  bool DeadAliasQuestionOpen() const { return asking_; }
   // Older (or newer) through the history, as the arrow keys and the wheel step.
   void StepHistory(bool older);
 
@@ -93,9 +109,9 @@ class ConsoleCommands final : public DispatchHost, public PluginEffects {
 
  private:
   void DispatchLine(const std::string& line, LineOrigin origin);
-  // While a dead alias check runs, a reload (or a whole reread) waits for its end, asked once
-  // however often it comes. True when it waits.
-  bool ReloadWaitsForCheck(bool everything);
+  // After a step: the progress shown, then the next step asked for, or the check's end.
+  void AfterCheckStep(DeadAliasStep step);
+  void EndCheck();
 
   void ShowConsole(const std::string&);
   void HideConsole(const std::string&);
@@ -130,10 +146,13 @@ class ConsoleCommands final : public DispatchHost, public PluginEffects {
   OutsideLines lines_;
   // Where the alias editor opens, kept while the dialog comes and goes.
   AliasEditorStart editorStart_;
-  // Work that waits for the running dead alias check, already asked for.
-  bool reloadWaits_ = false;
-  bool rereadWaits_ = false;
-  bool closeWaits_ = false;
+  std::unique_ptr<DeadAliasCheck> check_;
+  bool checkFromDialog_ = false;
+  // A step of the check is on the stack (taken, or its question open), and an end of the program
+  // was asked for meanwhile.
+  bool stepping_ = false;
+  bool asking_ = false;
+  bool endAsked_ = false;
 };
 
 // The menu's rows, items and separators, in its order.

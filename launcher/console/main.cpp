@@ -77,9 +77,10 @@ int Run(HINSTANCE instance) {
 
   console.ApplySettings();
   MarkPhase("settings");
-  // Before "--add=" opens the alias editor on the list the check is about to change.
-  if (core.settings.Config.CDA_Startup) console.CheckDeadAliasesAtStart();
   for (const std::string& arg : SecondPassArguments(args)) console.HandOverArgumentLine(arg, true);
+  // The check runs in the loop, a step at a time; "--add=" opened the alias editor first, and the
+  // check takes the editor's copy.
+  if (core.settings.Config.CDA_Startup) console.CheckDeadAliasesAtStart();
   if (core.settings.Show.ShowConsoleOnStart) console.ShowConsole();
 
   MarkPhase("loop");

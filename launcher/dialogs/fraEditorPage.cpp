@@ -113,15 +113,15 @@ class AliasEditorPage final : public EditConfigPage {
   }
   void Fill(const LineList& aliasLines) override {
     Guarded([&] {
-      model_.Fill(aliasLines, false);
+      model_.Fill(aliasLines);
       // A refill after a dead alias check shows the first alias; opening and Apply then select
       // their own position.
-      model_.Reselect(0, false);
+      model_.Reselect(0);
       Sync();
     });
   }
   void Store(LineList& aliasLines) override {
-    Guarded([&] { model_.Store(aliasLines, false); });
+    Guarded([&] { model_.Store(aliasLines); });
   }
   bool Edited() const override { return model_.Edited(); }
   void SetPendingAdd(std::string text) override {
@@ -131,14 +131,14 @@ class AliasEditorPage final : public EditConfigPage {
   }
   void Open(std::size_t position) override {
     Guarded([&] {
-      const EditorFocus focus = model_.Open(position, false);
+      const EditorFocus focus = model_.Open(position);
       Sync();
       Focus(focus);
     });
   }
   void Reselect(std::size_t position) override {
     Guarded([&] {
-      model_.Reselect(position, false);
+      model_.Reselect(position);
       Sync();
     });
   }
