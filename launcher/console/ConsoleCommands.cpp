@@ -1,6 +1,7 @@
 #include "console/ConsoleCommands.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "base/LineText.h"
@@ -23,7 +24,26 @@ ConsoleCommands::ConsoleCommands(CoreContext& core, PluginHost& plugins, TypingM
       view_(view),
       paths_(std::move(paths)),
       lines_([this](const std::string& line, LineOrigin origin) { DispatchLine(line, origin); },
-             [this] { view_.WakeLines(); }) {}
+             [this] { view_.WakeLines(); }, [this] { SaveOwedHistory(); }) {
+  // A line's entry is on the disk once its dispatch has ended, not inside it: a line that runs
+  // for long, or a burst of lines from outside, writes the file once.
+  core_.history.saveSoon = [this] {
+    if (lines_.Running()) {
+      historyOwed_ = true;
+    } else {
+      core_.history.Save(core_.platform, core_.historyPath);
+    }
+  };
+}
+
+ConsoleCommands::~ConsoleCommands() {
+  core_.history.saveSoon = nullptr;
+}
+
+void ConsoleCommands::SaveOwedHistory() {
+  if (!std::exchange(historyOwed_, false)) return;
+  core_.history.Save(core_.platform, core_.historyPath);
+}
 
 std::span<const ConsoleCommands::Row> ConsoleCommands::Table() {
   using C = ConsoleCommands;
@@ -308,7 +328,13 @@ void ConsoleCommands::StepHistory(bool older) {
   if (core_.settings.History.InvertScroll) older = !older;
   const bool shift = core_.flags.shiftMode;
   auto text = older ? core_.history.Older(shift) : core_.history.Newer(shift);
-  if (text) view_.SetLine(*text, text->size(), 0);
+  if (text) {
+    view_.SetLine(*text, text->size(), 0);
+  } else if (!shift) {
+    // Nothing older or newer: the text stays, and the caret still goes to its end.
+    const LineState line = view_.Line();
+    view_.SetLine(line.text, line.text.size(), 0);
+  }
 }
 
 void ConsoleCommands::PrepareConsole() {

@@ -46,6 +46,9 @@ class ConsoleCommands final : public DispatchHost, public PluginEffects {
 
   ConsoleCommands(CoreContext& core, PluginHost& plugins, TypingModel& typing, ConsoleView& view,
                   DataPaths paths);
+  ~ConsoleCommands() override;
+  ConsoleCommands(const ConsoleCommands&) = delete;
+  ConsoleCommands& operator=(const ConsoleCommands&) = delete;
 
   // A menu item, or the shortcut of one.
   void Run(ConsoleMenuId item);
@@ -109,6 +112,7 @@ class ConsoleCommands final : public DispatchHost, public PluginEffects {
 
  private:
   void DispatchLine(const std::string& line, LineOrigin origin);
+  void SaveOwedHistory();
   // After a step: the progress shown, then the next step asked for, or the check's end.
   void AfterCheckStep(DeadAliasStep step);
   void EndCheck();
@@ -153,6 +157,8 @@ class ConsoleCommands final : public DispatchHost, public PluginEffects {
   bool stepping_ = false;
   bool asking_ = false;
   bool endAsked_ = false;
+  // A line added to the history while lines run: written when the last of them has ended.
+  bool historyOwed_ = false;
 };
 
 // The menu's rows, items and separators, in its order.

@@ -4,8 +4,8 @@
 
 namespace kvx {
 
-OutsideLines::OutsideLines(Run run, std::function<void()> wake)
-    : run_(std::move(run)), wake_(std::move(wake)) {}
+OutsideLines::OutsideLines(Run run, std::function<void()> wake, std::function<void()> ended)
+    : run_(std::move(run)), wake_(std::move(wake)), ended_(std::move(ended)) {}
 
 void OutsideLines::RunNow(const std::string& line, LineOrigin origin) {
   // The depth comes down on every way out, a throw included; lines that came meanwhile had
@@ -13,7 +13,12 @@ void OutsideLines::RunNow(const std::string& line, LineOrigin origin) {
   struct DepthScope {
     OutsideLines& lines;
     ~DepthScope() {
-      if (--lines.depth_ == 0 && !lines.waiting_.empty()) lines.wake_();
+      if (--lines.depth_ != 0) return;
+      if (!lines.waiting_.empty()) {
+        lines.wake_();
+      } else if (lines.ended_) {
+        lines.ended_();
+      }
     }
   } scope{*this};
   ++depth_;

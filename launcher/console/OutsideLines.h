@@ -15,8 +15,10 @@ class OutsideLines {
  public:
   using Run = std::function<void(const std::string& line, LineOrigin origin)>;
   // `run` dispatches one line. `wake` asks for a later call of Drain, once the caller's own
-  // message handling has returned (the window posts itself a message).
-  OutsideLines(Run run, std::function<void()> wake);
+  // message handling has returned (the window posts itself a message). `ended` is told when the
+  // last of the lines that ran in a row has ended and none waits: what they leave to do once
+  // (the history's write) is done then.
+  OutsideLines(Run run, std::function<void()> wake, std::function<void()> ended = {});
 
   // Runs a line now: a typed line, or the start-up's. While it runs, lines from outside wait.
   void RunNow(const std::string& line, LineOrigin origin);
@@ -36,6 +38,7 @@ class OutsideLines {
 
   Run run_;
   std::function<void()> wake_;
+  std::function<void()> ended_;
   std::deque<Line> waiting_;
   int depth_ = 0;
 };

@@ -84,6 +84,12 @@ DataPaths ResolveDataPaths(Platform& platform, const std::string& programFolder,
   paths.plugins = InFolder(folder, switches.plugins, "Plugins.ini");
   if (folder != programFolder && !switches.plugins)
     paths.sharedPlugins = programFolder + "Plugins.ini";
+  for (std::string* p :
+       {&paths.settings, &paths.aliases, &paths.history, &paths.plugins, &paths.sharedPlugins}) {
+    if (!p->empty()) *p = platform.FullPath(*p);
+  }
+  // From the alias path in its absolute form: "D:/x/a.ini" has its folder there only after the
+  // system has read its forward slashes.
   const std::string dead = switches.configold.value_or("");
   if (HasFolderPart(dead)) {
     paths.deadAliases = dead;
@@ -97,10 +103,7 @@ DataPaths ResolveDataPaths(Platform& platform, const std::string& programFolder,
       paths.deadAliases += dead;
     }
   }
-  for (std::string* p : {&paths.settings, &paths.aliases, &paths.history, &paths.deadAliases,
-                         &paths.plugins, &paths.sharedPlugins}) {
-    if (!p->empty()) *p = platform.FullPath(*p);
-  }
+  paths.deadAliases = platform.FullPath(paths.deadAliases);
   return paths;
 }
 

@@ -31,17 +31,15 @@ constexpr UINT kDrainMessage = WM_APP + 2;
 // arrives once the edit control has inserted it; a timer would wait for the system's timer
 // granularity (10 to 16 ms on Windows) and let the bare character be painted first.
 constexpr UINT kCompleteMessage = WM_APP + 4;
+// A message that waits for the program's own loop: what went wrong inside a window's handling is
+// said once that handling is over, not in a message box beneath it.
+constexpr UINT kLaterMessage = WM_APP + 5;
 // The next step of the dead alias check, taken once the messages before it have been handled.
-constexpr UINT kCheckStepMessage = WM_APP + 5;
+constexpr UINT kCheckStepMessage = WM_APP + 6;
 constexpr int kCheckBalloonMs = 3000;
 
 constexpr UINT_PTR kAutoHideTimer = 2;
 constexpr UINT_PTR kAutoRereadTimer = 3;
-// A line added to the history is saved this long after, with the lines run meanwhile: soon enough
-// that a crash or a kill loses little, seldom enough that a burst of lines is one write, and
-// never inside the handling of the line itself.
-constexpr UINT_PTR kHistorySaveTimer = 4;
-constexpr UINT kHistorySaveDelayMs = 1000;
 
 // The foreground belongs to another thread's window: joins its input state while this lives,
 // long enough to take the foreground, then lets go.
@@ -105,12 +103,6 @@ bool TfrmKVXConsole::Create(HINSTANCE instance, UINT openMessageId) {
   edit_.Create(hwnd_, instance, TextAlignment::Left);
   trayPicture_.reset(LoadTrayPicture(instance));
   tray_.Attach(hwnd_, kTrayMessage, trayPicture_.get(), KVX_PROGRAM_TITLE);
-  core_.history.saveSoon = [this] {
-    if (historySaveAsked_) return;
-    historySaveAsked_ = SetTimer(hwnd_, kHistorySaveTimer, kHistorySaveDelayMs, nullptr) != 0;
-    // Without a timer the line is saved at once, as it would have been.
-    if (!historySaveAsked_) core_.history.Save(platform_, core_.historyPath);
-  };
   created_ = true;
   return true;
 }
@@ -331,6 +323,11 @@ void TfrmKVXConsole::HideConsole() {
   StopAutoHide();
 }
 
+void TfrmKVXConsole::ShowMessageLater(std::string text) {
+  laterMessages_.push_back(std::move(text));
+  if (laterMessages_.size() == 1) PostMessageA(hwnd_, kLaterMessage, 0, 0);
+}
+
 void TfrmKVXConsole::ShowMessage(const std::string& text) {
   if (ShowBalloon("", text, NIIF_INFO, 5000)) return;
   // No tray icon to carry a balloon: a message box says it instead.
@@ -407,8 +404,12 @@ void TfrmKVXConsole::ReadDataFiles() {
 }
 
 void TfrmKVXConsole::CheckDeadAliasesAtStart() {
-  // The check works on the alias list: a dialog's editor copy goes there first.
-  if (settings_ && settings_->Handle() && !settings_->StoreTheSettings()) return;
+  // "--add=" may have opened the alias editor: its copy, the new alias in it, goes to the list
+  // first, or the check's end would fill the editor without it.
+  if (settings_ && settings_->Handle() && !settings_->HandOverAliasesForCheck()) {
+    settings_->ReportAliasesNotSaved();
+    return;
+  }
   commands_.CheckDeadAliasesAtStart();
 }
 
@@ -509,10 +510,7 @@ void TfrmKVXConsole::RunShutdown() {
   if (!created_) return;
   created_ = false;
   passOwed_ = false;
-  for (UINT_PTR timer : {kAutoHideTimer, kAutoRereadTimer, kHistorySaveTimer})
-    KillTimer(hwnd_, timer);
-  historySaveAsked_ = false;
-  core_.history.saveSoon = nullptr;
+  for (UINT_PTR timer : {kAutoHideTimer, kAutoRereadTimer}) KillTimer(hwnd_, timer);
   hint_.Hide();
   dropDown_.Destroy();
   hint_.Destroy();
@@ -672,11 +670,6 @@ void TfrmKVXConsole::OnTimer(UINT_PTR id) {
     case kAutoRereadTimer:
       commands_.ReloadAliases();
       break;
-    case kHistorySaveTimer:
-      KillTimer(hwnd_, kHistorySaveTimer);
-      historySaveAsked_ = false;
-      core_.history.Save(platform_, core_.historyPath);
-      break;
     default:
       break;
   }
@@ -825,6 +818,13 @@ LRESULT TfrmKVXConsole::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       break;
     case kDrainMessage:
       commands_.Lines().Drain();
+      return 0;
+    case kLaterMessage:
+      while (!laterMessages_.empty()) {
+        const std::string text = std::move(laterMessages_.front());
+        laterMessages_.pop_front();
+        ShowMessage(text);
+      }
       return 0;
     case kTrayMessage:
       if (lp == WM_LBUTTONDBLCLK) ShowConsole();

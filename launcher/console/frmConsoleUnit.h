@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,8 @@ class TfrmKVXConsole final : public Win32Window, public ConsoleView, public Cons
   void HideConsole() override;
   // A balloon tip when Show/Balloon is on and the tray icon is there, else a message box.
   void ShowMessage(const std::string& text);
+  // The same, once the program's loop next reads its messages.
+  void ShowMessageLater(std::string text);
   // A balloon tip on the tray icon for `milliseconds`; nothing when Show/Balloon is off. False
   // when no tip could be shown. `icon` is one of the NIIF_ kinds.
   bool ShowBalloon(const std::string& title, const std::string& text, DWORD icon, int milliseconds);
@@ -144,7 +147,7 @@ class TfrmKVXConsole final : public Win32Window, public ConsoleView, public Cons
   TrayIcon tray_;
   bool hotKeyRegistered_ = false;
   bool hotKeyFailed_ = false;
-  bool historySaveAsked_ = false;
+  std::deque<std::string> laterMessages_;
   bool registryRightsProbed_ = false;
   bool created_ = false;
   bool moveMode_ = false;

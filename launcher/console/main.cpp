@@ -11,10 +11,12 @@
 #include "console/StartupPhases.h"
 #include "console/frmConsoleUnit.h"
 #include "core/CoreContext.h"
+#include "platform/CaughtErrors.h"
 #include "platform/win32/SystemFunctions.h"
 #include "platform/win32/Widgets.h"
 #include "platform/win32/Win32Platform.h"
 #include "plugins/Plugins.h"
+#include "settings/Language.h"
 #include "settings/Registry.h"
 
 namespace {
@@ -63,6 +65,11 @@ int Run(HINSTANCE instance) {
   if (!console.Create(instance, openMessageId)) return 1;
   platform.SetOwnerWindow(console.Handle());
   platform.SetMessageSink([&console](const std::string& text) { console.ShowMessage(text); });
+  SetCaughtSink([&console](const std::string& text) { console.ShowMessageLater(text); });
+  // The console goes with this function; a report after it takes a message box of its own.
+  struct SinkScope {
+    ~SinkScope() { SetCaughtSink(nullptr); }
+  } sinkScope;
   plugins.SetEffects(&console.PluginSide());
   plugins.SetConsoleWindow(console.Handle());
   MarkPhase("window");
@@ -77,9 +84,9 @@ int Run(HINSTANCE instance) {
 
   console.ApplySettings();
   MarkPhase("settings");
+  // The lines asked for at start run before the check, which the loop then steps; "--add=" opened
+  // the alias editor first, and the check takes the editor's copy.
   for (const std::string& arg : SecondPassArguments(args)) console.HandOverArgumentLine(arg, true);
-  // The check runs in the loop, a step at a time; "--add=" opened the alias editor first, and the
-  // check takes the editor's copy.
   if (core.settings.Config.CDA_Startup) console.CheckDeadAliasesAtStart();
   if (core.settings.Show.ShowConsoleOnStart) console.ShowConsole();
 
@@ -107,6 +114,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   try {
     return Run(instance);
   } catch (...) {
+    kvx::SetCaughtSink([](const std::string& text) {
+      MessageBoxA(nullptr, text.c_str(), kvx::kProgramName, MB_OK | MB_ICONERROR);
+    });
+    kvx::ReportCaught("its start or its end");
     return 1;
   }
 }

@@ -12,7 +12,8 @@
 //   Fill         Show the settings: the working copy of the alias lines from the live list.
 //                Not called while a dead alias check runs.
 //   Store        Store the settings: the working copy replaces the live list (OK, Apply, and the
-//                two dead alias buttons). Not called while a dead alias check runs.
+//                two dead alias buttons). Not called while a dead alias check runs. False when
+//                the copy could not be stored: the live list is then as it was.
 //   Edited       the user changed the working copy since the last Fill.
 //   SetPendingAdd  a path to make an alias of ("!@#$%^&*()" for a blank alias), from the
 //                entry points; arriving while the dialog is shown it waits for the next Add.
@@ -57,7 +58,7 @@ class EditConfigPage {
   virtual void ApplyTexts(const TSettingsLanguage& language) = 0;
   virtual void Show(bool visible) = 0;
   virtual void Fill(const LineList& aliasLines) = 0;
-  virtual void Store(LineList& aliasLines) = 0;
+  virtual bool Store(LineList& aliasLines) = 0;
   virtual bool Edited() const = 0;
   virtual void SetPendingAdd(std::string text) = 0;
   virtual void Open(std::size_t position) = 0;

@@ -13,6 +13,7 @@
 
 #include "dialogs/AliasEditorModel.h"
 #include "dialogs/TableControl.h"
+#include "platform/CaughtErrors.h"
 #include "platform/win32/SystemFunctions.h"
 #include "platform/win32/Widgets.h"
 #include "platform/win32/Win32Window.h"
@@ -85,12 +86,16 @@ HWND CreateOwnerDataList(HWND dialog, const RECT& r, HFONT font) {
   return list;
 }
 
+// A failed step leaves the working copy as the model left it; the dialog goes on, and the user
+// learns of it once. False when the step did not finish.
 template <typename F>
-void Guarded(F&& f) noexcept {
+bool Guarded(F&& f) noexcept {
   try {
     f();
+    return true;
   } catch (...) {
-    // A failed step leaves the working copy as the model left it; the dialog goes on.
+    ReportCaught("a step of the alias editor");
+    return false;
   }
 }
 
@@ -120,8 +125,8 @@ class AliasEditorPage final : public EditConfigPage {
       Sync();
     });
   }
-  void Store(LineList& aliasLines) override {
-    Guarded([&] { model_.Store(aliasLines); });
+  bool Store(LineList& aliasLines) override {
+    return Guarded([&] { model_.Store(aliasLines); });
   }
   bool Edited() const override { return model_.Edited(); }
   void SetPendingAdd(std::string text) override {

@@ -342,6 +342,11 @@ bool TfrmSettings::StoreTheSettings() {
   form_.top = r.top;
   CoreContext& core = *host_.core;
   StoreSettings(form_, core.settings);
+  return StoreWorkingCopy();
+}
+
+bool TfrmSettings::StoreWorkingCopy() {
+  CoreContext& core = *host_.core;
   if (core.deadAliasCheck.Running()) return true;
   if (editorFromUnread_ || core.aliases.Unread()) {
     // Lines that are not the file's must not be written over it; an untouched copy holds nothing
@@ -349,14 +354,22 @@ bool TfrmSettings::StoreTheSettings() {
     editsHeld_ = editor_->Edited();
     return !editsHeld_;
   }
-  core.aliases.Edit([&](LineList& lines) { editor_->Store(lines); });
-  editsHeld_ = false;
-  return true;
+  bool stored = false;
+  core.aliases.Edit([&](LineList& lines) { stored = editor_->Store(lines); });
+  // A copy that could not be stored stays in the editor, as one the file could not take.
+  editsHeld_ = !stored;
+  return stored;
+}
+
+bool TfrmSettings::HandOverAliasesForCheck() {
+  return !hwnd_ || StoreWorkingCopy();
 }
 
 void TfrmSettings::ReportAliasesNotSaved() {
   if (host_.showMessage)
-    host_.showMessage(Text("aliasesnotsaved") + "\r\n" + host_.core->aliasPath);
+    host_.showMessage(Text(editorFromUnread_ || host_.core->aliases.Unread() ? "aliasesnotsaved"
+                                                                             : "aliasesnotstored") +
+                      "\r\n" + host_.core->aliasPath);
 }
 
 void TfrmSettings::ApplyTexts(const TSettingsLanguage& language) {
@@ -447,6 +460,10 @@ void TfrmSettings::Close() {
     return;
   }
   DestroyWindow(hwnd_);
+}
+
+void TfrmSettings::OnDestroyed() {
+  if (host_.closed) host_.closed();
 }
 
 void TfrmSettings::DeadAliasQuestionAnswered() {
@@ -580,7 +597,6 @@ void TfrmSettings::ShowDeadAliasProgress(const DeadAliasProgress& progress) {
 
 void TfrmSettings::DeadAliasCheckEnded(const DeadAliasCheckResult& result, bool fromDialog) {
   if (!hwnd_) return;
-  CoreContext& core = *host_.core;
   form_.inputs.deadAliasCheckRunning = false;
   if (result.ran) {
     // A dead alias file that could not be read or written was reported: that stands, and the
@@ -600,14 +616,7 @@ void TfrmSettings::DeadAliasCheckEnded(const DeadAliasCheckResult& result, bool 
   }
   // A check the dialog did not start: the editor takes the checked list and the buttons their
   // state; the other pages keep what the user changed.
-  form_.inputs.deadAliasFileExists =
-      !host_.deadAliasPath.empty() && core.platform.FileExists(host_.deadAliasPath);
-  ApplyControlRules(form_, "");
-  if (!editsHeld_) {
-    editor_->Fill(core.aliases.lines);
-    editorFromUnread_ = core.aliases.Unread();
-  }
-  ShowPageNow(form_.page);
+  TakeCheckedList();
 }
 
 void TfrmSettings::GetBackDeadAliasesNow(const std::string&, int) {
@@ -628,6 +637,18 @@ void TfrmSettings::GetBackDeadAliasesNow(const std::string&, int) {
   form_.inputs.deadAliasFileExists = core.platform.FileExists(host_.deadAliasPath);
   ApplyControlRules(form_, "");
   Push();
+}
+
+void TfrmSettings::TakeCheckedList() {
+  if (!hwnd_) return;
+  CoreContext& core = *host_.core;
+  form_.inputs.deadAliasCheckRunning = false;
+  form_.inputs.deadAliasFileExists =
+      !host_.deadAliasPath.empty() && core.platform.FileExists(host_.deadAliasPath);
+  ApplyControlRules(form_, "");
+  editor_->Fill(core.aliases.lines);
+  editorFromUnread_ = core.aliases.Unread();
+  ShowPageNow(form_.page);
 }
 
 std::span<const TfrmSettings::Command> TfrmSettings::Commands() {

@@ -38,6 +38,9 @@ class TfrmSettings final : public Win32Window {
     std::function<void()> applySettings;
     // A message as the console shows them: a balloon tip or a message box.
     std::function<void(const std::string&)> showMessage;
+    // The window is gone; the owner frees the dialog later, from its loop: the dialog's own code
+    // may be below on the stack now.
+    std::function<void()> closed;
     // A tray balloon for that many milliseconds when Show/Balloon is on; nothing otherwise.
     std::function<void(const std::string&, int)> showBalloon;
     // The dead alias check, which the console owns and steps: started (the alias list holds the
@@ -70,6 +73,15 @@ class TfrmSettings final : public Win32Window {
   // since). The list then stays as it is, and the edits stay in the editor until they can.
   void ShowTheSettings();
   bool StoreTheSettings();
+  // Before a dead alias check that the console starts while the dialog is open (the one at
+  // start-up, after "--add=" opened it): the editor's copy goes to the alias list, as for the
+  // dialog's own check. False, with nothing stored, when the copy must not replace the list (see
+  // StoreTheSettings); the check must not run then.
+  bool HandOverAliasesForCheck();
+  // After such a check: the editor takes the checked list and the buttons their state; the other
+  // pages keep what the user changed.
+  void TakeCheckedList();
+  void ReportAliasesNotSaved();
 
   const SettingsForm& Form() const { return form_; }
 
@@ -81,6 +93,7 @@ class TfrmSettings final : public Win32Window {
   };
 
   LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+  void OnDestroyed() override;
   // One row of the dialog's command table: what a control's notification does beyond what
   // every control of its kind does. A check box's or radio button's click, an edit box's text
   // and a list's selection are in the form model before the row runs, and the controls follow
@@ -99,7 +112,6 @@ class TfrmSettings final : public Win32Window {
   void OnOK();
   void OnApply(const std::string&, int);
   void Close();
-  void ReportAliasesNotSaved();
   // Keys the dialog takes before its controls: Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDn and Ctrl+PgUp
   // switch pages, F1 opens the help at the page's topic, and a key meant for a control the user
   // cannot see reaches none.
@@ -118,6 +130,7 @@ class TfrmSettings final : public Win32Window {
   void Pull();
   void ShowPageNow(int index);
   void ShowPreviewFont();
+  bool StoreWorkingCopy();
   HWND Hwnd(std::string_view name) const;
 
   void OnNumericChange(const std::string& edit);

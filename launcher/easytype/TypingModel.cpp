@@ -47,7 +47,9 @@ TypingReaction TypingModel::OnChar(char ch, const LineState& before, bool shiftM
     if (mode == EasyTypeMode::EasyType) {
       r = Complete(line, line.caret, line.selLength, true, shiftMode);
     } else if (mode == EasyTypeMode::Linux) {
-      if (prefix_.empty()) prefix_ = line.text;
+      // The first Tab of a cycle remembers the line, an empty one too: the next Tab must not
+      // take the completed candidate for the prefix.
+      if (!prefix_) prefix_ = line.text;
       r = CompleteForMode(line, true, shiftMode);
     }
     r.swallow = true;
@@ -55,7 +57,7 @@ TypingReaction TypingModel::OnChar(char ch, const LineState& before, bool shiftM
   }
 
   // Any other character ends a cycle.
-  prefix_.clear();
+  prefix_.reset();
   current_ = 0;
   if (ch == kEnter) return r;
 
@@ -140,7 +142,7 @@ TypingReaction TypingModel::AfterEdit(const LineState& now, bool shiftMode) {
 
 TypingReaction TypingModel::CompleteForMode(const LineState& now, bool tab, bool shiftMode) {
   if (Mode() == EasyTypeMode::Linux) {
-    const std::size_t c = std::min(prefix_.size(), now.text.size());
+    const std::size_t c = std::min(prefix_ ? prefix_->size() : 0, now.text.size());
     return Complete(now, c, now.text.size() - c, tab, shiftMode);
   }
   return Complete(now, now.caret, now.selLength, tab, shiftMode);

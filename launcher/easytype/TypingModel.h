@@ -84,7 +84,9 @@ class TypingModel {
   std::vector<std::string> candidates() const;
   std::size_t candidateCount() const { return list_.size(); }
   std::size_t currentCandidate() const { return current_; }
-  const std::string& rememberedPrefix() const { return prefix_; }
+  // The Linux model's cycle: whether one runs, and the line its first Tab found.
+  bool cycleRunning() const { return prefix_.has_value(); }
+  std::string_view rememberedPrefix() const { return prefix_ ? *prefix_ : std::string_view(); }
   bool lastCompletion() const { return lastCompletion_; }
   std::size_t undoDepth() const { return undo_.size(); }
 
@@ -127,7 +129,8 @@ class TypingModel {
   CandidateList spare_;  // the next narrowed list, built beside the one it narrows
   PassBasis basis_;
   std::size_t current_ = 0;
-  std::string prefix_;
+  // Set from the first Tab of a cycle to the first other character; the empty line is a prefix.
+  std::optional<std::string> prefix_;
   bool lastCompletion_ = false;
   std::vector<LineState> undo_;
   bool snapshotTaken_ = false;

@@ -84,6 +84,7 @@ bool PluginHost::ReadList(const std::string& path, const std::string& sharedPath
     listRead_ = std::move(ini);
   }
   listAgreed_ = ListFile();
+  listKept_ = listAgreed_;
   if (shared && file.status == ReadStatus::Ok) {
     std::string reason;
     listRead_ = listAgreed_;
@@ -106,7 +107,10 @@ IniFile PluginHost::ListFile() const {
 
 bool PluginHost::WriteList(const std::string& path, std::string& error) {
   if (listFile_.Pending() && !ReadList(path)) return false;
-  const IniFile ours = ListFile();
+  const IniFile list = ListFile();
+  // The list with what a write here kept of another program's: sections and values of the file
+  // that the list does not hold stay in it from one write to the next.
+  const IniFile ours = MergeIni(listAgreed_, list, listAgreed_, listKept_);
   IniFile written = ours;
   // Another program's edit of the file since it was read or written stays, beside the changes
   // made here.
@@ -114,12 +118,14 @@ bool PluginHost::WriteList(const std::string& path, std::string& error) {
   const ReadResult file = ReadTextFile(platform_, path, form);
   if (file.status == ReadStatus::Ok) {
     listForm_ = form;
-    written = MergeIni(listAgreed_, ours, listRead_, IniFile(file.data));
+    written = MergeIni(listKept_, ours, listRead_, IniFile(file.data));
   }
   if (!WriteTextFile(platform_, path, written.ToText(), listForm_, error)) return false;
-  // The file as read stays the other program's base: a section it removed meanwhile, still in
-  // the list here, must not come back at the next write.
-  listAgreed_ = ours;
+  // What was written is the base of both sides from now on. Kept as the file was last read, a
+  // section removed here and added again read as one another program had removed.
+  listAgreed_ = list;
+  listKept_ = written;
+  listRead_ = std::move(written);
   return true;
 }
 

@@ -153,8 +153,11 @@ class PluginHost : public PluginStringSource {
 
   UnreadFile listFile_;
   TextForm listForm_;
-  // The list as it was when the file was last read or written, and the file as last read.
+  // The list as it was when the file was last read or written; the same with what the file then
+  // held of another program's edits (after a read, nothing: the list's own form of the file); and
+  // the file as it was then.
   IniFile listAgreed_;
+  IniFile listKept_;
   IniFile listRead_;
   PluginEffects* effects_ = nullptr;
   void* consoleWindow_ = nullptr;

@@ -382,6 +382,28 @@ TEST_F(AliasListTest, AChangeIsMadeAgainOnWhatAnotherProgramWroteMeanwhile) {
   }
 }
 
+// Saves here and another program's edits in turn: each save compares with what was written last,
+// so a line removed here and added again is written, and what the other program added stays.
+TEST_F(AliasListTest, OwnSavesAndOutsideEditsInTurnKeepBoth) {
+  platform.PutFile(kPath, "a|1\r\nb|2\r\n");
+  ASSERT_TRUE(list.Load(platform, kPath));
+  ASSERT_TRUE(list.RemoveAliases(platform, settings, kPath, "a"));
+  EXPECT_EQ(*platform.File(kPath), "b|2\r\n");
+  list.AppendLine("a|1");
+  ASSERT_TRUE(list.Save(platform, settings, kPath));
+  EXPECT_EQ(*platform.File(kPath), "b|2\r\na|1\r\n");
+  platform.PutFile(kPath, "x|0\r\nb|2\r\na|1\r\n");
+  list.AppendLine("n|9");
+  ASSERT_TRUE(list.Save(platform, settings, kPath));
+  EXPECT_EQ(*platform.File(kPath), "x|0\r\nb|2\r\na|1\r\nn|9\r\n");
+  ASSERT_TRUE(list.MoveToTop(platform, settings, kPath, 3));
+  EXPECT_EQ(*platform.File(kPath), "n|9\r\nx|0\r\nb|2\r\na|1\r\n");
+  platform.PutFile(kPath, "n|9\r\nb|2\r\n");
+  list.AppendLine("x|0");
+  ASSERT_TRUE(list.Save(platform, settings, kPath));
+  EXPECT_EQ(*platform.File(kPath), "n|9\r\nb|2\r\nx|0\r\n");
+}
+
 TEST_F(AliasListTest, AChangeThatCouldNotBeWrittenOutlivesAReload) {
   platform.PutFile(kPath, "a|1\r\nb|2\r\n");
   ASSERT_TRUE(list.Load(platform, kPath));

@@ -105,6 +105,59 @@ Calls Then(Calls first, const Calls& more) {
   return first;
 }
 
+// A line's history entry is on the disk once its dispatch has ended, with no timer to wait for;
+// lines from outside that came together share one write.
+TEST_F(ConsoleCommandsTest, TheHistoryIsWrittenWhenTheLinesHaveRun) {
+  core.settings.History.SaveMessage = true;
+  commands.Lines().RunNow("www.one.org", LineOrigin::Typed);
+  EXPECT_EQ(HistoryFile(), "www.one.org\r\n");
+
+  const std::size_t writes = platform.writes;
+  for (const char* line : {"www.two.org", "www.three.org"}) {
+    commands.Lines().Queue(line, LineOrigin::Message);
+  }
+  EXPECT_EQ(HistoryFile(), "www.one.org\r\n");
+  commands.Lines().Drain();
+  EXPECT_EQ(HistoryFile(), "www.one.org\r\nwww.two.org\r\nwww.three.org\r\n");
+  EXPECT_EQ(platform.writes, writes + 1);
+}
+
+// Up and Down put the caret at the end of the text with nothing selected, also when the history
+// has nothing older or newer; in Shift mode they do nothing.
+TEST_F(ConsoleCommandsTest, HistoryStepsPutTheCaretAtTheEnd) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> history;
+    bool older;
+    bool shift;
+    LineState after;
+  };
+  const LineState typed{"typed", 1, 2};
+  const Case cases[] = {
+      {"older on an empty history", {}, true, false, {"typed", 5, 0}},
+      {"newer on an empty history", {}, false, false, {"typed", 5, 0}},
+      {"older", {"a", "bb"}, true, false, {"bb", 2, 0}},
+      {"older in Shift mode", {"a", "bb"}, true, true, typed},
+      {"newer in Shift mode", {}, false, true, typed},
+  };
+  for (const Case& c : cases) {
+    core.history.entries = c.history;
+    core.history.ResetCursor();
+    core.flags.shiftMode = c.shift;
+    view.line = typed;
+    commands.StepHistory(c.older);
+    EXPECT_EQ(view.line, c.after) << c.name;
+  }
+  // The oldest entry shown, Older again only moves the caret.
+  core.flags.shiftMode = false;
+  core.history.entries = std::vector<std::string>{"a"};
+  core.history.ResetCursor();
+  commands.StepHistory(true);
+  view.line.caret = 0;
+  commands.StepHistory(true);
+  EXPECT_EQ(view.line, (LineState{"a", 1, 0}));
+}
+
 TEST_F(ConsoleCommandsTest, InternalCommandsRunTheirRowAndSoundOnce) {
   platform.PutFile("C:\\Korvex\\internal.wav", "RIFF");
   // In the settings file too: "/reread" reads the settings anew.

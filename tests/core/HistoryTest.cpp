@@ -45,6 +45,24 @@ TEST_F(HistoryTest, AddRemovesDuplicatesAndKeepsTheMaximum) {
   }
 }
 
+// Saves here and another program's edits in turn: each save compares with what was written last.
+TEST_F(HistoryTest, OwnSavesAndOutsideEditsInTurnKeepBoth) {
+  core.settings.History.MaxHistory = 0;
+  platform.PutFile(core.historyPath, "a\r\nb\r\n");
+  ASSERT_TRUE(h.Load(platform, core.historyPath));
+  Add("a");  // moves to the end
+  EXPECT_EQ(HistoryFile(), "b\r\na\r\n");
+  platform.PutFile(core.historyPath, "b\r\na\r\nt\r\n");
+  Add("c");
+  EXPECT_EQ(HistoryFile(), "b\r\na\r\nt\r\nc\r\n");
+  Add("b");
+  EXPECT_EQ(HistoryFile(), "a\r\nt\r\nc\r\nb\r\n");
+  platform.PutFile(core.historyPath, "c\r\nb\r\n");
+  Add("a");
+  EXPECT_EQ(HistoryFile(), "c\r\nb\r\na\r\n");
+  EXPECT_EQ(h.entries, (Lines{"c", "b", "a"}));
+}
+
 TEST_F(HistoryTest, LoadCreatesAMissingFileAndKeepsTheListOnErrors) {
   h.entries = {"kept"};
   EXPECT_TRUE(h.Load(platform, core.historyPath));

@@ -233,7 +233,8 @@ constexpr std::string_view kMessageKeys[] = {
     "selectfile",      "selectdirectory", "cannotusehotkey",    "erroraliasname",
     "aliasesnotsaved", "checkingalias",   "replacepath",        "deletethisalias",
     "decheckcomplete", "decheckfailed",   "generationfilelist", "aliashint",
-    "sysaliashint",    "statusloaded",    "statusunloaded",     "badplugin"};
+    "sysaliashint",    "statusloaded",    "statusunloaded",     "badplugin",
+    "aliasesnotstored"};
 
 std::vector<std::span<const TextTarget>> EveryWindowsTargets() {
   return {AboutBoxTextTargets(), SettingsDialogTextTargets(), SettingsDialogTooltipTargets(),
@@ -297,8 +298,8 @@ TEST(EnglishFile, ParsesWithOneEntryPerKeyAndAWordForEveryKey) {
 
   const TSettingsLanguage english = WithLines(lines);
   const std::set<std::string> named = ProgramKeys();
-  // Each window's texts and the messages' keys name 250 keys, none twice.
-  EXPECT_EQ(named.size(), 250u);
+  // Each window's texts and the messages' keys name 251 keys, none twice.
+  EXPECT_EQ(named.size(), 251u);
   for (const std::string& key : named) {
     EXPECT_TRUE(entries.count(key)) << "missing key: " << key;
     EXPECT_NE(InterfaceText(english, key), key) << key;

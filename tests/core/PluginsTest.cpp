@@ -179,6 +179,49 @@ TEST_F(PluginHostTest, AnEditOfTheListFileMeanwhileStays) {
   }
 }
 
+// Korvex's own writes and another program's edits, one after the other: after each write here
+// the file as written is what the next write compares with.
+TEST_F(PluginHostTest, OwnWritesAndOutsideEditsInTurnKeepBoth) {
+  const std::string list = "C:\\Korvex\\Plugins.ini";
+  AddLibrary("C:\\Korvex\\Plugins\\Calc.dll");
+  const std::string calc = "[Calc]\r\nPath=Calc.dll\r\nLoad=1\r\nSaveHistory=1\r\n\r\n";
+  platform.PutFile(list, calc);
+  ASSERT_TRUE(host.ReadList(list));
+  host.LoadAtStart();
+  std::string error, name;
+  const auto write = [&] { ASSERT_TRUE(host.WriteList(list, error)) << error; };
+
+  // Deleted on the page, then added again: the list holds it, and so does the file.
+  ASSERT_TRUE(host.Remove(0));
+  write();
+  EXPECT_EQ(*platform.File(list), "");
+  ASSERT_EQ(host.AddFile("C:\\Korvex\\Plugins\\Calc.dll", name), PluginHost::AddResult::Added);
+  write();
+  EXPECT_EQ(*platform.File(list), calc);
+
+  // Another program adds a section: it stays through two writes here.
+  const std::string other = "[Other]\r\nPath=o.dll\r\n\r\n";
+  platform.PutFile(list, calc + other);
+  host.List()[0].saveHistory = false;
+  write();
+  const std::string calcNoHistory = "[Calc]\r\nPath=Calc.dll\r\nLoad=1\r\nSaveHistory=0\r\n\r\n";
+  EXPECT_EQ(*platform.File(list), calcNoHistory + other);
+  host.List()[0].loadAtStart = false;
+  write();
+  const std::string calcOff = "[Calc]\r\nPath=Calc.dll\r\nLoad=0\r\nSaveHistory=0\r\n\r\n";
+  EXPECT_EQ(*platform.File(list), calcOff + other);
+
+  // The other program removes its section and Calc's; the next writes here bring back neither.
+  platform.PutFile(list, "");
+  write();
+  EXPECT_EQ(*platform.File(list), "");
+  ASSERT_TRUE(host.Remove(0));
+  write();
+  ASSERT_EQ(host.AddFile("C:\\Korvex\\Plugins\\Calc.dll", name), PluginHost::AddResult::Added);
+  write();
+  EXPECT_EQ(*platform.File(list), calc);
+}
+
 TEST_F(PluginHostTest, ResolvesPathsInsideThePluginsFolderOnly) {
   struct Case {
     const char* stored;

@@ -168,6 +168,31 @@ TEST(Settings, AnEditOfTheFileMeanwhileStaysBesideTheValuesChangedHere) {
   EXPECT_EQ(ini.Find("Coordinates", "SettingsY"), "100");
 }
 
+// Saves here and another program's edits in turn: each save compares with what was written last,
+// so a value set back here to what it was is written, and the other program's value stays.
+TEST(Settings, OwnSavesAndOutsideEditsInTurnKeepBoth) {
+  test::FakePlatform platform;
+  TSettings s = LoadText(platform, "[Show]\r\nConsoleX=5\r\n");
+  std::string error;
+  const auto save = [&] { ASSERT_TRUE(s.Save(platform, error)) << error; };
+  const auto value = [&](const char* section, const char* key) {
+    return IniFile(*platform.File(kFile)).Find(section, key);
+  };
+  s.Show.ConsoleX = 40;
+  save();
+  s.Show.ConsoleX = 5;
+  save();
+  EXPECT_EQ(value("Show", "ConsoleX"), "5");
+  std::string edited = *platform.File(kFile) + "[Mine]\r\nNew=1\r\n";
+  platform.PutFile(kFile, edited);
+  s.Show.ConsoleX = 7;
+  save();
+  s.Show.ConsoleX = 8;
+  save();
+  EXPECT_EQ(value("Show", "ConsoleX"), "8");
+  EXPECT_EQ(value("Mine", "New"), "1");
+}
+
 TEST(Settings, UnreadableOrUnwritableFileIsReportedAndNothingIsLost) {
   test::FakePlatform platform;
   TSettings s = LoadText(platform, "[Show]\nConsoleHeight=40\n");

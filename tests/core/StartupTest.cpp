@@ -43,6 +43,15 @@ TEST_F(StartupPaths, SwitchesNameFilesAndFolders) {
   EXPECT_EQ(d.aliases, "D:\\x\\a.ini");
   EXPECT_EQ(d.deadAliases, "D:\\x\\b.ini");
 
+  // Forward slashes: the dead alias file goes beside the alias file all the same.
+  for (const char* config : {"--config=D:/x/a.ini", "--config=D:\\x/a.ini"}) {
+    d = Resolve({config});
+    EXPECT_EQ(d.aliases, "D:\\x\\a.ini") << config;
+    EXPECT_EQ(d.deadAliases, "D:\\x\\~a.ini") << config;
+  }
+  d = Resolve({"--config=sub/a.ini", "--configold=b.ini"});
+  EXPECT_EQ(d.deadAliases, kProgram + "sub\\b.ini");
+
   d = Resolve({"--settings=one.ini", "--settings=two.ini", "--history=sub\\h.ini", "--ADD=C:\\x",
                "--plugins=", "stray"});
   EXPECT_EQ(d.settings, kProgram + "two.ini");    // the last value wins

@@ -109,6 +109,20 @@ TEST_F(TypingTest, LinuxModelCyclesOnTheRememberedPrefix) {
        Mode(2),
        "|",
        {{"ca<tab>", "calc|"}, {"x", "calcx|"}, {"<tab>", "calcx|"}, {"<bs><tab>", "calc|"}}},
+      // The empty line is the prefix of its cycle like any other.
+      {"tab cycle from an empty line",
+       [](TSettings& s) {
+         s.Type.EasyType = 2;
+         s.Type.Internal = s.Type.SysAlias = s.Type.History = false;
+       },
+       "|",
+       {{"<tab>", "calc|"},
+        {"<tab>", "calendar|"},
+        {"<tab>", "www.|"},
+        {"<tab><tab><tab>", "|"},
+        {"<tab>", "calc|"},
+        {"<s-tab>", "|"},
+        {"<s-tab>", "http://www.|"}}},
   };
   for (const Scenario& sc : scenarios) Run(sc);
 
@@ -118,9 +132,10 @@ TEST_F(TypingTest, LinuxModelCyclesOnTheRememberedPrefix) {
   test::SimulatedField field;
   test::TypingDriver driver(model, field);
   driver.Keys("ca<tab>");
+  EXPECT_TRUE(model.cycleRunning());
   EXPECT_EQ(model.rememberedPrefix(), "ca");
   driver.Keys("x");
-  EXPECT_EQ(model.rememberedPrefix(), "");
+  EXPECT_FALSE(model.cycleRunning());
   EXPECT_EQ(model.currentCandidate(), 0u);
 }
 

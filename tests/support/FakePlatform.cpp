@@ -1,5 +1,6 @@
 #include "FakePlatform.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace kvx::test {
@@ -88,8 +89,11 @@ bool FakePlatform::CreateFolder(const std::string& path) {
   return true;
 }
 
-std::string FakePlatform::FullPath(const std::string& path) {
-  if (path.empty()) return path;
+std::string FakePlatform::FullPath(const std::string& given) {
+  if (given.empty()) return given;
+  // The system reads a forward slash as a backslash.
+  std::string path = given;
+  std::replace(path.begin(), path.end(), '/', '\\');
   if (path.size() >= 2 && path[1] == ':') return path;
   if (path[0] == '\\') return currentFolder.substr(0, 2) + path;
   std::string base = currentFolder;

@@ -321,6 +321,41 @@ TEST_F(DeadAliasDialog, ADialogOpenedWhileTheStartCheckAsksTakesTheCheckedList) 
   Close(r);
 }
 
+// The lines given at start act before the start-up check: "--exec=" has run when the check asks
+// its first question, and the editor that "--add=" opened keeps its new alias through the check.
+TEST_F(DeadAliasDialog, StartLinesActBeforeTheStartCheck) {
+  dir.Write("Korvex.ini",
+            "[Show]\r\nShowConsoleOnStart=0\r\n[Config]\r\nCDA_Startup=1\r\n"
+            "CDA_SearchFile=0\r\nCDA_Confirmation=1\r\n");
+  const std::string rec = "rec|" + TestProgramFolder() + "recorder.exe|%1 tail";
+  dir.Write("Config.ini", rec + "\r\ngone|C:\\nowhere\\gone.exe\r\n");
+  Running& r = Start("\"--add=" + folder + "\" \"--exec=rec first\"");
+  Dialog d = Shown(r);
+  std::string asked;
+  const HWND box = Question(r.pi.dwProcessId, asked);
+  ASSERT_NE(box, nullptr);
+  EXPECT_NE(asked.find("gone|C:\\nowhere\\gone.exe"), std::string::npos) << asked;
+  // Asked, and not yet answered: the line has run.
+  const std::vector<std::string> records = Records(1);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_TRUE(records[0].ends_with(" first tail")) << records[0];
+  Answer(box, IDYES);
+  ASSERT_TRUE(WaitFor([&] { return dir.Read(kDeadFile) == "gone|C:\\nowhere\\gone.exe\r\n"; }));
+  // The check kept the editor's new alias, and the editor shows the checked list with it.
+  const std::string added = dir.Read("Config.ini");
+  EXPECT_EQ(added.find("gone|"), std::string::npos) << added;
+  EXPECT_NE(added.find(folder), std::string::npos) << added;
+  d.Page(kEditConfigPage);
+  EXPECT_TRUE(d.Shown("lstConfig"));
+  const std::vector<std::string> items = EditorItems(d);
+  ASSERT_EQ(items.size(), 2u) << testing::PrintToString(items);
+  EXPECT_EQ(items[0], "rec");
+  d.Click("btnOK");
+  ASSERT_TRUE(Gone(d));
+  EXPECT_EQ(dir.Read("Config.ini"), added);
+  Close(r);
+}
+
 // A dead alias file that cannot be read (another program holds it) ends the check before it
 // changes anything: the reason is told, and stands, and the page says that the check did not
 // complete.

@@ -65,15 +65,11 @@ TEST_F(App, LinesRunBeforeAKillAreInTheHistory) {
     SetLine(r.console, line);
     Key(r.console, VK_RETURN);
   }
-  EXPECT_EQ(TakeProgramRecords(dir / "records", 2, 10000).size(), 2u);
-  // The program dies once its history has reached the disk, without its shutdown: no exit saves
-  // it for it.
-  ASSERT_TRUE(WaitFor([&] {
-    const std::string saved = dir.Read("History.ini");
-    return saved.find("rec one") != std::string::npos && saved.find("rec two") != std::string::npos;
-  }));
+  // The program dies as soon as Enter has been handled, without its shutdown: no exit saves the
+  // history for it, and nothing is left to do later.
   TerminateProcess(r.pi.hProcess, 1);
   ASSERT_EQ(WaitForSingleObject(r.pi.hProcess, 10000), WAIT_OBJECT_0);
+  EXPECT_EQ(TakeProgramRecords(dir / "records", 2, 10000).size(), 2u);
   Running& again = Start("");
   ShowByHotKey(again.console);
   Key(again.console, VK_UP);

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "platform/CaughtErrors.h"
+
 namespace kvx {
 namespace {
 
@@ -41,6 +43,7 @@ LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcep
   try {
     return s->handler(s->receiver, hwnd, msg, wp, lp);
   } catch (...) {
+    ReportCaught("handling a message of one of its controls");
     return 0;
   }
 }
@@ -98,12 +101,14 @@ LRESULT CALLBACK Win32Window::Route(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) n
     try {
       self->OnDestroyed();
     } catch (...) {
+      ReportCaught("closing one of its windows");
     }
     return DefWindowProcA(hwnd, msg, wp, lp);
   }
   try {
     return self->OnMessage(msg, wp, lp);
   } catch (...) {
+    ReportCaught("handling a message of one of its windows");
     return 0;
   }
 }
