@@ -32,7 +32,6 @@ int ScreenDpi() {
 
 TfrmAbout::~TfrmAbout() {
   if (hwnd_) DestroyWindow(hwnd_);
-  if (linkFont_) DeleteObject(linkFont_);
 }
 
 std::string TfrmAbout::MailTarget(const char* address) {
@@ -53,7 +52,7 @@ bool TfrmAbout::Create(HINSTANCE instance, HWND owner) {
   LOGFONTA lf{};
   GetObjectA(font, sizeof(lf), &lf);
   lf.lfUnderline = TRUE;
-  linkFont_ = CreateFontIndirectA(&lf);
+  linkFont_.reset(CreateFontIndirectA(&lf));
 
   struct Control {
     int id;
@@ -74,7 +73,8 @@ bool TfrmAbout::Create(HINSTANCE instance, HWND owner) {
         0, c.cls, "", WS_CHILD | WS_VISIBLE | c.style, scaled(c.x), scaled(c.y), scaled(c.w),
         scaled(c.h), hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance, nullptr);
     SendMessageA(child, WM_SETFONT,
-                 reinterpret_cast<WPARAM>(IsLink(c.id) && linkFont_ ? linkFont_ : font), FALSE);
+                 reinterpret_cast<WPARAM>(IsLink(c.id) && linkFont_ ? linkFont_.get() : font),
+                 FALSE);
   }
   SetDlgItemTextA(hwnd_, kAboutText, AboutText().c_str());
   return true;

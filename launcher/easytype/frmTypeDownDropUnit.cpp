@@ -35,7 +35,6 @@ TfrmTypeDropDown::TfrmTypeDropDown(TypingModel& typing, const TSettings& setting
 
 TfrmTypeDropDown::~TfrmTypeDropDown() {
   Destroy();
-  if (font_) DeleteObject(font_);
 }
 
 bool TfrmTypeDropDown::Create(HWND owner) {
@@ -141,10 +140,9 @@ void TfrmTypeDropDown::ApplyLook() {
   LOGFONTA lf{};
   const auto consoleFont = reinterpret_cast<HFONT>(SendMessageA(edit_, WM_GETFONT, 0, 0));
   if (consoleFont && GetObjectA(consoleFont, sizeof(lf), &lf) == sizeof(lf)) {
-    const HFONT font = CreateFontIndirectA(&lf);
-    SendMessageA(lstDropDown_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (font_) DeleteObject(font_);
-    font_ = font;
+    OwnedFont font(CreateFontIndirectA(&lf));
+    SendMessageA(lstDropDown_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+    font_ = std::move(font);
   }
   InvalidateRect(hwnd_, nullptr, TRUE);
 }

@@ -22,11 +22,6 @@ int SaneCount(std::int32_t count) {
   return count < 0 || count > kMaxPluginStrings ? 0 : count;
 }
 
-bool IsAbsolutePath(std::string_view path) {
-  const bool drive = path.size() > 2 && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
-  return drive || path.starts_with("\\\\");
-}
-
 template <typename Fn>
 Fn* ExportOf(Platform& platform, LibraryHandle module, const char* name) {
   return reinterpret_cast<Fn*>(platform.FindExport(module, name));

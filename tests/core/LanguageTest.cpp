@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/TextLines.h"
-#include "console/ConsoleModel.h"
+#include "console/ConsoleCommands.h"
 #include "settings/AliasEditorControls.h"
 #include "settings/Settings.h"
 #include "settings/SettingsPages.h"

@@ -59,13 +59,13 @@ DialogFont CreateDialogFont() {
   NONCLIENTMETRICSA metrics{};
   metrics.cbSize = sizeof(metrics);
   if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
-    f.font = CreateFontIndirectA(&metrics.lfMessageFont);
+    f.font.reset(CreateFontIndirectA(&metrics.lfMessageFont));
   }
-  if (!f.font) f.font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  if (!f.font) f.font.reset(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
   // Dialog base units as the system computes them for a dialog font: the average width of the
   // alphabet, and the character height.
   HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, f.font);
+  HGDIOBJ old = SelectObject(dc, f.font.get());
   TEXTMETRICA tm{};
   GetTextMetricsA(dc, &tm);
   SIZE size{};

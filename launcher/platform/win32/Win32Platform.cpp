@@ -383,10 +383,7 @@ void Win32Platform::ShowMessage(const std::string& text) {
 LibraryHandle Win32Platform::LoadLibraryAt(const std::string& absolutePath) {
   // The search flags require a fully qualified path: a relative one fails rather than being
   // looked up along the search order. No "cannot find" dialog for a missing dependency.
-  const bool absolute = (absolutePath.size() > 2 && absolutePath[1] == ':' &&
-                         (absolutePath[2] == '\\' || absolutePath[2] == '/')) ||
-                        absolutePath.rfind("\\\\", 0) == 0;
-  if (!absolute) return nullptr;
+  if (!IsAbsolutePath(absolutePath)) return nullptr;
   const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   HMODULE module = LoadLibraryBesideItsDependencies(absolutePath.c_str());
   SetErrorMode(oldMode);
@@ -626,54 +623,81 @@ bool Win32Platform::IsFixedDisk(const std::string& root) {
   return GetDriveTypeA(root.c_str()) == DRIVE_FIXED;
 }
 
-bool Win32Platform::WalkFiles(const std::string& root, const WalkVisitor& visit) {
-  // One open search per level, so each folder's contents follow it at once without recursion;
-  // the depth limit bounds the handles held. Absolute "folder\*" patterns: the current folder
-  // stays where it is.
+namespace {
+
+// One open search per level, so each folder's contents follow it at once without recursion;
+// the depth limit bounds the handles held. Absolute "folder\*" patterns: the current folder
+// stays where it is.
+class Win32FileWalk final : public FileWalk {
+ public:
+  explicit Win32FileWalk(const std::string& root) : path_(root) {
+    if (path_.empty()) return;
+    if (path_.back() != '\\') path_ += '\\';
+    NoDrivePrompts quiet;
+    Enter();
+  }
+  ~Win32FileWalk() override {
+    for (const Level& level : levels_) FindClose(level.find);
+  }
+  Win32FileWalk(const Win32FileWalk&) = delete;
+  Win32FileWalk& operator=(const Win32FileWalk&) = delete;
+
+  const WalkEntry* Next() override {
+    // The thread's error mode is the program's again between calls.
+    NoDrivePrompts quiet;
+    if (enterLast_) {
+      // The folder given out last is gone into before the entry after it.
+      enterLast_ = false;
+      path_ += '\\';
+      Enter();
+    }
+    while (!levels_.empty()) {
+      if (!pending_ && !FindNextFileA(levels_.back().find, &data_)) {
+        FindClose(levels_.back().find);
+        levels_.pop_back();
+        continue;
+      }
+      pending_ = false;
+      if (data_.cFileName[0] == '.') continue;
+      path_.resize(levels_.back().folderLength);
+      path_ += data_.cFileName;
+      const bool directory = (data_.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+      enterLast_ = directory && !(data_.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+                   levels_.size() < static_cast<std::size_t>(kWalkDepthLimit);
+      entry_.emplace(WalkEntry{path_, directory});
+      return &*entry_;
+    }
+    return nullptr;
+  }
+
+ private:
   struct Level {
     HANDLE find;
-    std::size_t folderLength;  // of `path`, up to and including the folder's backslash
+    std::size_t folderLength;  // of `path_`, up to and including the folder's backslash
   };
-  std::vector<Level> levels;
-  std::string path = root;
-  if (path.empty()) return true;
-  if (path.back() != '\\') path += '\\';
-  NoDrivePrompts quiet;
-  WIN32_FIND_DATAA data;
-  bool pending = false;  // `data` holds an entry not yet looked at
-  auto enter = [&] {
-    path += '*';
-    HANDLE find = FindFirstEntry(path, &data);
-    path.pop_back();
+
+  // `path_` ends with the folder's backslash.
+  void Enter() {
+    path_ += '*';
+    HANDLE find = FindFirstEntry(path_, &data_);
+    path_.pop_back();
     if (find == INVALID_HANDLE_VALUE) return;
-    levels.push_back({find, path.size()});
-    pending = true;
-  };
-  enter();
-  bool finished = true;
-  while (!levels.empty()) {
-    if (!pending && !FindNextFileA(levels.back().find, &data)) {
-      FindClose(levels.back().find);
-      levels.pop_back();
-      continue;
-    }
-    pending = false;
-    if (data.cFileName[0] == '.') continue;
-    path.resize(levels.back().folderLength);
-    path += data.cFileName;
-    const bool directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    if (!visit({path, directory})) {
-      finished = false;
-      break;
-    }
-    if (directory && !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
-        levels.size() < static_cast<std::size_t>(kWalkDepthLimit)) {
-      path += '\\';
-      enter();
-    }
+    levels_.push_back({find, path_.size()});
+    pending_ = true;
   }
-  for (const Level& level : levels) FindClose(level.find);
-  return finished;
+
+  std::string path_;
+  std::vector<Level> levels_;
+  WIN32_FIND_DATAA data_{};
+  bool pending_ = false;    // `data_` holds an entry not yet looked at
+  bool enterLast_ = false;  // the entry given out last is a folder to go into
+  std::optional<WalkEntry> entry_;
+};
+
+}  // namespace
+
+std::unique_ptr<FileWalk> Win32Platform::OpenWalk(const std::string& root) {
+  return std::make_unique<Win32FileWalk>(root);
 }
 
 }  // namespace kvx
