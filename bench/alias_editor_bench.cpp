@@ -24,8 +24,8 @@ LineList Lines(std::int64_t count) {
 struct Editor {
   explicit Editor(std::int64_t count) : lines(Lines(count)) {
     settings.LoadFrom(IniFile(), true);
-    model.Fill(lines, false);
-    model.Open(0, false);
+    model.Fill(lines);
+    model.Open(0);
   }
   test::FakePlatform platform;
   TSettings settings;
@@ -38,8 +38,8 @@ void BM_EditorOpen(benchmark::State& state) {
   for (auto _ : state) {
     // A fresh working copy, as each showing of the dialog makes one.
     AliasEditorModel model(editor.platform, editor.settings);
-    model.Fill(editor.lines, false);
-    model.Open(0, false);
+    model.Fill(editor.lines);
+    model.Open(0);
     benchmark::DoNotOptimize(model.Count());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));

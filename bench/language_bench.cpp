@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "base/TextLines.h"
-#include "console/ConsoleModel.h"
+#include "console/ConsoleCommands.h"
 #include "settings/Language.h"
 #include "settings/Settings.h"
 #include "settings/SettingsPages.h"

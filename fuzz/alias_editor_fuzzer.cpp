@@ -18,8 +18,8 @@ namespace {
 
 kvx::LineList StoreAndFill(kvx::AliasEditorModel& editor, bool select = true) {
   kvx::LineList stored;
-  if (!editor.Store(stored, false)) std::abort();
-  editor.Fill(stored, false);
+  editor.Store(stored);
+  editor.Fill(stored);
   if (select) editor.Select(0);
   return stored;
 }
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return s;
   }();
   kvx::AliasEditorModel editor(platform, settings);
-  editor.Fill(kvx::LineList{"first|a.exe", "np|notepad.exe|-x||3|1|2|-1|note"}, false);
+  editor.Fill(kvx::LineList{"first|a.exe", "np|notepad.exe|-x||3|1|2|-1|note"});
   editor.Select(1);
 
   const std::size_t box = data[0] % (kvx::kAliasFieldCount + 1);

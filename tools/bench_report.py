@@ -102,6 +102,11 @@ def table(native, wine):
         row(rows, "Wine", f"keystroke to its completion on the screen, {n} aliases all matching",
             w(f"keystroke_korvex_{n}_ms"), "ms", "floor console's echo", w("keystroke_floor_ms"),
             budget, absolute)
+    row(rows, "Wine", "keystroke to its completion on the screen, 100k aliases + 5k Start menu "
+        "shortcuts", w("keystroke_korvex_100k_startmenu_ms"), "ms", "floor console's echo",
+        w("keystroke_floor_ms"), 3, (5, "ms"))
+    row(rows, "Wine", "Start menu catalog built on the plug-in's thread, 5k shortcuts",
+        w("startmenu_catalog_5k_ms"), "ms", "", 0, None)
     for n, budget in [("10k", None), ("100k", 1.25)]:
         row(rows, "Wine", f"peak working set above the bare floor, {n} + {n}, typed",
             (w(f"peak_ws_korvex_keystroke_{n}_kib") - w("peak_ws_bare_floor_keystroke_kib")) / 1024,

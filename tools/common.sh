@@ -69,9 +69,10 @@ korvex_start_xvfb() {
   korvex_start_window_manager
 }
 
-# openbox on $DISPLAY, waited for until it has announced itself on the root window.
+# openbox on $DISPLAY, waited for until it has announced itself on the root window. Its settings
+# are the tests' (tools/openbox-rc.xml) unless KORVEX_OPENBOX_RC names others.
 korvex_start_window_manager() {
-  openbox --config-file "$KORVEX_ROOT/tools/openbox-rc.xml" >/dev/null 2>&1 &
+  openbox --config-file "${KORVEX_OPENBOX_RC:-$KORVEX_ROOT/tools/openbox-rc.xml}" >/dev/null 2>&1 &
   KORVEX_WM_PID=$!
   korvex_wait_for "openbox on $DISPLAY" korvex_window_manager_up
 }
@@ -103,7 +104,7 @@ korvex_wait_for() {  # what command...
 # One wineserver for the whole run, in a prefix inside the build folder. Its helpers inherit
 # stdout and stderr, so both go to /dev/null or the caller would wait for them forever.
 korvex_start_wine() {  # prefix
-  export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   korvex_use_prefix "$1"
   wineserver -p >/dev/null 2>&1
   "$KORVEX_WINE64" wineboot -i >/dev/null 2>&1 </dev/null
@@ -173,7 +174,7 @@ korvex_shipped_copy() {  # build-folder bin-folder
   strip=$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' "$build/CMakeCache.txt")
   rm -rf "$bin"
   mkdir -p "$bin"
-  cp -r "$build"/bin/Lang "$build"/bin/Plugins "$build"/bin/Plugins.ini "$bin"/
+  cp -r "$build"/bin/Lang "$build"/bin/Plugins "$build"/shipped/Plugins.ini "$bin"/
   for exe in korvex.exe korvex_floor.exe korvex_bare_floor.exe korvex_wine_bench.exe; do
     "$strip" --strip-debug -o "$bin/$exe" "$build/bin/$exe"
   done

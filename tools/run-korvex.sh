@@ -11,12 +11,13 @@ korvex_install_packages
 build=$(korvex_runnable_build)
 # The program with its plug-ins and their list; the language files come with the configure step.
 cmake --preset "$build" >/dev/null
-cmake --build --preset "$build" --target korvex korvex_calc korvex_websearch korvex_plugin_list
+cmake --build --preset "$build" --target korvex korvex_calc korvex_websearch korvex_startmenu korvex_plugin_list
 
 if [ -z "${DISPLAY:-}" ]; then
   # Not exec'd below, so this trap still ends the display when Korvex ends.
   trap korvex_stop_xvfb EXIT
-  korvex_start_xvfb
+  # A desktop as users have one: the window that appears takes the keyboard.
+  KORVEX_OPENBOX_RC="$KORVEX_ROOT/tools/openbox-desktop-rc.xml" korvex_start_xvfb
   echo "No display found: Korvex runs on the virtual display $DISPLAY (Xvfb with openbox)."
 fi
 export WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG="${WINEDEBUG:--all}"

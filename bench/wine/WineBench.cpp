@@ -4,10 +4,12 @@
 // Prints "name value" lines; tools/bench.sh turns them into the table. With KORVEX_PHASES set,
 // the keystroke rounds add when each key was posted and seen to the programs' phase marks.
 //   korvex_wine_bench.exe <folder of korvex.exe> [rounds]
-//                         [parts: startup,memory,hotkey,keystroke,altdown]
+//                         [parts: startup,memory,hotkey,keystroke,altdown,startmenu]
 #include <windows.h>
 
+#include <objbase.h>
 #include <psapi.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "win32/ProcessWindows.h"
+#include "win32/TempFolder.h"
 
 namespace {
 
@@ -386,6 +389,24 @@ class Session {
     return ok ? t1 - t0 : -1;
   }
 
+  // Whether typing `typed` into an empty line completes it to `line` within `timeoutMs`, asked
+  // again while it does not: a catalog that a plug-in builds on its own thread comes when ready.
+  bool Completes(const std::string& typed, const std::string& line, int timeoutMs) const {
+    return WaitFor(
+        [&] {
+          SendMessageA(edit_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+          for (char c : typed) SendMessageA(edit_, WM_CHAR, static_cast<unsigned char>(c), 1);
+          return WaitFor(
+              [&] {
+                char text[256] = {};
+                SendMessageA(edit_, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+                return line == text;
+              },
+              200);
+        },
+        timeoutMs);
+  }
+
   void ShowConsole() const {
     PostMessageA(window_, WM_HOTKEY, 666, MAKELPARAM(0, VK_SCROLL));
     WaitFor([&] { return IsWindowVisible(window_) != 0; });
@@ -398,6 +419,39 @@ class Session {
   HWND window_ = nullptr;
   HWND edit_ = nullptr;
 };
+
+// Shortcuts as installers make them, through the shell's link object: `count` of them in folders
+// of 50 below `root`, each to `target` with arguments of its own, named "<word> <word> Tool <n>",
+// and one named "Zzmark Bench Tool".
+bool MakeBenchShortcuts(const std::string& root, int count, const std::string& target) {
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  IShellLinkA* link = nullptr;
+  IPersistFile* file = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                              reinterpret_cast<void**>(&link))) ||
+      FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+    return false;
+  }
+  std::mt19937 rng(5);
+  CreateDirectoryA(root.c_str(), nullptr);
+  bool ok = true;
+  for (int i = 0; i <= count && ok; ++i) {
+    const std::string folder = root + "\\Vendor " + std::to_string(i / 50);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    std::string name = i == count
+                           ? "Zzmark Bench Tool"
+                           : Word(rng, 3, 9) + " " + Word(rng, 3, 9) + " Tool " + std::to_string(i);
+    name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    link->SetPath(target.c_str());
+    link->SetArguments(("--bench " + std::to_string(i)).c_str());
+    wchar_t path[MAX_PATH];
+    MultiByteToWideChar(CP_ACP, 0, (folder + "\\" + name + ".lnk").c_str(), -1, path, MAX_PATH);
+    ok = SUCCEEDED(file->Save(path, TRUE));
+  }
+  file->Release();
+  link->Release();
+  return ok;
+}
 
 // The generated aliases point nowhere: the start-up dead alias check would set them all aside at
 // the first start and bring them back at each later one. The start-up figures are without it.
@@ -413,7 +467,8 @@ int main(int argc, char** argv) {
   std::string bin = argv[1];
   if (bin.back() != '\\') bin += '\\';
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
-  const std::string parts = argc > 3 ? argv[3] : "startup,memory,hotkey,keystroke,altdown";
+  const std::string parts =
+      argc > 3 ? argv[3] : "startup,memory,hotkey,keystroke,altdown,startmenu";
   auto wanted = [&](const char* part) { return parts.find(part) != std::string::npos; };
   constexpr int kData = 10000, kLargeData = 100000;
 
@@ -526,6 +581,58 @@ int main(int argc, char** argv) {
     };
     const auto failed = failedIn(korvex) + failedIn(floor);
     if (failed > 0) Report("hotkey_failed_rounds", static_cast<double>(failed));
+  }
+
+  // The Start menu plug-in over 5,000 shortcuts in all users' Start menu: from its Load until
+  // its catalog offers them all; then a keystroke to its completion with them and 100,000
+  // aliases, against the floor console's echo measured above.
+  if (wanted("startmenu")) {
+    constexpr int kShortcuts = 5000;
+    char programs[MAX_PATH] = {};
+    SHGetFolderPathA(nullptr, CSIDL_COMMON_PROGRAMS, nullptr, SHGFP_TYPE_CURRENT, programs);
+    const std::string root = std::string(programs) + "\\Korvex Bench";
+    kvx::test::RemoveTree(root + "\\");
+    const double made0 = Now();
+    if (!MakeBenchShortcuts(root, kShortcuts, bin + "korvex_floor.exe")) {
+      std::fprintf(stderr, "could not make the shortcuts\n");
+    }
+    Report("startmenu_make_5k_shortcuts_ms", Now() - made0);
+    using LoadFn = void (*)(void*);
+    using UnloadFn = void (*)();
+    using CountFn = std::int32_t (*)(const char*);
+    const HMODULE plugin = LoadLibraryA((bin + "Plugins\\StartMenu.dll").c_str());
+    const auto load =
+        reinterpret_cast<LoadFn>(reinterpret_cast<void (*)()>(GetProcAddress(plugin, "Load")));
+    const auto unload =
+        reinterpret_cast<UnloadFn>(reinterpret_cast<void (*)()>(GetProcAddress(plugin, "Unload")));
+    const auto count = reinterpret_cast<CountFn>(
+        reinterpret_cast<void (*)()>(GetProcAddress(plugin, "GetCountET")));
+    std::vector<double> times;
+    for (int i = 0; load && unload && count && i < rounds; ++i) {
+      const double t0 = Now();
+      load(nullptr);
+      const bool ok = WaitFor([&] { return count("tool") > kShortcuts; }, 120000);
+      times.push_back(ok ? Now() - t0 : -1);
+      unload();
+    }
+    if (plugin) FreeLibrary(plugin);
+    Report("startmenu_catalog_5k_ms", Median(times));
+
+    Install install(bin, "keystroke-startmenu");
+    install.Data(kQuietStart, kLargeData, kLargeData, "a");
+    Session k(install.folder(), "korvex.exe", "TfrmKVXConsole");
+    k.ShowConsole();
+    if (!k.Completes("zzmark", "Zzmark Bench Tool", 120000)) {
+      std::fprintf(stderr, "the console never offered the Start menu's programs\n");
+    }
+    std::vector<double> korvex;
+    for (int i = 0; i < rounds; ++i) {
+      k.ShowConsole();
+      korvex.push_back(k.KeystrokeToScreen('a', true));
+    }
+    Report("keystroke_korvex_100k_startmenu_ms", Median(korvex));
+    Report("peak_ws_korvex_keystroke_startmenu_kib", k.Close().workingSet);
+    kvx::test::RemoveTree(root + "\\");
   }
 
   // Alt+Down on an empty line lists the whole history.

@@ -1,8 +1,8 @@
 #include "console/ConsoleCommands.h"
 
 #include <algorithm>
-#include <array>
 #include <utility>
+#include <vector>
 
 #include "base/LineText.h"
 #include "core/CoreContext.h"
@@ -12,6 +12,7 @@
 #include "core/SystemAliases.h"
 #include "easytype/TypingModel.h"
 #include "settings/Language.h"
+#include "settings/Settings.h"
 
 namespace kvx {
 
@@ -46,44 +47,111 @@ void ConsoleCommands::SaveOwedHistory() {
   core_.history.Save(core_.platform, core_.historyPath);
 }
 
-std::span<const ConsoleCommands::Command> ConsoleCommands::Table() {
+std::span<const ConsoleCommands::Row> ConsoleCommands::Table() {
   using C = ConsoleCommands;
   using I = InternalCommand;
-  static constexpr std::array<Command, 24> kTable = {{
-      {kMenuShowConsole, std::nullopt, &C::ShowConsole},
-      {kMenuHideConsole, I::Hide, &C::HideConsole},
-      {kMenuCut, std::nullopt, &C::Cut},
-      {kMenuCopy, std::nullopt, &C::Copy},
-      {kMenuPaste, std::nullopt, &C::Paste},
-      {kMenuClear, std::nullopt, &C::Clear},
-      {kMenuSelectAll, std::nullopt, &C::SelectAll},
-      {kMenuUndo, std::nullopt, &C::Undo},
-      {kMenuNewAlias, std::nullopt, &C::NewAlias},
-      {kMenuDeleteString, std::nullopt, &C::DeleteString},
-      {kMenuOpenFolder, std::nullopt, &C::OpenAliasFolder},
-      {kMenuReread, I::Reread, &C::RereadConfigs},
-      {kMenuToggleEasyType, std::nullopt, &C::ToggleEasyType},
-      {kMenuSettings, I::Settings, &C::Settings},
+  using K = RowKind;
+  constexpr ConsoleShortcut none{};
+  constexpr auto ctrl = [](int key) { return ConsoleShortcut{key, true}; };
+  constexpr auto plain = [](int key) { return ConsoleShortcut{key, false}; };
+  constexpr auto Separator = [](std::string_view name, bool inConsole, bool inTray) {
+    return Row{K::Separator, kMenuNone, name, {}, {}, inConsole, inTray, std::nullopt, nullptr};
+  };
+  constexpr auto Typed = [](InternalCommand command, void (C::*run)(const std::string&)) {
+    return Row{K::TypedOnly, kMenuNone, {}, {}, {}, false, false, command, run};
+  };
+  static constexpr Row kTable[] = {
+      {K::MenuItem, kMenuShowConsole, "mnuShowConsole", "consoleshow", none, false, true,
+       std::nullopt, &C::ShowConsole},
+      {K::MenuItem, kMenuHideConsole, "mnuHideConsole", "consolehide", plain(kKeyEscape), true,
+       false, I::Hide, &C::HideConsole},
+      Separator("mnuBorder2", true, false),
+      {K::MenuItem, kMenuCut, "mnuCut", "consolecut", ctrl('X'), true, false, std::nullopt,
+       &C::Cut},
+      {K::MenuItem, kMenuCopy, "mnuCopy", "consolecopy", ctrl('C'), true, false, std::nullopt,
+       &C::Copy},
+      {K::MenuItem, kMenuPaste, "mnuPaste", "consolepaste", ctrl('V'), true, false, std::nullopt,
+       &C::Paste},
+      Separator("mnuBorder3", true, false),
+      {K::MenuItem, kMenuClear, "mnuClear", "consoleclear", ctrl('W'), true, false, std::nullopt,
+       &C::Clear},
+      {K::MenuItem, kMenuSelectAll, "mnuSelectAll", "consoleselectall", ctrl('A'), true, false,
+       std::nullopt, &C::SelectAll},
+      {K::MenuItem, kMenuUndo, "mnuUndo", "consoleundo", ctrl('Z'), true, false, std::nullopt,
+       &C::Undo},
+      Separator("mnuBorder4", true, false),
+      {K::MenuItem, kMenuNewAlias, "mnuNewAlias", "consolenewalias", ctrl('N'), true, false,
+       std::nullopt, &C::NewAlias},
+      {K::MenuItem, kMenuDeleteString, "mnuDelString", "consoledeletestring", ctrl(kKeyDelete),
+       true, false, std::nullopt, &C::DeleteString},
+      {K::MenuItem, kMenuOpenFolder, "mnuOpenFolder", "consoleopenfolder", ctrl('D'), true, false,
+       std::nullopt, &C::OpenAliasFolder},
+      Separator("mnuBorder5", true, false),
+      {K::MenuItem, kMenuReread, "mnuReread", "consolerereadconfig", ctrl('R'), true, true,
+       I::Reread, &C::RereadConfigs},
+      {K::MenuItem, kMenuToggleEasyType, "mnuToggleET", "consoleonoffet", ctrl('T'), true, false,
+       std::nullopt, &C::ToggleEasyType},
+      {K::MenuItem, kMenuSettings, "mnuSettings", "consolesettings", ctrl('S'), true, true,
+       I::Settings, &C::Settings},
       // "Config Editor..." starts at the alias named as the console line; "/config" (the line is
       // the command) keeps where the editor last started.
-      {kMenuEditor, std::nullopt, &C::ConfigEditor},
-      {kMenuSeparator, I::Config, &C::ConfigEditorKept},
-      {kMenuHelp, I::Help, &C::Help},
-      {kMenuAbout, I::About, &C::About},
-      {kMenuExit, I::Exit, &C::Exit},
-      {kMenuSeparator, I::HomeDir, &C::HomeDir},
-      {kMenuSeparator, I::IniDir, &C::IniDir},
-      {kMenuSeparator, I::IniFiles, &C::IniFiles},
-      {kMenuSeparator, I::Load, &C::LoadPlugin},
-      {kMenuSeparator, I::Unload, &C::UnloadPlugin},
-  }};
+      {K::MenuItem, kMenuEditor, "mnuEditor", "consoleconfigeditor", ctrl('E'), true, true,
+       std::nullopt, &C::ConfigEditor},
+      Separator("mnuBorder6", true, true),
+      {K::MenuItem, kMenuHelp, "mnuHelp", "consolehelp", plain(kKeyF1), true, true, I::Help,
+       &C::Help},
+      {K::MenuItem, kMenuAbout, "mnuAbout", "consoleaboutprogram", none, true, true, I::About,
+       &C::About},
+      Separator("mnuBorder7", true, true),
+      {K::MenuItem, kMenuExit, "mnuExit", "consoleexit", ctrl('Q'), true, true, I::Exit, &C::Exit},
+      Typed(I::Config, &C::ConfigEditorKept),
+      Typed(I::HomeDir, &C::HomeDir),
+      Typed(I::IniDir, &C::IniDir),
+      Typed(I::IniFiles, &C::IniFiles),
+      Typed(I::Load, &C::LoadPlugin),
+      Typed(I::Unload, &C::UnloadPlugin),
+  };
   return kTable;
 }
 
+std::span<const ConsoleCommands::Row> ConsoleMenuItems() {
+  const auto table = ConsoleCommands::Table();
+  const auto end = std::find_if(table.begin(), table.end(), [](const ConsoleCommands::Row& row) {
+    return row.kind == ConsoleCommands::RowKind::TypedOnly;
+  });
+  return table.first(static_cast<std::size_t>(end - table.begin()));
+}
+
+bool MenuItemShown(const ConsoleCommands::Row& item, bool fromTray, const TSettings& settings) {
+  if (item.id == kMenuUndo && !settings.Undo.UseUndo) return false;
+  return fromTray ? item.inTray : item.inConsole;
+}
+
+std::optional<ConsoleMenuId> ShortcutItem(int key, const HeldModifiers& held) {
+  // Ctrl alone: Ctrl+Alt+Shift+Q starts move mode and does not exit.
+  const bool ctrlAlone = held.ctrl && !held.shift && !held.alt;
+  for (const ConsoleCommands::Row& row : ConsoleMenuItems()) {
+    const ConsoleShortcut& s = row.shortcut;
+    if (s.key != 0 && s.key == key && (!s.ctrl || ctrlAlone)) return row.id;
+  }
+  return std::nullopt;
+}
+
+std::span<const TextTarget> ConsoleTextTargets() {
+  static const std::vector<TextTarget> texts = [] {
+    std::vector<TextTarget> t = {{"frmKVXConsole", "systemtrayhint"}};
+    for (const ConsoleCommands::Row& row : ConsoleMenuItems()) {
+      if (row.kind == ConsoleCommands::RowKind::MenuItem) t.push_back({row.name, row.key});
+    }
+    return t;
+  }();
+  return texts;
+}
+
 void ConsoleCommands::Run(ConsoleMenuId item) {
-  for (const Command& c : Table()) {
-    if (c.item == item && item != kMenuSeparator) {
-      (this->*c.run)(std::string());
+  for (const Row& row : Table()) {
+    if (row.kind == RowKind::MenuItem && row.id == item) {
+      (this->*row.run)(std::string());
       return;
     }
   }
@@ -91,9 +159,9 @@ void ConsoleCommands::Run(ConsoleMenuId item) {
 
 void ConsoleCommands::RunInternalCommand(InternalCommand command, const std::string& parameters) {
   // The dispatcher plays the internal-command sound after this.
-  for (const Command& c : Table()) {
-    if (c.typed == command) {
-      (this->*c.run)(parameters);
+  for (const Row& row : Table()) {
+    if (row.typed == command) {
+      (this->*row.run)(parameters);
       return;
     }
   }
@@ -139,57 +207,107 @@ void ConsoleCommands::ReadDataFiles() {
 }
 
 void ConsoleCommands::Reread() {
-  if (ReloadWaitsForCheck(true)) return;
   ReadDataFiles();
+  // Plug-ins stay loaded; those that keep files of their own read them again.
+  plugins_.Reread();
   view_.ApplySettings();
   // A shown hint was composed from the lists as they were before.
   view_.RefreshHint();
 }
 
 void ConsoleCommands::ReloadAliases() {
-  if (ReloadWaitsForCheck(false)) return;
+  // A check running meanwhile follows its place in the lines read; what it removed is made again
+  // on them, as on any other program's version of the file.
   core_.aliases.Load(core_.platform, core_.aliasPath);
   core_.settings.SystemAliases.RebuildOnFirstUse(core_.platform, RebuildSystemAliases);
   // The lines completion narrows from may have been replaced.
   typing_.SourcesChanged();
 }
 
-bool ConsoleCommands::ReloadWaitsForCheck(bool everything) {
-  if (!core_.deadAliasCheck.Running()) return false;
-  rereadWaits_ = rereadWaits_ || everything;
-  if (!reloadWaits_) {
-    reloadWaits_ = true;
-    core_.deadAliasCheck.Defer([this] {
-      const bool all = rereadWaits_;
-      reloadWaits_ = rereadWaits_ = false;
-      if (all) {
-        Reread();
-      } else {
-        ReloadAliases();
-      }
-    });
-  }
-  return true;
-}
-
-bool ConsoleCommands::CloseAfterDeadAliasCheck() {
-  if (!core_.deadAliasCheck.Running()) return false;
-  core_.deadAliasCheck.Cancel();
-  if (!closeWaits_) {
-    closeWaits_ = true;
-    core_.deadAliasCheck.Defer([this] {
-      closeWaits_ = false;
-      view_.Close();
-    });
-  }
-  return true;
-}
-
-void ConsoleCommands::CheckDeadAliasesAtStart(DeadAliasUi& ui) {
+void ConsoleCommands::CheckDeadAliasesAtStart() {
   GetBackDeadAliases(core_, paths_.deadAliases);
-  CheckDeadAliases(core_, plugins_, paths_.deadAliases, ui);
+  // Completion narrows from the lines as they are now.
+  typing_.SourcesChanged();
+  StartDeadAliasCheck(false);
+}
+
+bool ConsoleCommands::StartDeadAliasCheck(bool fromDialog) {
+  if (check_ || paths_.deadAliases.empty()) return false;
+  check_ = std::make_unique<DeadAliasCheck>(core_, plugins_, paths_.deadAliases);
+  checkFromDialog_ = fromDialog;
+  stepping_ = true;
+  const DeadAliasStep step = check_->Step();
+  stepping_ = false;
+  AfterCheckStep(step);
+  return true;
+}
+
+void ConsoleCommands::StepDeadAliasCheck() {
+  // A message box of a step lets the step's own message through: it waits for the step.
+  if (!check_ || stepping_) return;
+  stepping_ = true;
+  DeadAliasStep step = check_->Step();
+  bool answered = false;
+  if (step == DeadAliasStep::Asking) {
+    if (check_->Cancelled()) {
+      // Not shown yet: it is asked no more.
+      check_->Answer(DeadAliasAnswer::Cancel);
+    } else {
+      view_.ShowDeadAliasProgress(check_->Progress(), check_->TakeBalloon());
+      asking_ = true;
+      check_->Answer(view_.AskDeadAliasQuestion(check_->Question()));
+      asking_ = false;
+      answered = true;
+    }
+    // The answer is acted on at once: once the box has gone, so has what it asked about.
+    step = check_->Step();
+  }
+  stepping_ = false;
+  AfterCheckStep(step);
+  if (answered) view_.DeadAliasQuestionAnswered();
+}
+
+void ConsoleCommands::AfterCheckStep(DeadAliasStep step) {
+  if (endAsked_) {
+    // The program is to end: the check ends now, then the console closes.
+    endAsked_ = false;
+    if (EndDeadAliasCheck()) view_.Close();
+    return;
+  }
+  view_.ShowDeadAliasProgress(check_->Progress(), check_->TakeBalloon());
+  if (step == DeadAliasStep::Done) {
+    EndCheck();
+  } else {
+    view_.PostCheckStep();
+  }
+}
+
+void ConsoleCommands::EndCheck() {
+  const std::unique_ptr<DeadAliasCheck> check = std::move(check_);
   // Completion narrows from the lines as they were.
   typing_.SourcesChanged();
+  view_.DeadAliasCheckEnded(check->Result(), checkFromDialog_);
+}
+
+void ConsoleCommands::CancelDialogsCheck() {
+  if (check_ && checkFromDialog_) check_->Cancel();
+}
+
+bool ConsoleCommands::EndDeadAliasCheck() {
+  if (!check_) return true;
+  check_->Cancel();
+  if (stepping_) {
+    endAsked_ = true;
+    return false;
+  }
+  stepping_ = true;
+  for (DeadAliasStep step = check_->Step(); step != DeadAliasStep::Done; step = check_->Step()) {
+    // A question not shown yet is asked no more.
+    if (step == DeadAliasStep::Asking) check_->Answer(DeadAliasAnswer::Cancel);
+  }
+  stepping_ = false;
+  EndCheck();
+  return true;
 }
 
 void ConsoleCommands::OnShown() {
@@ -302,20 +420,9 @@ void ConsoleCommands::NewAlias(const std::string&) {
 void ConsoleCommands::DeleteString(const std::string&) {
   const std::string text(TrimLine(view_.Line().text));
   if (text.empty()) return;
-  if (core_.deadAliasCheck.Running()) {
-    // The check walks the list by position: the removal waits for its end.
-    const bool named = std::any_of(
-        core_.aliases.lines.begin(), core_.aliases.lines.end(),
-        [&](std::string_view line) { return ReadFieldView(AliasField::alias, line) == text; });
-    core_.deadAliasCheck.Defer([this, text] {
-      core_.aliases.RemoveAliases(core_.platform, core_.settings, core_.aliasPath, text);
-    });
-    if (named) view_.SetLine("", 0, 0);
-  } else {
-    const std::size_t before = core_.aliases.lines.size();
-    core_.aliases.RemoveAliases(core_.platform, core_.settings, core_.aliasPath, text);
-    if (core_.aliases.lines.size() != before) view_.SetLine("", 0, 0);
-  }
+  const std::size_t before = core_.aliases.lines.size();
+  core_.aliases.RemoveAliases(core_.platform, core_.settings, core_.aliasPath, text);
+  if (core_.aliases.lines.size() != before) view_.SetLine("", 0, 0);
   if (auto next = core_.history.RemoveEntries(core_.platform, core_.historyPath, text)) {
     view_.SetLine(*next, next->size(), 0);
   }

@@ -1,9 +1,11 @@
 // The console's commands, in one table that the menu, the shortcuts and the internal commands
-// all run through, and the console's side of dispatch: what the dispatcher and the plug-ins ask
-// of the console. Portable: the window is reached through ConsoleView.
+// all run through (each row its menu entry, shortcut key, internal command and handler), and the
+// console's side of dispatch: what the dispatcher and the plug-ins ask of the console. Portable:
+// the window is reached through ConsoleView.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,10 +23,27 @@
 namespace kvx {
 
 struct CoreContext;
+class TSettings;
 class TypingModel;
 
 class ConsoleCommands final : public DispatchHost, public PluginEffects {
  public:
+  // One row of the command table: a menu item, a separator of the menu, or a command that is
+  // only typed. Menu rows stand in the menu's order.
+  enum class RowKind { MenuItem, Separator, TypedOnly };
+  struct Row {
+    RowKind kind;
+    ConsoleMenuId id = kMenuNone;          // MenuItem: the item and its WM_COMMAND id
+    std::string_view name;                 // MenuItem, Separator: the name its texts address
+    std::string_view key;                  // MenuItem: the interface text of its caption
+    ConsoleShortcut shortcut = {};         // MenuItem: works whether or not the item shows
+    bool inConsole = false;                // shown in the menu opened from the input field
+    bool inTray = false;                   // shown in the menu opened from the tray icon
+    std::optional<InternalCommand> typed;  // the internal command that runs it too
+    void (ConsoleCommands::*run)(const std::string& parameters) = nullptr;
+  };
+  static std::span<const Row> Table();
+
   ConsoleCommands(CoreContext& core, PluginHost& plugins, TypingModel& typing, ConsoleView& view,
                   DataPaths paths);
   ~ConsoleCommands() override;
@@ -56,13 +75,28 @@ class ConsoleCommands final : public DispatchHost, public PluginEffects {
   // failure shown; the plug-ins unloaded.
   void SaveAndUnload();
   // The same files written but the alias file, the plug-ins left loaded: for a session that ends
-  // while a dead alias check runs, when the alias file and the dead alias file still agree.
+  // while the dead alias check's question is open, when the alias file and the dead alias file
+  // still agree.
   void SaveAllButAliases();
+
+  // The dead alias check: at most one, stepped by the console's own loop, its progress shown and
+  // its question asked through the view.
   // At start-up with Config/CDA_Startup on: every dead alias brought back, then the check.
-  void CheckDeadAliasesAtStart(DeadAliasUi& ui);
-  // A close asked for while a dead alias check runs: the check stops at its next step and the
-  // close is asked again once the check has unwound. False when no check runs.
-  bool CloseAfterDeadAliasCheck();
+  void CheckDeadAliasesAtStart();
+  // Starts the check unless one runs: from the settings dialog (`fromDialog`) or at start-up. Its
+  // first step is taken at once, each next one by the message the view posts after a step.
+  bool StartDeadAliasCheck(bool fromDialog);
+  // The posted message: the check's question when it asks, and a step.
+  void StepDeadAliasCheck();
+  bool DeadAliasCheckRunning() const { return check_ != nullptr; }
+  // The settings dialog closes: a check it started ends at its next step.
+  void CancelDialogsCheck();
+  // The program is to end: a running check ends now, what it did written down. False when it
+  // cannot end yet, its step being below on the stack (its question is open, or a message box of
+  // its step): the check ends once the step has, and the console is closed then (ConsoleView).
+  bool EndDeadAliasCheck();
+  // A question of the check is open now.
+  bool DeadAliasQuestionOpen() const { return asking_; }
   // Older (or newer) through the history, as the arrow keys and the wheel step.
   void StepHistory(bool older);
 
@@ -77,19 +111,11 @@ class ConsoleCommands final : public DispatchHost, public PluginEffects {
   void PlayPluginSound() override;
 
  private:
-  // One row of the command table: a menu item, an internal command, or both, and what it does.
-  struct Command {
-    ConsoleMenuId item;                    // kMenuSeparator: typed only
-    std::optional<InternalCommand> typed;  // none: menu only
-    void (ConsoleCommands::*run)(const std::string& parameters);
-  };
-  static std::span<const Command> Table();
-
   void DispatchLine(const std::string& line, LineOrigin origin);
   void SaveOwedHistory();
-  // While a dead alias check runs, a reload (or a whole reread) waits for its end, asked once
-  // however often it comes. True when it waits.
-  bool ReloadWaitsForCheck(bool everything);
+  // After a step: the progress shown, then the next step asked for, or the check's end.
+  void AfterCheckStep(DeadAliasStep step);
+  void EndCheck();
 
   void ShowConsole(const std::string&);
   void HideConsole(const std::string&);
@@ -124,12 +150,25 @@ class ConsoleCommands final : public DispatchHost, public PluginEffects {
   OutsideLines lines_;
   // Where the alias editor opens, kept while the dialog comes and goes.
   AliasEditorStart editorStart_;
-  // Work that waits for the running dead alias check, already asked for.
-  bool reloadWaits_ = false;
-  bool rereadWaits_ = false;
-  bool closeWaits_ = false;
+  std::unique_ptr<DeadAliasCheck> check_;
+  bool checkFromDialog_ = false;
+  // A step of the check is on the stack (taken, or its question open), and an end of the program
+  // was asked for meanwhile.
+  bool stepping_ = false;
+  bool asking_ = false;
+  bool endAsked_ = false;
   // A line added to the history while lines run: written when the last of them has ended.
   bool historyOwed_ = false;
 };
+
+// The menu's rows, items and separators, in its order.
+std::span<const ConsoleCommands::Row> ConsoleMenuItems();
+// Whether a menu row shows in the menu opened from the tray icon or from the input field.
+// "Undo" shows only while undo is in use.
+bool MenuItemShown(const ConsoleCommands::Row& item, bool fromTray, const TSettings& settings);
+// The item a key runs: a Ctrl shortcut with Ctrl alone held, F1 and Esc with or without it.
+std::optional<ConsoleMenuId> ShortcutItem(int key, const HeldModifiers& held);
+// The console's interface texts: its title, then each menu item's caption, in menu order.
+std::span<const TextTarget> ConsoleTextTargets();
 
 }  // namespace kvx

@@ -17,66 +17,6 @@ bool Near(int position, int edge) {
   return edge - 7 < position && position < edge + 7;
 }
 
-constexpr std::array kMenu = {
-    ConsoleMenuItem{kMenuShowConsole, "mnuShowConsole", "consoleshow", "", false, true},
-    ConsoleMenuItem{kMenuHideConsole, "mnuHideConsole", "consolehide", "Esc", true, false},
-    ConsoleMenuItem{kMenuSeparator, "mnuBorder2", "", "", true, false},
-    ConsoleMenuItem{kMenuCut, "mnuCut", "consolecut", "Ctrl+X", true, false},
-    ConsoleMenuItem{kMenuCopy, "mnuCopy", "consolecopy", "Ctrl+C", true, false},
-    ConsoleMenuItem{kMenuPaste, "mnuPaste", "consolepaste", "Ctrl+V", true, false},
-    ConsoleMenuItem{kMenuSeparator, "mnuBorder3", "", "", true, false},
-    ConsoleMenuItem{kMenuClear, "mnuClear", "consoleclear", "Ctrl+W", true, false},
-    ConsoleMenuItem{kMenuSelectAll, "mnuSelectAll", "consoleselectall", "Ctrl+A", true, false},
-    ConsoleMenuItem{kMenuUndo, "mnuUndo", "consoleundo", "Ctrl+Z", true, false},
-    ConsoleMenuItem{kMenuSeparator, "mnuBorder4", "", "", true, false},
-    ConsoleMenuItem{kMenuNewAlias, "mnuNewAlias", "consolenewalias", "Ctrl+N", true, false},
-    ConsoleMenuItem{kMenuDeleteString, "mnuDelString", "consoledeletestring", "Ctrl+Delete", true,
-                    false},
-    ConsoleMenuItem{kMenuOpenFolder, "mnuOpenFolder", "consoleopenfolder", "Ctrl+D", true, false},
-    ConsoleMenuItem{kMenuSeparator, "mnuBorder5", "", "", true, false},
-    ConsoleMenuItem{kMenuReread, "mnuReread", "consolerereadconfig", "Ctrl+R", true, true},
-    ConsoleMenuItem{kMenuToggleEasyType, "mnuToggleET", "consoleonoffet", "Ctrl+T", true, false},
-    ConsoleMenuItem{kMenuSettings, "mnuSettings", "consolesettings", "Ctrl+S", true, true},
-    ConsoleMenuItem{kMenuEditor, "mnuEditor", "consoleconfigeditor", "Ctrl+E", true, true},
-    ConsoleMenuItem{kMenuSeparator, "mnuBorder6", "", "", true, true},
-    ConsoleMenuItem{kMenuHelp, "mnuHelp", "consolehelp", "F1", true, true},
-    ConsoleMenuItem{kMenuAbout, "mnuAbout", "consoleaboutprogram", "", true, true},
-    ConsoleMenuItem{kMenuSeparator, "mnuBorder7", "", "", true, true},
-    ConsoleMenuItem{kMenuExit, "mnuExit", "consoleexit", "Ctrl+Q", true, true},
-};
-
-constexpr std::size_t kMenuCaptions = std::ranges::count_if(
-    kMenu, [](const ConsoleMenuItem& item) { return item.id != kMenuSeparator; });
-
-constexpr auto kConsoleTexts = [] {
-  std::array<TextTarget, 1 + kMenuCaptions> texts{};
-  texts[0] = {"frmKVXConsole", "systemtrayhint"};
-  std::size_t n = 1;
-  for (const ConsoleMenuItem& item : kMenu) {
-    if (item.id != kMenuSeparator) texts[n++] = {item.name, item.key};
-  }
-  return texts;
-}();
-
-constexpr std::array kShortcuts = {
-    ConsoleShortcut{kKeyEscape, false, kMenuHideConsole},
-    ConsoleShortcut{'X', true, kMenuCut},
-    ConsoleShortcut{'C', true, kMenuCopy},
-    ConsoleShortcut{'V', true, kMenuPaste},
-    ConsoleShortcut{'W', true, kMenuClear},
-    ConsoleShortcut{'A', true, kMenuSelectAll},
-    ConsoleShortcut{'Z', true, kMenuUndo},
-    ConsoleShortcut{'N', true, kMenuNewAlias},
-    ConsoleShortcut{kKeyDelete, true, kMenuDeleteString},
-    ConsoleShortcut{'D', true, kMenuOpenFolder},
-    ConsoleShortcut{'R', true, kMenuReread},
-    ConsoleShortcut{'T', true, kMenuToggleEasyType},
-    ConsoleShortcut{'S', true, kMenuSettings},
-    ConsoleShortcut{'E', true, kMenuEditor},
-    ConsoleShortcut{kKeyF1, false, kMenuHelp},
-    ConsoleShortcut{'Q', true, kMenuExit},
-};
-
 }  // namespace
 
 ConsoleGeometry ComputeConsoleGeometry(const TSettingsShow& show, int screenWidth,
@@ -154,30 +94,25 @@ int ToggledEasyTypeMode(int mode) {
   return mode == 0 ? 1 : 0;
 }
 
-std::span<const ConsoleMenuItem> ConsoleMenuItems() {
-  return kMenu;
-}
-
-std::span<const TextTarget> ConsoleTextTargets() {
-  return kConsoleTexts;
-}
-
-bool MenuItemShown(const ConsoleMenuItem& item, bool fromTray, const TSettings& settings) {
-  if (item.id == kMenuUndo && !settings.Undo.UseUndo) return false;
-  return fromTray ? item.inTray : item.inConsole;
-}
-
-std::span<const ConsoleShortcut> ConsoleShortcuts() {
-  return kShortcuts;
-}
-
-std::optional<ConsoleMenuId> ShortcutItem(int key, const HeldModifiers& held) {
-  // Ctrl alone: Ctrl+Alt+Shift+Q starts move mode and does not exit.
-  const bool ctrlAlone = held.ctrl && !held.shift && !held.alt;
-  for (const ConsoleShortcut& s : kShortcuts) {
-    if (s.key == key && (!s.ctrl || ctrlAlone)) return s.id;
+std::string ShortcutCaption(const ConsoleShortcut& shortcut) {
+  std::string name;
+  switch (shortcut.key) {
+    case 0:
+      return {};
+    case kKeyEscape:
+      name = "Esc";
+      break;
+    case kKeyDelete:
+      name = "Delete";
+      break;
+    case kKeyF1:
+      name = "F1";
+      break;
+    default:
+      name = std::string(1, static_cast<char>(shortcut.key));
+      break;
   }
-  return std::nullopt;
+  return (shortcut.ctrl ? "Ctrl+" : "") + name;
 }
 
 std::vector<std::string> AliasFoldersFor(Platform& platform, std::string_view line,

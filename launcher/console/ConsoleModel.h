@@ -95,9 +95,10 @@ bool TrayIconWanted(bool traySetting, bool hotKeyFailed);
 // The EasyType mode after "On\Off EasyType": off becomes the standard mode, any other mode off.
 int ToggledEasyTypeMode(int mode);
 
-// The menu, which is also the tray icon's menu, in its order.
+// The menu's items, which are also the tray icon's, by the ids their WM_COMMAND carries. The
+// command table (ConsoleCommands) holds what each shows and does.
 enum ConsoleMenuId : int {
-  kMenuSeparator = 0,
+  kMenuNone = 0,
   kMenuShowConsole = 100,
   kMenuHideConsole,
   kMenuCut,
@@ -118,37 +119,19 @@ enum ConsoleMenuId : int {
   kMenuExit,
 };
 
-struct ConsoleMenuItem {
-  ConsoleMenuId id;
-  std::string_view name;      // the control name the interface texts address
-  std::string_view key;       // interface text key; empty for separators
-  std::string_view shortcut;  // shown after the caption; empty when none
-  bool inConsole;             // shown when opened from the input field
-  bool inTray;                // shown when opened from the tray icon
-};
-
-std::span<const ConsoleMenuItem> ConsoleMenuItems();
-
-// The console's interface texts: its title, then each menu item's caption, in menu order.
-std::span<const TextTarget> ConsoleTextTargets();
-
-// Whether an item shows in the menu opened from the tray icon or from the input field. "Undo"
-// shows only while undo is in use.
-bool MenuItemShown(const ConsoleMenuItem& item, bool fromTray, const TSettings& settings);
-
-// Virtual-key codes of the Ctrl shortcuts (and F1, Esc without Ctrl). They work whether or not
-// their item is shown.
+// Virtual-key codes of the shortcuts that are not letters.
 inline constexpr int kKeyEscape = 0x1B;
 inline constexpr int kKeyDelete = 0x2E;
 inline constexpr int kKeyF1 = 0x70;
+
+// A key that runs a command in the input field: with `ctrl`, while Ctrl alone is held; without,
+// with or without Ctrl. Key 0 is none.
 struct ConsoleShortcut {
-  int key;
-  bool ctrl;
-  ConsoleMenuId id;
+  int key = 0;
+  bool ctrl = false;
 };
-std::span<const ConsoleShortcut> ConsoleShortcuts();
-// The item a key runs: a Ctrl shortcut with Ctrl alone held, F1 and Esc with or without it.
-std::optional<ConsoleMenuId> ShortcutItem(int key, const HeldModifiers& held);
+// What a menu entry shows after its caption: "Ctrl+X", "Ctrl+Delete", "F1", "Esc"; empty for none.
+std::string ShortcutCaption(const ConsoleShortcut& shortcut);
 
 // The folders "Open alias folder" opens for a line: for its first word, the folder part of each
 // matching alias's action, then of each matching system alias's program, in list order. Names

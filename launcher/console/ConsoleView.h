@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
+#include "core/DeadAliases.h"
 #include "easytype/TypingModel.h"
 
 namespace kvx {
@@ -44,6 +46,19 @@ class ConsoleView {
   virtual void Close() = 0;
   // Asks for a later OutsideLines drain, once the current message has been handled.
   virtual void WakeLines() = 0;
+
+  // The dead alias check's window side. A step of the check is asked for by a message to the
+  // console, handled once the current message has been (ConsoleCommands::StepDeadAliasCheck).
+  virtual void PostCheckStep() = 0;
+  // A Yes/No/Cancel box with the check's question, over the settings dialog while it shows.
+  virtual DeadAliasAnswer AskDeadAliasQuestion(const std::string& question) = 0;
+  // The check's progress, for the settings dialog while it exists, and a disk walk's balloon.
+  virtual void ShowDeadAliasProgress(const DeadAliasProgress& progress,
+                                     const std::optional<std::string>& balloon) = 0;
+  // The check has ended; `fromDialog`: the settings dialog started it.
+  virtual void DeadAliasCheckEnded(const DeadAliasCheckResult& result, bool fromDialog) = 0;
+  // The check's question was answered and the step after it taken.
+  virtual void DeadAliasQuestionAnswered() = 0;
 };
 
 }  // namespace kvx

@@ -14,7 +14,6 @@
 #include "console/SystemMonitors.h"
 #include "core/InternalCommands.h"
 #include "core/Launch.h"
-#include "dialogs/DeadAliasWindowUi.h"
 #include "dialogs/frmAboutUnit.h"
 #include "dialogs/frmSettingsUnit.h"
 #include "platform/Platform.h"
@@ -32,8 +31,6 @@ namespace {
 
 constexpr UINT kTrayMessage = WM_APP + 1;
 constexpr UINT kDrainMessage = WM_APP + 2;
-// The settings dialog's window is gone: free the dialog outside its own message handling.
-constexpr UINT kSettingsClosedMessage = WM_APP + 3;
 // The completion pass owed for a typed character. Posted while the character is handled, it
 // arrives once the edit control has inserted it; a timer would wait for the system's timer
 // granularity (10 to 16 ms on Windows) and let the bare character be painted first.
@@ -41,6 +38,9 @@ constexpr UINT kCompleteMessage = WM_APP + 4;
 // A message that waits for the program's own loop: what went wrong inside a window's handling is
 // said once that handling is over, not in a message box beneath it.
 constexpr UINT kLaterMessage = WM_APP + 5;
+// The next step of the dead alias check, taken once the messages before it have been handled.
+constexpr UINT kCheckStepMessage = WM_APP + 6;
+constexpr int kCheckBalloonMs = 3000;
 
 constexpr UINT_PTR kAutoHideTimer = 2;
 constexpr UINT_PTR kAutoRereadTimer = 3;
@@ -95,8 +95,6 @@ TfrmKVXConsole::TfrmKVXConsole(Platform& platform, CoreContext& core, PluginHost
 TfrmKVXConsole::~TfrmKVXConsole() {
   settings_.reset();
   about_.reset();
-  if (font_) DeleteObject(font_);
-  if (trayPicture_) DestroyIcon(trayPicture_);
 }
 
 bool TfrmKVXConsole::Create(HINSTANCE instance, UINT openMessageId) {
@@ -107,8 +105,8 @@ bool TfrmKVXConsole::Create(HINSTANCE instance, UINT openMessageId) {
   }
   instance_ = instance;
   edit_.Create(hwnd_, instance, TextAlignment::Left);
-  trayPicture_ = LoadTrayPicture(instance);
-  tray_.Attach(hwnd_, kTrayMessage, trayPicture_, KVX_PROGRAM_TITLE);
+  trayPicture_.reset(LoadTrayPicture(instance));
+  tray_.Attach(hwnd_, kTrayMessage, trayPicture_.get(), KVX_PROGRAM_TITLE);
   created_ = true;
   return true;
 }
@@ -152,6 +150,9 @@ bool TfrmKVXConsole::ApplyTyping(const TypingReaction& reaction) {
 }
 
 void TfrmKVXConsole::OnIdle() {
+  // Nothing of a closed settings dialog is on the stack here, in the program's own loop.
+  if (settings_ && !settings_->Handle()) settings_.reset();
+  closedSettings_.clear();
   if (hint_.ShowOwed()) MarkPhase("hint");
 }
 
@@ -208,16 +209,16 @@ void TfrmKVXConsole::ApplyFont() {
   HDC dc = GetDC(hwnd_);
   const int height = ConsoleFontHeight(s, g, GetDeviceCaps(dc, LOGPIXELSY));
   ReleaseDC(hwnd_, dc);
-  const HFONT old = font_;
   // Characters the font lacks come from the system's fallback fonts: the edit control draws
-  // through Uniscribe's font linking, as every text of the system does.
-  font_ =
-      CreateFontW(height, 0, 0, 0, s.Font.Bold ? FW_BOLD : FW_NORMAL, s.Font.Italic,
-                  s.Font.UnderLine, s.Font.StrikeOut, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, Wide(s.Font.Name).c_str());
+  // through Uniscribe's font linking, as every text of the system does. The old font goes once
+  // the field has the new one.
+  OwnedFont font(CreateFontW(height, 0, 0, 0, s.Font.Bold ? FW_BOLD : FW_NORMAL, s.Font.Italic,
+                             s.Font.UnderLine, s.Font.StrikeOut, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH, Wide(s.Font.Name).c_str()));
   edit_.Create(hwnd_, instance_, ConsoleAlignment(s.Font.Alignment));
-  edit_.SetFont(font_);
-  if (old) DeleteObject(old);
+  edit_.SetFont(font.get());
+  font_ = std::move(font);
 }
 
 void TfrmKVXConsole::ApplyTexts() {
@@ -391,7 +392,11 @@ void TfrmKVXConsole::OpenSettingsDialog(SettingsPage page, std::size_t aliasPosi
   host.showBalloon = [this](const std::string& text, int milliseconds) {
     ShowBalloon("", text, NIIF_INFO, milliseconds);
   };
-  host.closed = [this] { PostMessageW(hwnd_, kSettingsClosedMessage, 0, 0); };
+  host.startCheck = [this] { commands_.StartDeadAliasCheck(true); };
+  host.closing = [this] { commands_.CancelDialogsCheck(); };
+  host.asking = [this] { return commands_.DeadAliasQuestionOpen(); };
+  // A closed dialog's object waits for the loop: its code may still be below on the stack.
+  if (settings_) closedSettings_.push_back(std::move(settings_));
   settings_ = std::make_unique<TfrmSettings>(std::move(host), nullptr);
   const ThemedControls themed;
   if (!settings_->Create(instance_, hwnd_)) {
@@ -419,9 +424,42 @@ void TfrmKVXConsole::CheckDeadAliasesAtStart() {
     settings_->ReportAliasesNotSaved();
     return;
   }
-  WindowDeadAliasUi ui(core_, hwnd_);
-  commands_.CheckDeadAliasesAtStart(ui);
-  if (settings_ && settings_->Handle()) settings_->TakeCheckedList();
+  commands_.CheckDeadAliasesAtStart();
+}
+
+void TfrmKVXConsole::PostCheckStep() {
+  PostMessageW(hwnd_, kCheckStepMessage, 0, 0);
+}
+
+DeadAliasAnswer TfrmKVXConsole::AskDeadAliasQuestion(const std::string& question) {
+  const HWND dialog = settings_ ? settings_->Handle() : nullptr;
+  const HWND owner = dialog && IsWindowVisible(dialog) ? dialog : hwnd_;
+  const ThemedControls themed;
+  switch (MessageBoxW(owner, Wide(question).c_str(), Wide(kProgramName).c_str(),
+                      MB_YESNOCANCEL | MB_ICONQUESTION | MB_SETFOREGROUND)) {
+    case IDYES:
+      return DeadAliasAnswer::Yes;
+    case IDNO:
+      return DeadAliasAnswer::No;
+    default:
+      return DeadAliasAnswer::Cancel;
+  }
+}
+
+void TfrmKVXConsole::ShowDeadAliasProgress(const DeadAliasProgress& progress,
+                                           const std::optional<std::string>& balloon) {
+  if (balloon) ShowBalloon("", *balloon, NIIF_INFO, kCheckBalloonMs);
+  if (settings_) settings_->ShowDeadAliasProgress(progress);
+}
+
+void TfrmKVXConsole::DeadAliasCheckEnded(const DeadAliasCheckResult& result, bool fromDialog) {
+  // The dialog stored its settings when it started the check: they take effect now.
+  if (fromDialog && result.ran) ApplySettings();
+  if (settings_) settings_->DeadAliasCheckEnded(result, fromDialog);
+}
+
+void TfrmKVXConsole::DeadAliasQuestionAnswered() {
+  if (settings_) settings_->DeadAliasQuestionAnswered();
 }
 
 LineState TfrmKVXConsole::Line() {
@@ -493,8 +531,9 @@ void TfrmKVXConsole::RunShutdown() {
   dropDown_.Destroy();
   hint_.Destroy();
   if (about_) ShowWindow(about_->Handle(), SW_HIDE);
-  // Closing the program closes the dialog; nothing it holds is stored.
-  settings_.reset();
+  // Closing the program closes the dialog; nothing it holds is stored. The object goes with the
+  // console: the dialog's code may be below on the stack.
+  if (settings_) settings_->Destroy();
   UnregisterHotKey(hwnd_, kHotKeyId);
   tray_.SetVisible(false);
   commands_.SaveAndUnload();
@@ -502,14 +541,14 @@ void TfrmKVXConsole::RunShutdown() {
 
 void TfrmKVXConsole::ShowTrayMenu(bool fromTray) {
   HMENU menu = CreatePopupMenu();
-  for (const ConsoleMenuItem& item : ConsoleMenuItems()) {
+  for (const ConsoleCommands::Row& item : ConsoleMenuItems()) {
     if (!MenuItemShown(item, fromTray, core_.settings)) continue;
-    if (item.id == kMenuSeparator) {
+    if (item.kind == ConsoleCommands::RowKind::Separator) {
       AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
       continue;
     }
     std::string caption = Text(std::string(item.key).c_str());
-    if (!item.shortcut.empty()) caption += "\t" + std::string(item.shortcut);
+    if (item.shortcut.key != 0) caption += "\t" + ShortcutCaption(item.shortcut);
     UINT flags = MF_STRING;
     if (item.id == kMenuToggleEasyType && core_.settings.Type.EasyType != 0) flags |= MF_CHECKED;
     AppendMenuW(menu, flags, static_cast<UINT_PTR>(item.id), Wide(caption).c_str());
@@ -837,11 +876,11 @@ LRESULT TfrmKVXConsole::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       passPosted_ = false;
       RunOwedPass();
       return 0;
+    case kCheckStepMessage:
+      commands_.StepDeadAliasCheck();
+      return 0;
     case WM_ACTIVATEAPP:
       OnActivateApp(wp != 0);
-      return 0;
-    case WM_MOUSEWHEEL:
-      commands_.StepHistory(GET_WHEEL_DELTA_WPARAM(wp) > 0);
       return 0;
     case WM_WINDOWPOSCHANGING:
       OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(lp));
@@ -854,9 +893,6 @@ LRESULT TfrmKVXConsole::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       break;
     case kDrainMessage:
       commands_.Lines().Drain();
-      return 0;
-    case kSettingsClosedMessage:
-      if (settings_ && !settings_->Handle()) settings_.reset();
       return 0;
     case kLaterMessage:
       while (!laterMessages_.empty()) {
@@ -882,18 +918,19 @@ LRESULT TfrmKVXConsole::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
       return KeyDown(VK_CONTROL) ? HTCAPTION : HTNOWHERE;
     case WM_ENDSESSION:
       if (!wp) return 0;
-      if (commands_.CloseAfterDeadAliasCheck()) {
-        // The session ends once this returns, with the check still below on the stack: nothing
-        // it uses is destroyed. Until it has written the dead alias file, the alias file on disk
-        // is the one that agrees with it.
-        commands_.SaveAllButAliases();
-      } else {
+      if (commands_.EndDeadAliasCheck()) {
         RunShutdown();
+      } else {
+        // The session ends once this returns, with the check's question still open below on the
+        // stack: nothing it uses is destroyed. The alias file on disk agrees with the dead alias
+        // file as it is.
+        commands_.SaveAllButAliases();
       }
       return 0;
     case WM_CLOSE:
-      // A running check is below on the stack: it stops first, then the close comes again.
-      if (commands_.CloseAfterDeadAliasCheck()) return 0;
+      // A running check ends first, with what it did written down; while its question is open
+      // the close waits for the answer, and comes again after it.
+      if (!commands_.EndDeadAliasCheck()) return 0;
       RunShutdown();
       DestroyWindow(hwnd_);
       return 0;

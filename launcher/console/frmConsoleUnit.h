@@ -20,6 +20,7 @@
 #include "easytype/TypingModel.h"
 #include "easytype/frmHintUnit.h"
 #include "easytype/frmTypeDownDropUnit.h"
+#include "platform/win32/OwnedHandles.h"
 #include "platform/win32/SolidBrush.h"
 #include "platform/win32/TrayIcon.h"
 #include "platform/win32/Win32Window.h"
@@ -67,7 +68,8 @@ class TfrmKVXConsole final : public Win32Window, public ConsoleView, public Cons
   void HandOverArgumentLine(const std::string& line, bool now = false);
   // Settings, aliases and history read from their files, as at start-up.
   void ReadDataFiles();
-  // The start-up's dead alias work, its questions owned by the console.
+  // The start-up's dead alias work: every dead alias brought back, then the check started, which
+  // the console's loop steps.
   void CheckDeadAliasesAtStart();
   // Nothing waits in the message queue: what follows a keystroke's line (its hint) is done now.
   void OnIdle();
@@ -83,6 +85,12 @@ class TfrmKVXConsole final : public Win32Window, public ConsoleView, public Cons
   void ShowInfo(const std::string& text) override;
   void Close() override;
   void WakeLines() override;
+  void PostCheckStep() override;
+  DeadAliasAnswer AskDeadAliasQuestion(const std::string& question) override;
+  void ShowDeadAliasProgress(const DeadAliasProgress& progress,
+                             const std::optional<std::string>& balloon) override;
+  void DeadAliasCheckEnded(const DeadAliasCheckResult& result, bool fromDialog) override;
+  void DeadAliasQuestionAnswered() override;
 
   // The window and its input field.
   LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -139,10 +147,10 @@ class TfrmKVXConsole final : public Win32Window, public ConsoleView, public Cons
   wchar_t highHalf_ = 0;
   // An input method is composing text in the field.
   bool composing_ = false;
-  HFONT font_ = nullptr;
+  OwnedFont font_;
   SolidBrush backBrush_;
   SolidBrush borderBrush_;
-  HICON trayPicture_ = nullptr;
+  OwnedIcon trayPicture_;
   TrayIcon tray_;
   bool hotKeyRegistered_ = false;
   bool hotKeyFailed_ = false;
@@ -159,8 +167,11 @@ class TfrmKVXConsole final : public Win32Window, public ConsoleView, public Cons
   int autoHideInterval_ = 0;
   bool autoHideRunning_ = false;
   std::unique_ptr<TfrmAbout> about_;
-  // The settings dialog while it is open; freed once its window is gone.
+  // The settings dialog while it is open; freed by the program's loop once its window is gone,
+  // never from a message that its own code may be below on the stack of (a box it shows lets
+  // messages through).
   std::unique_ptr<TfrmSettings> settings_;
+  std::vector<std::unique_ptr<TfrmSettings>> closedSettings_;
   std::vector<std::string> commandNames_;
   ConsoleEdit edit_;
   TypingModel typing_;

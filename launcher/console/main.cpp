@@ -93,8 +93,8 @@ int Run(HINSTANCE instance) {
 
   console.ApplySettings();
   MarkPhase("settings");
-  // The lines asked for at start run before the check, which may walk the fixed disks or wait
-  // for answers.
+  // The lines asked for at start run before the check, which the loop then steps; "--add=" opened
+  // the alias editor first, and the check takes the editor's copy.
   for (const std::string& arg : SecondPassArguments(args)) console.HandOverArgumentLine(arg, true);
   if (core.settings.Config.CDA_Startup) console.CheckDeadAliasesAtStart();
   if (core.settings.Show.ShowConsoleOnStart) console.ShowConsole();

@@ -1,96 +1,159 @@
 // The dead alias check: aliases whose action leads nowhere are repaired to a same-named file or
-// moved aside into the dead alias file, from where they can all be brought back. The rules live
-// here; the window side only shows progress and asks the user, through DeadAliasUi.
+// moved aside into the dead alias file, from where they can all be brought back. The check is a
+// job that its owner steps: each step does a bounded piece of work and ends working, asking a
+// question, or done, so the program's own message loop runs between steps and nothing runs
+// again above the check on its stack. The job reaches no window; its owner shows the question,
+// takes the answer and shows the progress.
 #pragma once
 
 #include <cstddef>
-#include <functional>
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/TextFile.h"
+#include "base/TextMatch.h"
+
 namespace kvx {
 
 struct CoreContext;
+class FileWalk;
 class PluginStringSource;
 
 enum class DeadAliasAnswer { Yes, No, Cancel };
 
-// What the check needs of whoever started it. Start-up's asks with plain message boxes and lets
-// messages through; the settings dialog's also shows progress on its Config page.
-class DeadAliasUi {
- public:
-  virtual ~DeadAliasUi() = default;
-  // A Yes/No/Cancel confirmation box with this text.
-  virtual DeadAliasAnswer Confirm(const std::string& text) = 0;
-  // Lets pending window messages through. False when the check must stop at once (the program
-  // is asked to exit); the check then ends as after Cancel.
-  virtual bool Pump() = 0;
-  // Progress: the check starts over `aliasCount` lines, examines the alias at `position` (its
-  // label text is ready to show), begins the file walk of a disk (label and balloon text).
-  virtual void Started(std::size_t /*aliasCount*/) {}
-  virtual void Examining(std::size_t /*position*/, const std::string& /*labelText*/) {}
-  virtual void WalkingDisk(const std::string& /*labelText*/) {}
-};
+// How a step of the check ended.
+enum class DeadAliasStep { Working, Asking, Done };
 
 struct DeadAliasCheckResult {
-  bool ran = false;        // false when the alias list was empty or unread, or a check already runs
-  bool cancelled = false;  // Cancel, or Pump asked to stop
+  bool ran = false;        // false when the alias list was empty or unread, or a check already ran
+  bool cancelled = false;  // the Cancel answer, or Cancel()
   std::size_t repaired = 0;
   std::size_t removed = 0;
   bool deadFileFailed = false;  // the dead alias file could not be read or written (shown)
 };
 
-// Checks every alias of core.aliases as the rules say, with core.deadAliasCheck running while it
-// walks them; writes the dead list to `deadPath` when Config/CDA_CreateOldFile is on, then saves
-// the alias file (every check ends so, at start-up too: removed aliases must not live only in
-// memory), then carries out the work deferred meanwhile. A dead alias file that cannot be read or
-// written leaves the alias list as it was, and says so.
-DeadAliasCheckResult CheckDeadAliases(CoreContext& core, PluginStringSource& plugins,
-                                      const std::string& deadPath, DeadAliasUi& ui);
+// What the check shows while it runs: the alias it examines (its position and the label text) or
+// the disk whose files it lists.
+struct DeadAliasProgress {
+  std::size_t aliasCount = 0;  // the lines when the check began; 0 before
+  std::size_t position = 0;
+  std::string label;
+};
 
-// What the rest of the program shares with a running check, through three doors: whether one
-// runs, the work that waits for its end, and the request that it stop. Only the check itself
-// starts and ends a run.
+// Whether a check runs, for what must not replace the alias list meanwhile: the settings dialog
+// shows no alias editor and neither stores its copy nor saves the alias file, and the dead
+// aliases are not brought back. A check marks itself running for as long as it lives, until done.
 class DeadAliasCheckState {
  public:
-  // While a check runs it lets window messages through between aliases, and nothing else may
-  // replace or store the alias list (the settings dialog shows no alias editor and its OK and
-  // Apply skip the aliases).
-  bool Running() const { return running_; }
+  bool Running() const { return running_ != nullptr; }
 
-  // Work that must not run under a check (a reload, a removal or a move to the top of an alias,
-  // the exit) waits while one runs, and is carried out in order once it has ended and saved.
-  // With no check running, the work is carried out at once.
-  void Defer(std::function<void()> work);
-  bool WorkWaiting() const { return !deferred_.empty(); }
+ private:
+  friend class DeadAliasCheck;
+  const void* running_ = nullptr;
+};
 
-  // Asked when the program is to exit while a check runs: the check stops at its next step, and
-  // the exit goes on once it has unwound.
+class DeadAliasCheck {
+ public:
+  // The work of one step: aliases judged, entries of the disk walk taken, files looked at for a
+  // same-named candidate. A step that asks ends at its question.
+  struct Budget {
+    std::size_t aliases = 16;
+    std::size_t walkEntries = 2048;
+    std::size_t candidates = 16384;
+  };
+
+  // Checks every alias of core.aliases as the rules say; writes what it removes to `deadPath`
+  // when Config/CDA_CreateOldFile is on, before the lines leave the alias list, so the alias file
+  // can be saved at any time meanwhile; ends by saving the alias file. A dead alias file that
+  // cannot be read leaves the alias list as it was; one that cannot be written keeps the lines it
+  // would have taken, and the check ends; both are said. While another check runs, this one does
+  // nothing.
+  DeadAliasCheck(CoreContext& core, PluginStringSource& plugins, std::string deadPath,
+                 Budget budget);
+  DeadAliasCheck(CoreContext& core, PluginStringSource& plugins, std::string deadPath)
+      : DeadAliasCheck(core, plugins, std::move(deadPath), Budget{}) {}
+  ~DeadAliasCheck();
+  DeadAliasCheck(const DeadAliasCheck&) = delete;
+  DeadAliasCheck& operator=(const DeadAliasCheck&) = delete;
+
+  // One bounded step. Other code may change the alias list between steps (a reread, an alias
+  // moved to the top or removed): the check follows the line it is at through those changes.
+  DeadAliasStep Step();
+  // While asking: the question for a Yes/No/Cancel box.
+  const std::string& Question() const { return question_; }
+  // The answer to the question; the next step acts on it. Cancel ends the check there.
+  void Answer(DeadAliasAnswer answer);
+  // The check ends at its next step, with what it did kept and written; a question already asked
+  // is still answered, and its answer acted on.
   void Cancel() { cancelled_ = true; }
   bool Cancelled() const { return cancelled_; }
 
+  const DeadAliasProgress& Progress() const { return progress_; }
+  // The walk of a disk began since the last call: its label, for a balloon.
+  std::optional<std::string> TakeBalloon();
+  // Once done.
+  const DeadAliasCheckResult& Result() const { return result_; }
+
  private:
-  friend DeadAliasCheckResult CheckDeadAliases(CoreContext& core, PluginStringSource& plugins,
-                                               const std::string& deadPath, DeadAliasUi& ui);
+  enum class Phase { Begin, Examine, Walk, Candidates, Ask, Finish, Done };
+  enum class Asked { Replace, Remove };
 
-  // Marks a check running for as long as it lives, however the check ends.
-  class Run {
-   public:
-    explicit Run(DeadAliasCheckState& state) : state_(state) { state_.running_ = true; }
-    ~Run() { state_.running_ = false; }
-    Run(const Run&) = delete;
-    Run& operator=(const Run&) = delete;
+  void Begin();
+  // The alias at the place reached; false when the list has been walked.
+  bool ExamineNext();
+  void Walk(std::size_t& entries);
+  void Candidates();
+  void Remove();
+  void Acted();
+  void Finish();
+  // Follows the place through what others changed since the last step.
+  void FollowPlace();
+  // The lines this step removes, written to the dead alias file and only then taken out of the
+  // list. False when the file could not be written: the lines stay.
+  bool TakeOutRemoved();
+  bool LineStillThere() const;
+  std::string Text(std::string_view key) const;
 
-   private:
-    DeadAliasCheckState& state_;
-  };
-  // Once the check has ended and saved.
-  void RunDeferred();
+  CoreContext& core_;
+  PluginStringSource& plugins_;
+  std::string deadPath_;
+  Budget budget_;
+  bool owner_ = false;  // this check holds the running state
 
-  bool running_ = false;
+  Phase phase_ = Phase::Begin;
   bool cancelled_ = false;
-  std::vector<std::function<void()>> deferred_;
+  std::optional<DeadAliasAnswer> answer_;
+  Asked asked_ = Asked::Remove;
+  std::string question_;
+  DeadAliasProgress progress_;
+  std::optional<std::string> balloon_;
+  DeadAliasCheckResult result_;
+
+  // The dead list, read and written under one setting whatever the dialog changes meanwhile.
+  bool keepDead_ = false;
+  std::vector<std::string> dead_;
+  TextForm deadForm_;
+  // Positions this step removes, rising; they leave the list when the step ends.
+  std::vector<std::size_t> removing_;
+
+  // The alias being judged: its place, line, stored action and expanded target.
+  std::size_t place_ = 0;
+  std::uint64_t revision_ = 0;  // of the list when the place was last taken
+  std::string line_;
+  std::string action_;
+  std::string target_;
+  std::optional<TextMatcher> wanted_;  // the target's file name, compared case-free
+  std::size_t candidate_ = 0;
+
+  std::vector<std::string> pluginStrings_;
+  class FileList;
+  std::unique_ptr<FileList> files_;
+  std::unique_ptr<FileWalk> walk_;
+  char nextDisk_ = 'A';
 };
 
 // Appends the dead alias file's lines to the alias list, saves the alias file (sorted when

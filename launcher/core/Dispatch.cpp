@@ -74,8 +74,7 @@ bool TryAliases(CoreContext& core, DispatchHost& host, const std::string& line) 
     host.PrepareConsole();
     if (LaunchAlias(core, host, match.line, parameters) == RunOutcome::Aborted) break;
     RecordAlias(core, match.line, parameters);
-    // A check walks the list by position: a move while one runs waits for its end.
-    core.deadAliasCheck.Defer([&core, match] { MoveAliasToTop(core, match.position, match.line); });
+    MoveAliasToTop(core, match.position, match.line);
   }
   return true;
 }

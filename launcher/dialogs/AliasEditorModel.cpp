@@ -178,9 +178,8 @@ std::size_t AliasEditorStart::FromConsoleText(std::string_view consoleText,
 AliasEditorModel::AliasEditorModel(Platform& platform, const TSettings& settings)
     : platform_(platform), settings_(settings) {}
 
-void AliasEditorModel::Fill(const LineList& aliasLines, bool checkRunning) {
-  suspended_ = checkRunning;
-  if (!checkRunning) lines_ = aliasLines.Strings();
+void AliasEditorModel::Fill(const LineList& aliasLines) {
+  lines_ = aliasLines.Strings();
   selected_.reset();
   drag_.reset();
   searchOpen_ = false;
@@ -191,22 +190,17 @@ void AliasEditorModel::Fill(const LineList& aliasLines, bool checkRunning) {
   ClearFields();
 }
 
-bool AliasEditorModel::Store(LineList& aliasLines, bool checkRunning) const {
-  // A copy filled while a check ran predates the check's repairs: storing it would undo them.
-  if (checkRunning || suspended_) return false;
+void AliasEditorModel::Store(LineList& aliasLines) const {
   aliasLines = lines_;
-  return true;
 }
 
-EditorFocus AliasEditorModel::Open(std::size_t startPosition, bool checkRunning) {
-  if (checkRunning || suspended_) return EditorFocus::none;
+EditorFocus AliasEditorModel::Open(std::size_t startPosition) {
   Prepare(startPosition);
   if (!pendingAdd_.empty()) return Add();
   return lines_.empty() ? EditorFocus::none : EditorFocus::list;
 }
 
-void AliasEditorModel::Reselect(std::size_t position, bool checkRunning) {
-  if (checkRunning || suspended_) return;
+void AliasEditorModel::Reselect(std::size_t position) {
   Prepare(position);
 }
 
@@ -324,7 +318,6 @@ bool AliasEditorModel::ApplyFullLine(std::string_view text) {
 }
 
 EditorFocus AliasEditorModel::Add() {
-  if (suspended_) return EditorFocus::none;
   lines_.push_back(LineForAddText(platform_, pendingAdd_, settings_.Path.FileManager));
   pendingAdd_.clear();
   edited_ = true;
@@ -334,7 +327,7 @@ EditorFocus AliasEditorModel::Add() {
 }
 
 void AliasEditorModel::Delete() {
-  if (!selected_ || suspended_) return;
+  if (!selected_) return;
   const std::size_t position = *selected_;
   lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(position));
   edited_ = true;

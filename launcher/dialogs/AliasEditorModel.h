@@ -123,19 +123,18 @@ class AliasEditorModel {
   AliasEditorModel(Platform& platform, const TSettings& settings);
 
   // Fill: the working copy becomes a copy of the alias lines, nothing selected, no move gesture.
-  // While a dead alias check runs the page shows nothing and the working copy is left alone.
-  void Fill(const LineList& aliasLines, bool checkRunning);
-  // The alias lines become the working copy; false (nothing stored) while a dead alias check
-  // runs, or while the page shows nothing because one ran when it was filled.
-  bool Store(LineList& aliasLines, bool checkRunning) const;
+  // The dialog fills, stores and opens none while a dead alias check runs.
+  void Fill(const LineList& aliasLines);
+  // The alias lines become the working copy.
+  void Store(LineList& aliasLines) const;
   // The user changed the working copy since it was filled: a line edited, added, deleted or moved.
   bool Edited() const { return edited_; }
   // The page opens: the alias at the start position is selected (the first one when the position
   // lies past the end), then a pending add text is turned into an alias. Returns where the focus
   // goes: the name box after an add, else the list when it holds an alias.
-  EditorFocus Open(std::size_t startPosition, bool checkRunning);
+  EditorFocus Open(std::size_t startPosition);
   // After Apply: the alias at the same position is selected again; a pending add text waits.
-  void Reselect(std::size_t position, bool checkRunning);
+  void Reselect(std::size_t position);
 
   // Set by "--add=" and "New alias..."; arriving while the page is shown it waits for the next
   // Add. Empty text means none.
@@ -144,7 +143,7 @@ class AliasEditorModel {
 
   // The list. ItemText is a view into the working copy, valid until the next change: it is what
   // an owner-data list draws for row `index` (empty past the end).
-  std::size_t Count() const { return suspended_ ? 0 : lines_.size(); }
+  std::size_t Count() const { return lines_.size(); }
   std::string_view ItemText(std::size_t index) const;
   const std::vector<std::string>& Lines() const { return lines_; }
   std::optional<std::size_t> Selected() const { return selected_; }
@@ -242,7 +241,6 @@ class AliasEditorModel {
   Platform& platform_;
   const TSettings& settings_;
   std::vector<std::string> lines_;
-  bool suspended_ = false;  // filled while a dead alias check ran
   std::optional<std::size_t> selected_;
   std::optional<std::size_t> drag_;
   std::string pendingAdd_;

@@ -119,16 +119,15 @@ class AliasEditorPage final : public EditConfigPage {
   }
   void Fill(const LineList& aliasLines) override {
     Guarded([&] {
-      model_.Fill(aliasLines, false);
+      model_.Fill(aliasLines);
       // A refill after a dead alias check shows the first alias; opening and Apply then select
       // their own position.
-      model_.Reselect(0, false);
+      model_.Reselect(0);
       Sync();
     });
   }
   bool Store(LineList& aliasLines) override {
-    bool stored = false;
-    return Guarded([&] { stored = model_.Store(aliasLines, false); }) && stored;
+    return Guarded([&] { model_.Store(aliasLines); });
   }
   bool Edited() const override { return model_.Edited(); }
   void SetPendingAdd(std::string text) override {
@@ -138,14 +137,14 @@ class AliasEditorPage final : public EditConfigPage {
   }
   void Open(std::size_t position) override {
     Guarded([&] {
-      const EditorFocus focus = model_.Open(position, false);
+      const EditorFocus focus = model_.Open(position);
       Sync();
       Focus(focus);
     });
   }
   void Reselect(std::size_t position) override {
     Guarded([&] {
-      model_.Reselect(position, false);
+      model_.Reselect(position);
       Sync();
     });
   }
@@ -217,7 +216,7 @@ class AliasEditorPage final : public EditConfigPage {
 void AliasEditorPage::CreateControls(HWND dialog, const widgets::DialogFont& dialogFont,
                                      const Place& area) {
   dialog_ = dialog;
-  const HFONT font = dialogFont.font;
+  const HFONT font = dialogFont.font.get();
   auto at = [&](const Place& p) {
     return widgets::ToPixels(dialogFont, area.x + p.x, area.y + p.y, p.w, p.h);
   };

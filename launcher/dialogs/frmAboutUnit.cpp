@@ -33,7 +33,6 @@ int ScreenDpi() {
 
 TfrmAbout::~TfrmAbout() {
   if (hwnd_) DestroyWindow(hwnd_);
-  if (linkFont_) DeleteObject(linkFont_);
 }
 
 std::string TfrmAbout::MailTarget(const char* address) {
@@ -54,7 +53,7 @@ bool TfrmAbout::Create(HINSTANCE instance, HWND owner) {
   LOGFONTW lf{};
   GetObjectW(font, sizeof(lf), &lf);
   lf.lfUnderline = TRUE;
-  linkFont_ = CreateFontIndirectW(&lf);
+  linkFont_.reset(CreateFontIndirectW(&lf));
 
   struct Control {
     int id;
@@ -75,7 +74,8 @@ bool TfrmAbout::Create(HINSTANCE instance, HWND owner) {
         0, c.cls, L"", WS_CHILD | WS_VISIBLE | c.style, scaled(c.x), scaled(c.y), scaled(c.w),
         scaled(c.h), hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance, nullptr);
     SendMessageW(child, WM_SETFONT,
-                 reinterpret_cast<WPARAM>(IsLink(c.id) && linkFont_ ? linkFont_ : font), FALSE);
+                 reinterpret_cast<WPARAM>(IsLink(c.id) && linkFont_ ? linkFont_.get() : font),
+                 FALSE);
   }
   SetDlgItemTextW(hwnd_, kAboutText, Wide(AboutText()).c_str());
   return true;

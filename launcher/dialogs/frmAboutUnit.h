@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "platform/win32/OwnedHandles.h"
 #include "platform/win32/Win32Window.h"
 
 #include <functional>
@@ -49,7 +50,7 @@ class TfrmAbout final : public Win32Window {
   void OnCommand(int id, int code);
 
   Links links_;
-  HFONT linkFont_ = nullptr;
+  OwnedFont linkFont_;
 };
 
 }  // namespace kvx

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
+#include "base/LineText.h"
 #include "core/CoreContext.h"
 #include "core/DeadAliases.h"
-#include "dialogs/DeadAliasWindowUi.h"
 #include "dialogs/TableControl.h"
 #include "dialogs/fraEditorPage.h"
 #include "platform/win32/SystemFunctions.h"
@@ -22,6 +22,7 @@
 namespace kvx {
 namespace {
 
+constexpr int kCheckBalloonMs = 3000;
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 
@@ -39,49 +40,6 @@ std::string WithoutQuotes(std::string text) {
 
 }  // namespace
 
-// The dialog's side of a check it started: progress on the Config page while the dialog exists,
-// the file walk's balloons whether it does or not.
-class TfrmSettings::CheckUi final : public WindowDeadAliasUi {
- public:
-  CheckUi(CoreContext& core, TfrmSettings& dialog)
-      : WindowDeadAliasUi(core, dialog.hwnd_),
-        dialog_(dialog),
-        alive_(dialog.alive_),
-        balloon_(dialog.host_.showBalloon) {}
-
-  DeadAliasAnswer Confirm(const std::string& text) override {
-    owner_ = Reachable() ? dialog_.hwnd_ : nullptr;
-    return WindowDeadAliasUi::Confirm(text);
-  }
-  void Started(std::size_t aliasCount) override {
-    if (!Reachable()) return;
-    ShowDeadAliasCheckStarted(dialog_.form_, aliasCount);
-    // Takes the editor away should it show.
-    dialog_.ShowPageNow(dialog_.form_.page);
-  }
-  void Examining(std::size_t position, const std::string& labelText) override {
-    if (!Reachable()) return;
-    ShowDeadAliasCheckStep(dialog_.form_, position, labelText);
-    dialog_.Push();
-  }
-  void WalkingDisk(const std::string& labelText) override {
-    if (Reachable()) {
-      ShowDeadAliasCheckLabel(dialog_.form_, labelText);
-      dialog_.Push();
-    }
-    if (balloon_) balloon_(labelText, kCheckBalloonMs);
-  }
-
-  static constexpr int kCheckBalloonMs = 3000;
-
- private:
-  bool Reachable() const { return *alive_ && dialog_.hwnd_; }
-
-  TfrmSettings& dialog_;
-  std::shared_ptr<bool> alive_;
-  std::function<void(const std::string&, int)> balloon_;
-};
-
 TfrmSettings::TfrmSettings(Host host, std::unique_ptr<EditConfigPage> editor)
     : host_(std::move(host)),
       editor_(editor ? std::move(editor)
@@ -94,10 +52,7 @@ TfrmSettings::TfrmSettings(Host host, std::unique_ptr<EditConfigPage> editor)
                 }}) {}
 
 TfrmSettings::~TfrmSettings() {
-  *alive_ = false;
   if (hwnd_) DestroyWindow(hwnd_);
-  if (sampleFont_) DeleteObject(sampleFont_);
-  if (font_.font) DeleteObject(font_.font);
 }
 
 bool TfrmSettings::Create(HINSTANCE instance, HWND owner) {
@@ -113,7 +68,7 @@ bool TfrmSettings::Create(HINSTANCE instance, HWND owner) {
                     GetSysColorBrush(COLOR_BTNFACE))) {
     return false;
   }
-  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.font), FALSE);
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.font.get()), FALSE);
   CreateControls();
   editor_->Create(hwnd_, font_, kEditorArea);
   // Tab follows the order of creation: the page list, the page shown, then OK, Cancel and Apply.
@@ -201,7 +156,7 @@ void TfrmSettings::CreateControls() {
     const int id = SettingsControlId(spec.name);
     const RECT r =
         widgets::ToPixels(font_, spec.place.x + dx, spec.place.y + dy, spec.place.w, spec.place.h);
-    HWND hwnd = CreateTableControl(hwnd_, spec, r, id, font_.font, firstRadio);
+    HWND hwnd = CreateTableControl(hwnd_, spec, r, id, font_.font.get(), firstRadio);
     // Arrow keys move only between the radio buttons of one group.
     if (spec.kind != ControlKind::Radio || firstRadio) {
       SetWindowLongW(hwnd, GWL_STYLE, GetWindowLongW(hwnd, GWL_STYLE) | WS_GROUP);
@@ -283,7 +238,14 @@ void TfrmSettings::Push() {
       shown_[std::string(name)] = shown;
     }
   }
-  // The preview label shows its font.
+  // The preview label shows its font, made anew only when the font changed.
+  if (!sampleFont_ || !(sampleSpec_ == form_.font)) ShowPreviewFont();
+  pushed_ = form_.Controls();
+  pushedOnce_ = true;
+  pushing_ = false;
+}
+
+void TfrmSettings::ShowPreviewFont() {
   LOGFONTW lf{};
   CopyWide(lf.lfFaceName, form_.font.name);
   HDC dc = GetDC(hwnd_);
@@ -294,13 +256,10 @@ void TfrmSettings::Push() {
   lf.lfUnderline = form_.font.underline;
   lf.lfStrikeOut = form_.font.strikeOut;
   lf.lfCharSet = DEFAULT_CHARSET;
-  HFONT sample = CreateFontIndirectW(&lf);
-  SendMessageW(Hwnd("lblFont"), WM_SETFONT, reinterpret_cast<WPARAM>(sample), TRUE);
-  if (sampleFont_) DeleteObject(sampleFont_);
-  sampleFont_ = sample;
-  pushed_ = form_.Controls();
-  pushedOnce_ = true;
-  pushing_ = false;
+  OwnedFont sample(CreateFontIndirectW(&lf));
+  SendMessageW(Hwnd("lblFont"), WM_SETFONT, reinterpret_cast<WPARAM>(sample.get()), TRUE);
+  sampleFont_ = std::move(sample);
+  sampleSpec_ = form_.font;
 }
 
 void TfrmSettings::Pull() {
@@ -350,8 +309,8 @@ void TfrmSettings::ShowTheSettings() {
   in.pluginStrings = host_.plugins->TotalFixedStrings() > 0;
   ShowSettings(core.settings, in, form_);
   FillPluginList(form_, *host_.plugins, core.settings.Language);
-  editorCurrent_ = !core.deadAliasCheck.Running();
-  if (editorCurrent_ && !editsHeld_) {
+  // While a check runs the editor shows nothing and its copy waits: the check's end fills it.
+  if (!core.deadAliasCheck.Running() && !editsHeld_) {
     editor_->Fill(core.aliases.lines);
     editorFromUnread_ = core.aliases.Unread();
   }
@@ -389,7 +348,7 @@ bool TfrmSettings::StoreTheSettings() {
 
 bool TfrmSettings::StoreWorkingCopy() {
   CoreContext& core = *host_.core;
-  if (core.deadAliasCheck.Running() || !editorCurrent_) return true;
+  if (core.deadAliasCheck.Running()) return true;
   if (editorFromUnread_ || core.aliases.Unread()) {
     // Lines that are not the file's must not be written over it; an untouched copy holds nothing
     // of the user's, and the list keeps what it has.
@@ -404,7 +363,7 @@ bool TfrmSettings::StoreWorkingCopy() {
 }
 
 bool TfrmSettings::HandOverAliasesForCheck() {
-  return !hwnd_ || checking_ || StoreWorkingCopy();
+  return !hwnd_ || StoreWorkingCopy();
 }
 
 void TfrmSettings::ReportAliasesNotSaved() {
@@ -436,9 +395,9 @@ void TfrmSettings::Open(bool editConfig, std::size_t aliasPosition, std::string 
 }
 
 void TfrmSettings::BringToFront(std::string addText) {
-  if (closeAfterCheck_) {
-    // Closed while its check ran: as good as a new dialog, nothing of the closed one is kept.
-    closeAfterCheck_ = false;
+  if (closeWhenAnswered_) {
+    // Closed while the check asked: as good as a new dialog, nothing of the closed one is kept.
+    closeWhenAnswered_ = false;
     Open(false, 0, std::move(addText));
     return;
   }
@@ -462,9 +421,8 @@ void TfrmSettings::OnOK() {
   SaveEverything();
   if (!stored) {
     // Everything else took effect; the dialog stays with the edits the file could not take.
-    const std::shared_ptr<bool> alive = alive_;
     if (host_.applySettings) host_.applySettings();
-    if (*alive) ReportAliasesNotSaved();
+    if (hwnd_) ReportAliasesNotSaved();
     SetCursor(old);
     return;
   }
@@ -479,10 +437,11 @@ void TfrmSettings::OnApply(const std::string&, int) {
   const std::size_t position = editor_->Position();
   const bool stored = StoreTheSettings();
   SaveEverything();
-  const std::shared_ptr<bool> alive = alive_;
   // Also renews this dialog's texts in the chosen language.
   if (host_.applySettings) host_.applySettings();
-  if (!*alive || !hwnd_) return;
+  // Applying may show a message box, and the program may close the dialog meanwhile; the object
+  // itself lives on until the program's loop frees it.
+  if (!hwnd_) return;
   ShowTheSettings();
   ShowPageNow(page);
   if (!host_.core->deadAliasCheck.Running() && stored) editor_->Reselect(position);
@@ -492,9 +451,12 @@ void TfrmSettings::OnApply(const std::string&, int) {
 
 void TfrmSettings::Close() {
   if (!hwnd_) return;
-  if (checking_) {
-    // The running check is on this dialog's stack: the window goes once it has ended.
-    closeAfterCheck_ = true;
+  // A check the dialog started ends at its next step.
+  if (host_.closing) host_.closing();
+  if (host_.asking && host_.asking()) {
+    // The check's question is open, and this window may own the box: it goes once the question
+    // is answered.
+    closeWhenAnswered_ = true;
     ShowWindow(hwnd_, SW_HIDE);
     return;
   }
@@ -503,6 +465,12 @@ void TfrmSettings::Close() {
 
 void TfrmSettings::OnDestroyed() {
   if (host_.closed) host_.closed();
+}
+
+void TfrmSettings::DeadAliasQuestionAnswered() {
+  if (!closeWhenAnswered_) return;
+  closeWhenAnswered_ = false;
+  if (hwnd_) DestroyWindow(hwnd_);
 }
 
 void TfrmSettings::OnNumericChange(const std::string& edit) {
@@ -532,7 +500,7 @@ void TfrmSettings::PickColor(const std::string& swatch) {
 
 void TfrmSettings::PickFont(const std::string&, int) {
   LOGFONTW lf{};
-  GetObjectW(sampleFont_, sizeof(lf), &lf);
+  GetObjectW(sampleFont_.get(), sizeof(lf), &lf);
   CHOOSEFONTW cf{};
   cf.lStructSize = sizeof(cf);
   cf.hwndOwner = hwnd_;
@@ -549,7 +517,7 @@ void TfrmSettings::BrowsePath(const std::string& button, int) {
   const std::string box = button == "btnBrowser"       ? "txtBrowser"
                           : button == "btnFileManager" ? "txtFileManager"
                                                        : "txtShell";
-  const std::string folder = FolderPartOf(WithoutQuotes(widgets::Text(Hwnd(box))));
+  const std::string folder = FolderPart(WithoutQuotes(widgets::Text(Hwnd(box))));
   const auto files =
       widgets::OpenFiles(hwnd_, Text("selectfile"), Text("allfiles") + " (*.*)|*.*", folder, false);
   if (files.empty()) return;
@@ -611,48 +579,59 @@ void TfrmSettings::ClearHistory(const std::string&, int) {
 }
 
 void TfrmSettings::CheckDeadAliasesNow(const std::string&, int) {
-  CoreContext& core = *host_.core;
-  if (checking_ || core.deadAliasCheck.Running() || host_.deadAliasPath.empty()) return;
+  if (host_.core->deadAliasCheck.Running() || host_.deadAliasPath.empty()) return;
   // The check works on the alias list: the editor's copy goes there first.
   if (!StoreTheSettings()) return ReportAliasesNotSaved();
-  const int page = form_.page;
-  // The check lets messages through, and the program may free this dialog meanwhile: what the
-  // check needs after that is held here, not in the dialog.
-  const std::string deadPath = host_.deadAliasPath;
-  const std::shared_ptr<bool> alive = alive_;
-  checking_ = true;
-  CheckUi ui(core, *this);
-  const DeadAliasCheckResult result = CheckDeadAliases(core, *host_.plugins, deadPath, ui);
-  if (!*alive) return;
-  checking_ = false;
+  if (host_.startCheck) host_.startCheck();
+}
+
+void TfrmSettings::ShowDeadAliasProgress(const DeadAliasProgress& progress) {
+  if (!hwnd_ || progress.aliasCount == 0) return;
+  if (!form_.at("pbrCheckDA").visible) {
+    ShowDeadAliasCheckStarted(form_, progress.aliasCount);
+    // Takes the editor away should it show.
+    ShowPageNow(form_.page);
+  }
+  ShowDeadAliasCheckStep(form_, progress.position, progress.label);
+  Push();
+}
+
+void TfrmSettings::DeadAliasCheckEnded(const DeadAliasCheckResult& result, bool fromDialog) {
   if (!hwnd_) return;
+  form_.inputs.deadAliasCheckRunning = false;
   if (result.ran) {
     // A dead alias file that could not be read or written was reported: that stands, and the
     // label says the check did not complete.
     const std::string done = Text(result.deadFileFailed ? "decheckfailed" : "decheckcomplete");
     ShowDeadAliasCheckEnded(form_, done);
-    Push();
-    if (!result.deadFileFailed && host_.showBalloon) {
-      host_.showBalloon(done, CheckUi::kCheckBalloonMs);
+    if (fromDialog && !result.deadFileFailed && host_.showBalloon) {
+      host_.showBalloon(done, kCheckBalloonMs);
     }
   }
-  if (closeAfterCheck_) {
-    closeAfterCheck_ = false;
-    // Completion reads the alias list the check changed.
-    if (result.ran && host_.applySettings) host_.applySettings();
-    if (*alive) Close();
+  if (fromDialog && result.ran) {
+    // The settings were applied; the editor's copy is taken from the changed list before
+    // anything can store it again.
+    ShowTheSettings();
+    ShowPageNow(form_.page);
     return;
   }
-  if (result.ran) AfterDeadAliasAction(page);
+  // A check the dialog did not start: the editor takes the checked list and the buttons their
+  // state; the other pages keep what the user changed.
+  TakeCheckedList();
 }
 
 void TfrmSettings::GetBackDeadAliasesNow(const std::string&, int) {
   CoreContext& core = *host_.core;
-  if (checking_ || core.deadAliasCheck.Running() || host_.deadAliasPath.empty()) return;
+  if (core.deadAliasCheck.Running() || host_.deadAliasPath.empty()) return;
   if (!StoreTheSettings()) return ReportAliasesNotSaved();
   const int page = form_.page;
   if (GetBackDeadAliases(core, host_.deadAliasPath)) {
-    AfterDeadAliasAction(page);
+    if (host_.applySettings) host_.applySettings();
+    // Applying may show a message box, and the program may close the dialog meanwhile.
+    if (!hwnd_) return;
+    // The editor's copy is taken from the changed list before anything can store it again.
+    ShowTheSettings();
+    ShowPageNow(page);
     return;
   }
   // Nothing came back; the button still learns whether the file is there.
@@ -661,31 +640,13 @@ void TfrmSettings::GetBackDeadAliasesNow(const std::string&, int) {
   Push();
 }
 
-void TfrmSettings::AfterDeadAliasAction(int page) {
-  const std::shared_ptr<bool> alive = alive_;
-  if (host_.applySettings) host_.applySettings();
-  // Applying may show a message box, and the program may close the dialog meanwhile.
-  if (!*alive || !hwnd_) return;
-  // The editor's copy is taken from the changed list before anything can store it again.
-  ShowTheSettings();
-  ShowPageNow(page);
-}
-
-void TfrmSettings::CatchUpWithEndedCheck() {
-  CoreContext& core = *host_.core;
-  if (!form_.inputs.deadAliasCheckRunning || core.deadAliasCheck.Running() || checking_) return;
-  // A check this dialog did not start (start-up's) ended without telling it.
-  TakeCheckedList();
-}
-
 void TfrmSettings::TakeCheckedList() {
-  if (!hwnd_ || checking_) return;
+  if (!hwnd_) return;
   CoreContext& core = *host_.core;
   form_.inputs.deadAliasCheckRunning = false;
   form_.inputs.deadAliasFileExists =
       !host_.deadAliasPath.empty() && core.platform.FileExists(host_.deadAliasPath);
   ApplyControlRules(form_, "");
-  editorCurrent_ = true;
   editor_->Fill(core.aliases.lines);
   editorFromUnread_ = core.aliases.Unread();
   ShowPageNow(form_.page);
@@ -756,7 +717,6 @@ void TfrmSettings::TakeSoundPath(const std::string& box, int) {
 }
 
 void TfrmSettings::OnCommand(int id, int code, HWND control) {
-  if (!pushing_) CatchUpWithEndedCheck();
   if (id >= kEditConfigFirstId && id <= kEditConfigLastId) {
     editor_->OnCommand(id, code, control);
     return;

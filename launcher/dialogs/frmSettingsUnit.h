@@ -12,8 +12,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/DeadAliases.h"
 #include "dialogs/EditConfigPage.h"
 #include "dialogs/PluginPageActions.h"
+#include "platform/win32/OwnedHandles.h"
 #include "platform/win32/Widgets.h"
 #include "platform/win32/Win32Window.h"
 #include "settings/SettingsFieldMap.h"
@@ -36,10 +38,17 @@ class TfrmSettings final : public Win32Window {
     std::function<void()> applySettings;
     // A message as the console shows them: a balloon tip or a message box.
     std::function<void(const std::string&)> showMessage;
-    // The window is gone; the owner may free the dialog once this call has returned.
+    // The window is gone; the owner frees the dialog later, from its loop: the dialog's own code
+    // may be below on the stack now.
     std::function<void()> closed;
     // A tray balloon for that many milliseconds when Show/Balloon is on; nothing otherwise.
     std::function<void(const std::string&, int)> showBalloon;
+    // The dead alias check, which the console owns and steps: started (the alias list holds the
+    // editor's copy by then); the dialog closes, which ends a check it started; its question is
+    // open now.
+    std::function<void()> startCheck;
+    std::function<void()> closing;
+    std::function<bool()> asking;
   };
 
   TfrmSettings(Host host, std::unique_ptr<EditConfigPage> editor);
@@ -50,8 +59,13 @@ class TfrmSettings final : public Win32Window {
   // show, then the alias editor's start position and pending add text.
   void Open(bool editConfig, std::size_t aliasPosition, std::string addText);
   // Opened again while shown: to the front only; an add text waits for the editor. A dialog
-  // closed while its dead alias check still runs shows again, filled afresh.
+  // closed while the dead alias check asked shows again, filled afresh.
   void BringToFront(std::string addText);
+  // The dead alias check's progress, on the Config page; its end, from here (`fromDialog`) or
+  // from start-up; its question answered, so a dialog closed meanwhile may go.
+  void ShowDeadAliasProgress(const DeadAliasProgress& progress);
+  void DeadAliasCheckEnded(const DeadAliasCheckResult& result, bool fromDialog);
+  void DeadAliasQuestionAnswered();
   void ApplyTexts(const TSettingsLanguage& language);
   // Show the settings and Store the settings (also for the dead alias check). Store is false when
   // the alias editor holds edits that must not replace the alias list: its copy does not come
@@ -115,8 +129,8 @@ class TfrmSettings final : public Win32Window {
   void Push();
   void Pull();
   void ShowPageNow(int index);
+  void ShowPreviewFont();
   bool StoreWorkingCopy();
-  void CatchUpWithEndedCheck();
   HWND Hwnd(std::string_view name) const;
 
   void OnNumericChange(const std::string& edit);
@@ -140,10 +154,8 @@ class TfrmSettings final : public Win32Window {
   void UnloadPlugin(const std::string&, int);
   void FocusLoadButton();
   // The Config page's two dead alias buttons.
-  class CheckUi;
   void CheckDeadAliasesNow(const std::string&, int);
   void GetBackDeadAliasesNow(const std::string&, int);
-  void AfterDeadAliasAction(int page);
   std::string Text(const char* key) const;
 
   Host host_;
@@ -155,20 +167,16 @@ class TfrmSettings final : public Win32Window {
   std::map<int, std::string> names_;  // by control id
   std::map<std::string, bool, std::less<>> shown_;
   widgets::DialogFont font_;
-  HFONT sampleFont_ = nullptr;
+  // The preview label's font and what it was made of.
+  OwnedFont sampleFont_;
+  FontSpec sampleSpec_;
   HWND tooltips_ = nullptr;
   HWND focus_ = nullptr;
+  // The controls are being set from the model: their notifications are no user's.
   bool pushing_ = false;
   bool pushedOnce_ = false;
-  // Cleared when the dialog is freed: a check that outlives it (the program freed it while the
-  // check let messages through) no longer reaches it.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-  // This dialog runs a check, which holds it on its stack: closing only hides it until then.
-  bool checking_ = false;
-  bool closeAfterCheck_ = false;
-  // The editor's copy was filled from the alias list as it is now: a copy left unfilled because
-  // a check ran (one started elsewhere may end without telling the dialog) is never stored.
-  bool editorCurrent_ = false;
+  // Closed while the dead alias check's question was open: hidden until it is answered.
+  bool closeWhenAnswered_ = false;
   // The editor's copy was filled while Config.ini could not be read: it is not the file's.
   bool editorFromUnread_ = false;
   // The editor holds edits that a store refused: refilling the controls keeps them.

@@ -36,7 +36,6 @@ TfrmTypeDropDown::TfrmTypeDropDown(TypingModel& typing, const TSettings& setting
 
 TfrmTypeDropDown::~TfrmTypeDropDown() {
   Destroy();
-  if (font_) DeleteObject(font_);
 }
 
 bool TfrmTypeDropDown::Create(HWND owner) {
@@ -142,10 +141,9 @@ void TfrmTypeDropDown::ApplyLook() {
   LOGFONTW lf{};
   const auto consoleFont = reinterpret_cast<HFONT>(SendMessageW(edit_, WM_GETFONT, 0, 0));
   if (consoleFont && GetObjectW(consoleFont, sizeof(lf), &lf) == sizeof(lf)) {
-    const HFONT font = CreateFontIndirectW(&lf);
-    SendMessageW(lstDropDown_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (font_) DeleteObject(font_);
-    font_ = font;
+    OwnedFont font(CreateFontIndirectW(&lf));
+    SendMessageW(lstDropDown_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+    font_ = std::move(font);
   }
   InvalidateRect(hwnd_, nullptr, TRUE);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "easytype/DropDownModel.h"
+#include "platform/win32/OwnedHandles.h"
 #include "platform/win32/SolidBrush.h"
 #include "platform/win32/Win32Window.h"
 
@@ -73,7 +74,7 @@ class TfrmTypeDropDown final : public Win32Window {
   HWND lstDropDown_ = nullptr;
   SolidBrush backBrush_;
   SolidBrush borderBrush_;
-  HFONT font_ = nullptr;
+  OwnedFont font_;
 };
 
 }  // namespace kvx

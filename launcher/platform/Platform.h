@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,9 +22,24 @@ struct WalkEntry {
 };
 // Called at every entry of a file walk; false stops the walk.
 using WalkVisitor = std::function<bool(const WalkEntry&)>;
+// A walk below a root that its caller advances an entry at a time, keeping its own stack of the
+// folders it is in between calls: long walks can be done a piece at a time.
+class FileWalk {
+ public:
+  virtual ~FileWalk() = default;
+  // The next entry, valid until the next call; null once every entry has come.
+  virtual const WalkEntry* Next() = 0;
+};
 // Folders this many levels below the root of a walk are not entered: a loop of links that
 // escaped the reparse test, or a pathological tree, cannot run the walk away.
 inline constexpr int kWalkDepthLimit = 128;
+
+// Whether a path names its place without the current folder: a drive letter, a colon and a
+// separator ("C:\x", "C:/x"), or a UNC path ("\\server\share").
+inline bool IsAbsolutePath(std::string_view path) {
+  const bool drive = path.size() > 2 && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+  return drive || path.starts_with("\\\\");
+}
 
 // Outcome of reading a whole file: a missing file is not a failure for most callers, so it is
 // told apart from one that exists but cannot be read.
@@ -98,12 +114,20 @@ class Platform {
   virtual std::vector<FolderEntry> ListFolder(const std::string& folder) = 0;
   // Removes a file; false when it could not be removed.
   virtual bool RemoveFile(const std::string& path) = 0;
-  // Walks every entry below `root` ("C:\") depth first: each folder's entries in the order the
-  // file system gives them, a folder's contents right after the folder itself, files of every
+  // A walk of every entry below `root` ("C:\"), depth first: each folder's entries in the order
+  // the file system gives them, a folder's contents right after the folder itself, files of every
   // attribute included. Names beginning with "." are left out with all below them; folders that
   // cannot be entered, reparse points and folders kWalkDepthLimit levels down are not entered.
-  // The current folder is never changed. False when the visitor stopped the walk.
-  virtual bool WalkFiles(const std::string& root, const WalkVisitor& visit) = 0;
+  // The current folder is never changed.
+  virtual std::unique_ptr<FileWalk> OpenWalk(const std::string& root) = 0;
+  // The same walk run to its end, or until the visitor stops it (then false).
+  bool WalkFiles(const std::string& root, const WalkVisitor& visit) {
+    const std::unique_ptr<FileWalk> walk = OpenWalk(root);
+    while (const WalkEntry* entry = walk->Next()) {
+      if (!visit(*entry)) return false;
+    }
+    return true;
+  }
   // Whether a drive root ("C:\") is a fixed disk of this computer.
   virtual bool IsFixedDisk(const std::string& root) = 0;
   // Whether a drive ("c:") exists and has a medium. Never raises a system prompt and never waits

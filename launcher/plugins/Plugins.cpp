@@ -23,11 +23,6 @@ int SaneCount(std::int32_t count) {
   return count < 0 || count > kMaxPluginStrings ? 0 : count;
 }
 
-bool IsAbsolutePath(std::string_view path) {
-  const bool drive = path.size() > 2 && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
-  return drive || path.starts_with("\\\\");
-}
-
 template <typename Fn>
 Fn* ExportOf(Platform& platform, LibraryHandle module, const char* name) {
   return reinterpret_cast<Fn*>(platform.FindExport(module, name));
@@ -186,6 +181,7 @@ bool PluginHost::Load(std::size_t index) {
     dll.getString = ExportOf<KvxGetStringFn>(platform_, module, "GetString");
     dll.getCountET = ExportOf<KvxGetCountETFn>(platform_, module, "GetCountET");
     dll.getStringET = ExportOf<KvxGetStringETFn>(platform_, module, "GetStringET");
+    dll.reread = ExportOf<KvxRereadFn>(platform_, module, "Reread");
     dll.infoTaken = false;
     dll.info = {};
     dll.loaded = true;
@@ -221,6 +217,7 @@ void PluginHost::UnloadNow(std::size_t index) {
   dll.getString = nullptr;
   dll.getCountET = nullptr;
   dll.getStringET = nullptr;
+  dll.reread = nullptr;
   dll.infoTaken = false;
   dll.info = {};
   dll.utf8 = false;
@@ -429,6 +426,14 @@ TPluginInfo PluginHost::Info(std::size_t index) {
   out.copyright = FromPlugin(dll, info.copyright);
   out.homepage = FromPlugin(dll, info.homepage);
   return out;
+}
+
+void PluginHost::Reread() {
+  for (std::size_t i = 0; i < list_.size(); ++i) {
+    if (!list_[i].loaded || !list_[i].reread) continue;
+    CallScope scope(*this, i);
+    list_[i].reread();
+  }
 }
 
 int PluginHost::TotalFixedStrings() {

@@ -61,6 +61,7 @@ struct TDll {
   KvxGetStringFn* getString = nullptr;
   KvxGetCountETFn* getCountET = nullptr;
   KvxGetStringETFn* getStringET = nullptr;
+  KvxRereadFn* reread = nullptr;
   bool infoTaken = false;
   KvxPluginInfo info{};
   // It declared UTF-8 (UsesUtf8): its texts are UTF-8 both ways, not the ANSI code page.
@@ -134,6 +135,8 @@ class PluginHost : public PluginStringSource {
   std::vector<std::string> EasyTypeStrings(const std::string& text);
   TPluginInfo Info(std::size_t index);
   int TotalFixedStrings();
+  // Tells each loaded plug-in that exports `Reread` that the user asked for the files anew.
+  void Reread();
 
  private:
   // Texts across the boundary, in the one place that knows a plug-in's encoding: UTF-8 inside,

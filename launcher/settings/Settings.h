@@ -218,7 +218,6 @@ struct TSettingsLanguage {
 
 struct TSettingsSound {
   KVX_SETTINGS_SOUND(KVX_FIELD)
-  std::array<std::string, 9> Paths;  // the settings dialog's working copy of the nine paths
 };
 
 // Held in the registry, never in the settings file.

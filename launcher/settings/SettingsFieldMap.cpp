@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "base/LineText.h"
 #include "platform/Platform.h"
 #include "settings/SettingsPages.h"
 
@@ -229,7 +230,6 @@ void StoreBinding(const FieldBinding& b, const SettingsForm& form, TSettings& s)
                               &snd.ExecuteURL,      &snd.ExecuteEMail,  &snd.ExecuteFolder,
                               &snd.ExecuteFile,     &snd.ExecutePlugin, &snd.ExecuteAllOther};
       for (std::size_t i = 0; i < form.sounds.size(); ++i) *paths[i] = form.sounds[i];
-      snd.Paths = form.sounds;
       break;
     }
     case Converter::DialogPosition:
@@ -421,14 +421,9 @@ std::string RelativeSoundPath(std::string_view chosen, std::string_view programF
   return std::string(chosen);
 }
 
-std::string FolderPartOf(std::string_view text) {
-  const std::size_t slash = text.rfind('\\');
-  return slash == std::string_view::npos ? std::string() : std::string(text.substr(0, slash + 1));
-}
-
 std::string SoundPickerFolder(Platform& platform, std::string_view current,
                               std::string_view programFolder) {
-  const std::string folder = FolderPartOf(current);
+  const std::string folder = FolderPart(current);
   if (!folder.empty() && platform.DirectoryExists(folder)) return folder;
   const std::string inside = std::string(programFolder) + folder;
   if (!folder.empty() && platform.DirectoryExists(inside)) return inside;

@@ -40,6 +40,8 @@ struct FontSpec {
   std::string name;
   int size = 0;  // points
   bool bold = false, italic = false, underline = false, strikeOut = false;
+
+  friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
 
 // What showing the settings needs besides the settings themselves.
@@ -127,10 +129,9 @@ std::string RelativeSoundPath(std::string_view chosen, std::string_view programF
 std::string SoundPickerFolder(Platform& platform, std::string_view current,
                               std::string_view programFolder);
 
-// "Pathes" page: the picker starts in the folder part of the box's text (up to and including
-// its last backslash), and a chosen path with a blank goes in quoted, since the browser and file
-// manager settings are split at their first blank.
-std::string FolderPartOf(std::string_view text);
+// "Pathes" page: the picker starts in the folder part of the box's text (FolderPart), and a
+// chosen path with a blank goes in quoted, since the browser and file manager settings are split
+// at their first blank.
 std::string QuotedWhenBlank(std::string_view path);
 
 // Language page: a picked language's author and version; an unreadable file shows both empty

@@ -31,8 +31,8 @@ class AliasEditorTest : public ::testing::Test {
   // Fills and opens the page at `start`, as showing the dialog does.
   void Open(std::vector<std::string> lines, std::size_t start = 0) {
     aliases = lines;
-    model.Fill(aliases, false);
-    model.Open(start, false);
+    model.Fill(aliases);
+    model.Open(start);
   }
   std::string Selected() const {
     return model.Selected() ? model.Lines()[*model.Selected()] : std::string("<none>");
@@ -215,8 +215,8 @@ TEST_F(AliasEditorTest, OpeningSelectsTheStartPositionOrTheFirstAlias) {
   const Case cases[] = {{0, 0}, {2, 2}, {3, 0}, {40000, 0}};
   for (const Case& c : cases) {
     aliases = {"a|1", "b|2", "c|3"};
-    model.Fill(aliases, false);
-    EXPECT_EQ(model.Open(c.start, false), EditorFocus::list);
+    model.Fill(aliases);
+    EXPECT_EQ(model.Open(c.start), EditorFocus::list);
     EXPECT_EQ(model.Selected(), c.selected) << c.start;
     EXPECT_TRUE(model.ControlsShown());
     EXPECT_EQ(model.Range().max, 2u);
@@ -465,7 +465,7 @@ TEST_F(AliasEditorTest, PendingAddTextOnOpeningAndWhileShown) {
   // A text arriving while the page is shown waits for the next Add.
   model.SetPendingAddText("D:\\x\\read me.txt");
   EXPECT_EQ(model.Lines().size(), 2u);
-  model.Reselect(0, false);  // Apply does not add either
+  model.Reselect(0);  // Apply does not add either
   EXPECT_EQ(model.Lines().size(), 2u);
   model.ListKeyDown(ListKey::insert, false);
   EXPECT_EQ(model.Lines().back(), "read_me|D:\\x\\read me.txt");
@@ -474,8 +474,8 @@ TEST_F(AliasEditorTest, PendingAddTextOnOpeningAndWhileShown) {
 TEST_F(AliasEditorTest, OpeningWithAPendingTextFocusesTheNameBox) {
   model.SetPendingAddText("!@#$%^&*()");
   aliases = {};
-  model.Fill(aliases, false);
-  EXPECT_EQ(model.Open(0, false), EditorFocus::nameBoxAllSelected);
+  model.Fill(aliases);
+  EXPECT_EQ(model.Open(0), EditorFocus::nameBoxAllSelected);
   EXPECT_THAT(model.Lines(), ElementsAre(kNewAliasLine));
 }
 
@@ -719,35 +719,14 @@ TEST_F(AliasEditorTest, StoreAndFillCopyTheLines) {
   Open({"a|1", "b|2"});
   model.SetFieldText(F::alias, "c");
   EXPECT_THAT(aliases, ElementsAre("a|1", "b|2"));  // the alias list waits for OK or Apply
-  EXPECT_TRUE(model.Store(aliases, false));
+  model.Store(aliases);
   EXPECT_THAT(aliases, ElementsAre("c|1", "b|2"));
   model.Select(1);
-  model.Fill(aliases, false);  // as Apply does
+  model.Fill(aliases);  // as Apply does
   EXPECT_EQ(model.Selected(), std::nullopt);
-  model.Reselect(1, false);
+  model.Reselect(1);
   EXPECT_EQ(model.Selected(), 1u);
   EXPECT_EQ(model.FieldText(F::alias), "b");
-}
-
-TEST_F(AliasEditorTest, NothingIsFilledOrStoredWhileADeadAliasCheckRuns) {
-  Open({"a|1", "b|2"});
-  model.SetFieldText(F::alias, "edited");
-  model.SetPendingAddText("D:\\My Docs");
-
-  LineList checked = {"repaired|1"};
-  model.Fill(checked, true);
-  EXPECT_EQ(model.Count(), 0u);
-  EXPECT_FALSE(model.ControlsShown());
-  EXPECT_EQ(model.Open(0, true), EditorFocus::none);
-  EXPECT_FALSE(model.Store(checked, true));
-  // Stored after the check ended but before the refill: still the copy from before the check.
-  EXPECT_FALSE(model.Store(checked, false));
-  EXPECT_THAT(checked, ElementsAre("repaired|1"));
-  EXPECT_EQ(model.PendingAddText(), "D:\\My Docs");  // waits
-
-  model.Fill(checked, false);
-  EXPECT_EQ(model.Open(0, false), EditorFocus::nameBoxAllSelected);
-  EXPECT_THAT(model.Lines(), ElementsAre("repaired|1", "My_Docs|explorer.exe|D:\\My Docs"));
 }
 
 TEST_F(AliasEditorTest, ItemTextIsAViewIntoTheWorkingCopy) {

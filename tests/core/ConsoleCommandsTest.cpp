@@ -51,6 +51,25 @@ class RecordingView final : public ConsoleView {
   void ShowInfo(const std::string& text) override { calls.push_back("info " + text); }
   void Close() override { calls.push_back("close"); }
   void WakeLines() override { ++wakes; }
+
+  // The dead alias check: the steps asked for and not yet taken, the questions (answered Yes,
+  // `whileAsking` running while each is open), the checks ended.
+  int checkSteps = 0;
+  Calls questions;
+  std::function<void()> whileAsking;
+  void PostCheckStep() override { ++checkSteps; }
+  DeadAliasAnswer AskDeadAliasQuestion(const std::string& question) override {
+    questions.push_back(question);
+    if (whileAsking) whileAsking();
+    return DeadAliasAnswer::Yes;
+  }
+  void ShowDeadAliasProgress(const DeadAliasProgress&, const std::optional<std::string>&) override {
+  }
+  void DeadAliasCheckEnded(const DeadAliasCheckResult& result, bool fromDialog) override {
+    calls.push_back(std::string("check ended") + (fromDialog ? " (dialog)" : "") +
+                    (result.cancelled ? " cancelled" : ""));
+  }
+  void DeadAliasQuestionAnswered() override {}
 };
 
 class ConsoleCommandsTest : public ::testing::Test, public test::CoreFixture {
@@ -67,6 +86,16 @@ class ConsoleCommandsTest : public ::testing::Test, public test::CoreFixture {
                   "",
                   "C:\\Korvex\\Usage.ini"};
   ConsoleCommands commands{core, plugins, typing, view, paths};
+
+  // The messages the console posted itself for the check, taken as its loop takes them, with
+  // `between` run before each.
+  void StepCheck(const std::function<void(int step)>& between = {}) {
+    for (int step = 1; view.checkSteps > 0; ++step) {
+      --view.checkSteps;
+      if (between) between(step);
+      commands.StepDeadAliasCheck();
+    }
+  }
 };
 
 // Hide the console (Show/HideConsole is on), empty the line, hide the hint.
@@ -250,35 +279,22 @@ TEST_F(ConsoleCommandsTest, TypedLinesCountAsUsedAndTheCountsAreRead) {
             (LineUse{1.0, 1.0}));
 }
 
-// Lets a dead alias check go on, running `during` at each pump, until an exit is asked for, as the
-// window side does.
-class PumpingUi final : public DeadAliasUi {
- public:
-  explicit PumpingUi(CoreContext& core) : core_(core) {}
-  std::function<void(int pump)> during;
-  int pumps = 0;
-
-  DeadAliasAnswer Confirm(const std::string&) override { return DeadAliasAnswer::Yes; }
-  bool Pump() override {
-    if (during) during(++pumps);
-    return !core_.deadAliasCheck.Cancelled();
-  }
-
- private:
-  CoreContext& core_;
-};
-
-TEST_F(ConsoleCommandsTest, RereadsAndRemovalsWaitForTheDeadAliasCheck) {
+TEST_F(ConsoleCommandsTest, RereadsAndRemovalsDuringTheDeadAliasCheckActAtOnce) {
   platform.AddFolder("C:\\Tools");
+  platform.PutFile(paths.settings, "[Config]\r\nCDA_Confirmation=1\r\n");
+  core.settings.SetFileName(paths.settings);
   const std::vector<std::string> lines = {"a|C:\\Tools", "b|C:\\Gone\\b.exe", "c|C:\\Tools",
                                           "d|C:\\Gone\\d.exe"};
   platform.PutFile(core.aliasPath, JoinLines(lines));
   commands.ReadDataFiles();
-  PumpingUi ui(core);
+  commands.CheckDeadAliasesAtStart();
+  EXPECT_TRUE(commands.DeadAliasCheckRunning());
+  EXPECT_EQ(view.checkSteps, 1);  // the first step asks: its question comes with the next
+  EXPECT_TRUE(view.questions.empty());
   std::vector<std::string> listDuring;
   Calls callsDuring;
-  ui.during = [&](int pump) {
-    if (pump != 1) return;
+  StepCheck([&](int step) {
+    if (step != 1) return;
     view.line = {"c", 1, 0};
     commands.Run(kMenuDeleteString);
     commands.Run(kMenuReread);
@@ -286,43 +302,94 @@ TEST_F(ConsoleCommandsTest, RereadsAndRemovalsWaitForTheDeadAliasCheck) {
     commands.Run(kMenuReread);
     listDuring = core.aliases.lines.Strings();
     callsDuring = view.calls;
-  };
-  commands.CheckDeadAliasesAtStart(ui);
-  EXPECT_EQ(listDuring, lines);
-  // The line is emptied for the alias and for the history entries at once.
-  EXPECT_THAT(callsDuring, ElementsAreArray({"line ''", "line ''"}));
-  // Once the check has ended: the removal, then one reread.
+  });
+  EXPECT_THAT(listDuring,
+              ElementsAreArray({"a|C:\\Tools", "b|C:\\Gone\\b.exe", "d|C:\\Gone\\d.exe"}));
+  // The line is emptied for the alias and for the history entries at once; both rereads ran.
+  EXPECT_THAT(callsDuring, ElementsAreArray({"line ''", "line ''", "apply", "hint again", "apply",
+                                             "hint again"}));
+  EXPECT_EQ(view.questions.size(), 2u);
+  EXPECT_FALSE(commands.DeadAliasCheckRunning());
   EXPECT_THAT(core.aliases.lines, ElementsAreArray({"a|C:\\Tools"}));
   EXPECT_EQ(*platform.File(core.aliasPath), "a|C:\\Tools\r\n");
   EXPECT_THAT(*platform.File("C:\\Korvex\\~Config.ini"),
               "b|C:\\Gone\\b.exe\r\nd|C:\\Gone\\d.exe\r\n");
-  EXPECT_THAT(view.calls, ElementsAreArray({"line ''", "line ''", "apply", "hint again"}));
-  EXPECT_FALSE(core.deadAliasCheck.Cancelled());
+  EXPECT_EQ(view.calls.back(), "check ended");
 }
 
-TEST_F(ConsoleCommandsTest, AnExitDuringTheDeadAliasCheckStopsItAndClosesAfter) {
-  EXPECT_FALSE(commands.CloseAfterDeadAliasCheck());
-  EXPECT_FALSE(core.deadAliasCheck.Cancelled());
-
-  platform.PutFile("C:\\Korvex\\~Config.ini", "z|C:\\Gone\\z.exe\r\n");
-  platform.PutFile(core.aliasPath, "b|C:\\Gone\\b.exe\r\nc|C:\\Gone\\c.exe\r\n");
-  commands.ReadDataFiles();
-  PumpingUi ui(core);
-  Calls callsDuring;
-  ui.during = [&](int pump) {
-    if (pump != 2) return;
-    EXPECT_TRUE(commands.CloseAfterDeadAliasCheck());
-    EXPECT_TRUE(commands.CloseAfterDeadAliasCheck());
-    callsDuring = view.calls;
+TEST_F(ConsoleCommandsTest, AnExitDuringTheDeadAliasCheckEndsItFirst) {
+  EXPECT_TRUE(commands.EndDeadAliasCheck());  // none runs
+  platform.PutFile(paths.settings, "[Config]\r\nCDA_Confirmation=1\r\n");
+  core.settings.SetFileName(paths.settings);
+  auto start = [&] {
+    platform.PutFile("C:\\Korvex\\~Config.ini", "z|C:\\Gone\\z.exe\r\n");
+    platform.PutFile(core.aliasPath, "b|C:\\Gone\\b.exe\r\nc|C:\\Gone\\c.exe\r\n");
+    commands.ReadDataFiles();
+    view = RecordingView();
+    commands.CheckDeadAliasesAtStart();
   };
-  commands.CheckDeadAliasesAtStart(ui);
-  EXPECT_THAT(callsDuring, ::testing::IsEmpty());
-  EXPECT_EQ(ui.pumps, 2);
+
+  // Between steps, after the first alias was removed: the check ends at once, the second alias
+  // neither asked of nor removed, and the exit goes on.
+  start();
+  StepCheck([&](int step) {
+    if (step == 2) {
+      EXPECT_TRUE(commands.EndDeadAliasCheck());
+    }
+  });
+  EXPECT_EQ(view.questions.size(), 1u);
   // Brought back first, then the check stopped at the second alias: the first one removed stays
   // removed, in the dead alias file.
   EXPECT_EQ(*platform.File(core.aliasPath), "c|C:\\Gone\\c.exe\r\nz|C:\\Gone\\z.exe\r\n");
   EXPECT_EQ(*platform.File("C:\\Korvex\\~Config.ini"), "b|C:\\Gone\\b.exe\r\n");
-  EXPECT_THAT(view.calls, ElementsAreArray({"close"}));
+  EXPECT_THAT(view.calls, ElementsAreArray({"check ended cancelled"}));
+
+  // While a question is open: the exit waits for the answer, which is acted on; then the check
+  // ends and the console is closed.
+  start();
+  Calls callsDuring;
+  view.whileAsking = [&] {
+    if (view.questions.size() != 2) return;
+    EXPECT_FALSE(commands.EndDeadAliasCheck());
+    EXPECT_FALSE(commands.EndDeadAliasCheck());
+    callsDuring = view.calls;
+  };
+  StepCheck();
+  EXPECT_THAT(callsDuring, ::testing::IsEmpty());
+  EXPECT_EQ(view.questions.size(), 2u);
+  EXPECT_EQ(*platform.File(core.aliasPath), "z|C:\\Gone\\z.exe\r\n");
+  EXPECT_EQ(*platform.File("C:\\Korvex\\~Config.ini"),
+            "b|C:\\Gone\\b.exe\r\nc|C:\\Gone\\c.exe\r\n");
+  EXPECT_THAT(view.calls, ElementsAreArray({"check ended cancelled", "close"}));
+  EXPECT_FALSE(commands.DeadAliasCheckRunning());
+}
+
+TEST_F(ConsoleCommandsTest, ClosingTheDialogEndsOnlyTheCheckItStarted) {
+  platform.PutFile(paths.settings, "[Config]\r\nCDA_Confirmation=1\r\n");
+  core.settings.SetFileName(paths.settings);
+  const std::string lines = "b|C:\\Gone\\b.exe\r\nc|C:\\Gone\\c.exe\r\n";
+  platform.PutFile(core.aliasPath, lines);
+  commands.ReadDataFiles();
+
+  // The start-up's check goes on; a second check does not start while it runs.
+  commands.CheckDeadAliasesAtStart();
+  commands.CancelDialogsCheck();
+  EXPECT_FALSE(commands.StartDeadAliasCheck(true));
+  StepCheck();
+  EXPECT_EQ(view.questions.size(), 2u);
+  EXPECT_EQ(*platform.File(core.aliasPath), "");
+  EXPECT_EQ(view.calls.back(), "check ended");
+
+  // The dialog's check, its first question not shown yet: asked no more, nothing removed.
+  platform.PutFile(core.aliasPath, lines);
+  commands.ReadDataFiles();
+  view = RecordingView();
+  EXPECT_TRUE(commands.StartDeadAliasCheck(true));
+  commands.CancelDialogsCheck();
+  StepCheck();
+  EXPECT_TRUE(view.questions.empty());
+  EXPECT_EQ(*platform.File(core.aliasPath), lines);
+  EXPECT_THAT(view.calls, ElementsAreArray({"check ended (dialog) cancelled"}));
 }
 
 }  // namespace

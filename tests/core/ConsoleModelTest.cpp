@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <set>
 
+#include "console/ConsoleCommands.h"
 #include "core/SystemAliases.h"
 #include "settings/IniFile.h"
 #include "settings/Language.h"
@@ -116,7 +117,7 @@ TEST(ConsoleMenu, VisibilityFromTrayAndConsole) {
   settings.LoadFrom(IniFile(), true);
   auto shown = [&](bool fromTray) {
     std::vector<std::string_view> names;
-    for (const ConsoleMenuItem& item : ConsoleMenuItems()) {
+    for (const ConsoleCommands::Row& item : ConsoleMenuItems()) {
       if (MenuItemShown(item, fromTray, settings)) names.push_back(item.name);
     }
     return names;
@@ -134,8 +135,8 @@ TEST(ConsoleMenu, VisibilityFromTrayAndConsole) {
 
   // Each caption comes from the text the language files give that item.
   const auto targets = ConsoleTextTargets();
-  for (const ConsoleMenuItem& item : ConsoleMenuItems()) {
-    if (item.id == kMenuSeparator) continue;
+  for (const ConsoleCommands::Row& item : ConsoleMenuItems()) {
+    if (item.kind == ConsoleCommands::RowKind::Separator) continue;
     EXPECT_NE(std::find_if(
                   targets.begin(), targets.end(),
                   [&](const TextTarget& t) { return t.control == item.name && t.key == item.key; }),
@@ -145,9 +146,20 @@ TEST(ConsoleMenu, VisibilityFromTrayAndConsole) {
 
   // No two shortcuts share a key.
   std::set<std::pair<int, bool>> keys;
-  for (const ConsoleShortcut& s : ConsoleShortcuts()) {
-    EXPECT_TRUE(keys.insert({s.key, s.ctrl}).second) << s.key;
+  for (const ConsoleCommands::Row& item : ConsoleMenuItems()) {
+    const ConsoleShortcut& s = item.shortcut;
+    if (s.key != 0) {
+      EXPECT_TRUE(keys.insert({s.key, s.ctrl}).second) << s.key;
+    }
   }
+}
+
+TEST(ConsoleMenu, ShortcutCaptionsComeFromTheKeys) {
+  EXPECT_EQ(ShortcutCaption({'X', true}), "Ctrl+X");
+  EXPECT_EQ(ShortcutCaption({kKeyDelete, true}), "Ctrl+Delete");
+  EXPECT_EQ(ShortcutCaption({kKeyF1, false}), "F1");
+  EXPECT_EQ(ShortcutCaption({kKeyEscape, false}), "Esc");
+  EXPECT_EQ(ShortcutCaption({}), "");
 }
 
 TEST(ConsoleFont, HeightAndAlignment) {

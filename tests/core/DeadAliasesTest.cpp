@@ -22,32 +22,42 @@ using Lines = std::vector<std::string>;
 
 constexpr char kDeadPath[] = "C:\\Korvex\\~Config.ini";
 
-// Answers the questions in order (Yes once the script runs out) and lets the check go on for as
-// many pumps as it is allowed.
-class ScriptedUi final : public DeadAliasUi {
- public:
+// Steps a check to its end as the console does, answering the questions in order (Yes once the
+// script runs out), running `between` after each step, and writing down what it shows.
+struct Driver {
   std::vector<DeadAliasAnswer> answers;
   Lines questions;
-  Lines shown;            // "examining <p> <label>", "walking <label>"
-  int pumpsAllowed = -1;  // -1: every pump lets the check go on
-  int pumps = 0;
-  std::function<void()> duringPump;
+  Lines shown;  // "started <n>", "examining <p> <label>", "walking <label>"
+  int steps = 0;
+  std::function<void(DeadAliasCheck& check, int step)> between;
 
-  DeadAliasAnswer Confirm(const std::string& text) override {
-    questions.push_back(text);
-    if (questions.size() > answers.size()) return DeadAliasAnswer::Yes;
-    return answers[questions.size() - 1];
+  DeadAliasCheckResult Run(DeadAliasCheck& check) {
+    std::size_t started = 0;
+    steps = 0;
+    for (;;) {
+      const DeadAliasStep step = check.Step();
+      ++steps;
+      const DeadAliasProgress& progress = check.Progress();
+      if (progress.aliasCount != 0 && started == 0) {
+        started = progress.aliasCount;
+        shown.push_back("started " + std::to_string(started));
+      }
+      if (const auto balloon = check.TakeBalloon()) {
+        shown.push_back("walking " + *balloon);
+      } else if (!progress.label.empty()) {
+        std::string examining =
+            "examining " + std::to_string(progress.position) + " " + progress.label;
+        if (shown.empty() || shown.back() != examining) shown.push_back(std::move(examining));
+      }
+      if (step == DeadAliasStep::Done) return check.Result();
+      if (step == DeadAliasStep::Asking) {
+        questions.push_back(check.Question());
+        check.Answer(questions.size() > answers.size() ? DeadAliasAnswer::Yes
+                                                       : answers[questions.size() - 1]);
+      }
+      if (between) between(check, steps);
+    }
   }
-  bool Pump() override {
-    ++pumps;
-    if (duringPump) duringPump();
-    return pumpsAllowed < 0 || pumps <= pumpsAllowed;
-  }
-  void Started(std::size_t count) override { shown.push_back("started " + std::to_string(count)); }
-  void Examining(std::size_t p, const std::string& label) override {
-    shown.push_back("examining " + std::to_string(p) + " " + label);
-  }
-  void WalkingDisk(const std::string& label) override { shown.push_back("walking " + label); }
 };
 
 // A loaded plug-in whose fixed strings are these.
@@ -85,7 +95,10 @@ class DeadAliasesTest : public ::testing::Test, public test::CoreFixture {
     core.aliases.lines = lines;
     platform.PutFile(core.aliasPath, JoinLines(lines));
   }
-  DeadAliasCheckResult Check() { return CheckDeadAliases(core, plugins, kDeadPath, ui); }
+  DeadAliasCheckResult Check(DeadAliasCheck::Budget budget = {}) {
+    DeadAliasCheck check(core, plugins, kDeadPath, budget);
+    return ui.Run(check);
+  }
   Lines FileLines(const std::string& path) const {
     const std::string* f = platform.File(path);
     return f ? SplitLines(*f) : Lines{"<none>"};
@@ -101,8 +114,11 @@ class DeadAliasesTest : public ::testing::Test, public test::CoreFixture {
 
   Lines fixedStrings;
   PluginHost plugins{platform, core.programFolder};
-  ScriptedUi ui;
+  Driver ui;
 };
+
+// One alias a step, as the tests that look between the steps want it.
+constexpr DeadAliasCheck::Budget kOneAlias{1, 1, 1};
 
 TEST_F(DeadAliasesTest, JudgesEachActionByFileFolderWebMailPathAndEnvironment) {
   struct Case {
@@ -189,7 +205,7 @@ TEST_F(DeadAliasesTest, RemovesDeadAliasesUnaskedIntoTheDeadFileOnceEach) {
   platform.PutFile(kDeadPath, "old|C:\\Older\\x.exe\r\nb|C:\\Gone\\b.exe\r\n");
   SetAliases({"a|C:\\Tools\\app.exe", "b|C:\\Gone\\b.exe", "c|C:\\Gone\\c.exe", "d|C:\\Gone\\d.exe",
               "e|C:\\Tools", "f|C:\\Gone\\f.exe"});
-  const DeadAliasCheckResult r = Check();
+  const DeadAliasCheckResult r = Check(kOneAlias);
   EXPECT_TRUE(r.ran);
   EXPECT_FALSE(r.cancelled);
   EXPECT_EQ(r.removed, 4u);
@@ -247,13 +263,15 @@ TEST_F(DeadAliasesTest, CancelOrAnExitRequestEndsTheCheckKeepingWhatWasRemoved) 
   EXPECT_EQ(FileLines(core.aliasPath), rest);
   EXPECT_EQ(FileLines(kDeadPath), Lines{"b|C:\\Gone\\b.exe"});
 
-  // The pump says stop before the second alias is judged.
+  // Cancel() (the program is to exit) after the first step: the second alias is not judged.
   core.settings.Config.CDA_Confirmation = false;
   platform.files.erase(test::FakePlatform::Normalise(kDeadPath));
-  ui = ScriptedUi();
-  ui.pumpsAllowed = 1;
+  ui = Driver();
+  ui.between = [](DeadAliasCheck& check, int step) {
+    if (step == 1) check.Cancel();
+  };
   SetAliases(lines);
-  r = Check();
+  r = Check(kOneAlias);
   EXPECT_TRUE(r.cancelled);
   EXPECT_EQ(core.aliases.lines, rest);
   EXPECT_EQ(FileLines(core.aliasPath), rest);
@@ -332,7 +350,7 @@ TEST_F(DeadAliasesTest, EachSameNamedCandidateIsOfferedInWalkOrder) {
   EXPECT_EQ(core.aliases.lines, Lines{"t|C:\\B\\Deep\\prog.exe"});
 
   // No to every candidate: the removal is asked next.
-  ui = ScriptedUi();
+  ui = Driver();
   ui.answers = {DeadAliasAnswer::No, DeadAliasAnswer::No, DeadAliasAnswer::No};
   SetAliases({line});
   Check();
@@ -341,7 +359,7 @@ TEST_F(DeadAliasesTest, EachSameNamedCandidateIsOfferedInWalkOrder) {
   EXPECT_EQ(core.aliases.lines, Lines{line});
 
   // Cancel among the candidates ends the check without the removal question.
-  ui = ScriptedUi();
+  ui = Driver();
   ui.answers = {DeadAliasAnswer::Cancel};
   SetAliases({line, "g|C:\\Old\\gone.exe"});
   EXPECT_TRUE(Check().cancelled);
@@ -352,12 +370,16 @@ TEST_F(DeadAliasesTest, EachSameNamedCandidateIsOfferedInWalkOrder) {
 TEST_F(DeadAliasesTest, AnExitRequestDuringTheWalkStopsTheCheck) {
   core.settings.Config.CDA_SearchFile = true;
   for (int i = 0; i < 20; ++i) platform.PutFile("C:\\Tools\\f" + std::to_string(i), "");
-  ui.pumpsAllowed = 5;  // one for the alias, four entries into the walk
+  // One step for the alias and the walk's first entry, four more entries into the walk.
+  ui.between = [](DeadAliasCheck& check, int step) {
+    if (step == 5) check.Cancel();
+  };
   SetAliases({"g|C:\\Old\\gone.exe", "h|C:\\Old\\gone2.exe"});
-  const DeadAliasCheckResult r = Check();
+  const DeadAliasCheckResult r = Check(kOneAlias);
   EXPECT_TRUE(r.cancelled);
   EXPECT_EQ(r.removed, 0u);
-  EXPECT_EQ(ui.pumps, 6);
+  // It ended at the step after.
+  EXPECT_EQ(ui.steps, 6);
   EXPECT_EQ(core.aliases.lines, (Lines{"g|C:\\Old\\gone.exe", "h|C:\\Old\\gone2.exe"}));
   EXPECT_EQ(FileLines(kDeadPath), Lines{});
 }
@@ -399,37 +421,83 @@ TEST_F(DeadAliasesTest, NothingHappensOnAnEmptyListOrWhileACheckRuns) {
   platform.PutFile(kDeadPath, "back|C:\\Tools\\app.exe\r\n");
   SetAliases({"b|C:\\Gone\\b.exe", "c|C:\\Gone\\c.exe"});
   bool nestedRan = true, nestedGotBack = true;
-  ScriptedUi inner;
-  ui.duringPump = [&] {
-    if (ui.pumps != 1) return;
-    nestedRan = CheckDeadAliases(core, plugins, kDeadPath, inner).ran;
+  int innerSteps = 0;
+  ui.between = [&](DeadAliasCheck&, int step) {
+    if (step != 1) return;
+    DeadAliasCheck inner(core, plugins, kDeadPath);
+    Driver innerUi;
+    nestedRan = innerUi.Run(inner).ran;
+    innerSteps = innerUi.steps;
     nestedGotBack = GetBackDeadAliases(core, kDeadPath);
   };
-  Check();
+  Check(kOneAlias);
   EXPECT_FALSE(nestedRan);
   EXPECT_FALSE(nestedGotBack);
-  EXPECT_EQ(inner.pumps, 0);
+  EXPECT_EQ(innerSteps, 1);
   EXPECT_THAT(core.aliases.lines, IsEmpty());
   EXPECT_EQ(FileLines(kDeadPath),
             (Lines{"back|C:\\Tools\\app.exe", "b|C:\\Gone\\b.exe", "c|C:\\Gone\\c.exe"}));
 }
 
-TEST_F(DeadAliasesTest, AMoveToTheTopDuringTheCheckWaitsForItsEnd) {
+TEST_F(DeadAliasesTest, AMoveToTheTopDuringTheCheckIsMadeAtOnceAndLosesNothing) {
   core.settings.Config.MoveTop = true;
   SetAliases({"a|C:\\Tools\\app.exe", "b|C:\\Gone\\b.exe", "c|C:\\Tools", "d|C:\\Gone\\d.exe"});
-  Lines seenAfterDispatch;
-  ui.duringPump = [&] {
-    if (ui.pumps != 2) return;
+  Lines seenAfterDispatch, fileAfterDispatch, deadAfterDispatch;
+  ui.between = [&](DeadAliasCheck&, int step) {
+    if (step != 2) return;
     Dispatch(core, host, "c");
     seenAfterDispatch = core.aliases.lines.Strings();
+    fileAfterDispatch = FileLines(core.aliasPath);
+    deadAfterDispatch = FileLines(kDeadPath);
   };
-  Check();
-  // The check still saw the list it walks; the move came after, and was saved.
-  EXPECT_EQ(seenAfterDispatch, (Lines{"a|C:\\Tools\\app.exe", "b|C:\\Gone\\b.exe", "c|C:\\Tools",
-                                      "d|C:\\Gone\\d.exe"}));
+  Check(kOneAlias);
+  // The move saved the alias file at once, without the alias the check had removed by then: the
+  // dead alias file already held it.
+  EXPECT_EQ(seenAfterDispatch, (Lines{"c|C:\\Tools", "a|C:\\Tools\\app.exe", "d|C:\\Gone\\d.exe"}));
+  EXPECT_EQ(fileAfterDispatch, seenAfterDispatch);
+  EXPECT_EQ(deadAfterDispatch, Lines{"b|C:\\Gone\\b.exe"});
+  // The check followed the moved lines to their end.
   EXPECT_EQ(core.aliases.lines, (Lines{"c|C:\\Tools", "a|C:\\Tools\\app.exe"}));
   EXPECT_EQ(FileLines(core.aliasPath), core.aliases.lines);
-  EXPECT_FALSE(core.deadAliasCheck.WorkWaiting());
+  EXPECT_EQ(FileLines(kDeadPath), (Lines{"b|C:\\Gone\\b.exe", "d|C:\\Gone\\d.exe"}));
+}
+
+TEST_F(DeadAliasesTest, AReadOfTheAliasFileDuringTheCheckKeepsWhatItRemovedAndJudgesWhatCame) {
+  SetAliases({"a|C:\\Tools\\app.exe", "b|C:\\Gone\\b.exe", "c|C:\\Tools", "d|C:\\Gone\\d.exe"});
+  ui.between = [&](DeadAliasCheck&, int step) {
+    if (step != 2) return;
+    // Another program's edit of the file, read as a reread does: one line gone, two new ones.
+    platform.PutFile(core.aliasPath,
+                     "a|C:\\Tools\\app.exe\r\nb|C:\\Gone\\b.exe\r\nn|C:\\Gone\\n.exe\r\n"
+                     "d|C:\\Gone\\d.exe\r\nm|C:\\Tools\r\n");
+    core.aliases.Load(platform, core.aliasPath);
+  };
+  const DeadAliasCheckResult r = Check(kOneAlias);
+  EXPECT_EQ(r.removed, 3u);
+  EXPECT_EQ(core.aliases.lines, (Lines{"a|C:\\Tools\\app.exe", "m|C:\\Tools"}));
+  EXPECT_EQ(FileLines(core.aliasPath), core.aliases.lines);
+  EXPECT_EQ(FileLines(kDeadPath),
+            (Lines{"b|C:\\Gone\\b.exe", "n|C:\\Gone\\n.exe", "d|C:\\Gone\\d.exe"}));
+}
+
+TEST_F(DeadAliasesTest, ACancelWhileAQuestionIsOpenTakesItsAnswerThenEnds) {
+  core.settings.Config.CDA_Confirmation = true;
+  SetAliases({"b|C:\\Gone\\b.exe", "c|C:\\Gone\\c.exe"});
+  DeadAliasCheck check(core, plugins, kDeadPath);
+  ASSERT_EQ(check.Step(), DeadAliasStep::Asking);
+  EXPECT_EQ(check.Question(), "deletethisalias\rb|C:\\Gone\\b.exe");
+  // Asked again without an answer, it goes on asking and does nothing.
+  EXPECT_EQ(check.Step(), DeadAliasStep::Asking);
+  EXPECT_TRUE(core.deadAliasCheck.Running());
+  check.Cancel();
+  check.Answer(DeadAliasAnswer::Yes);
+  ASSERT_EQ(check.Step(), DeadAliasStep::Done);
+  EXPECT_TRUE(check.Result().cancelled);
+  EXPECT_EQ(check.Result().removed, 1u);
+  EXPECT_FALSE(core.deadAliasCheck.Running());
+  EXPECT_EQ(FileLines(core.aliasPath), Lines{"c|C:\\Gone\\c.exe"});
+  EXPECT_EQ(FileLines(kDeadPath), Lines{"b|C:\\Gone\\b.exe"});
+  EXPECT_EQ(check.Step(), DeadAliasStep::Done);
 }
 
 TEST_F(DeadAliasesTest, GetBackAppendsInFileOrderSavesThenDeletes) {

@@ -13,7 +13,7 @@
 
 #include "base/TextFile.h"
 #include "base/TextLines.h"
-#include "console/ConsoleModel.h"
+#include "console/ConsoleCommands.h"
 #include "platform/Unicode.h"
 #include "settings/AliasEditorControls.h"
 #include "settings/Settings.h"

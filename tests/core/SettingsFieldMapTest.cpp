@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 
+#include "base/LineText.h"
 #include "settings/AliasEditorControls.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsPages.h"
@@ -686,7 +687,6 @@ TEST(SettingsFieldMap, SoundPathsStayInTheScratchListUntilStored) {
   const TSettings back = Stored(form, s);
   EXPECT_EQ(back.Sound.ExecuteAlias, "new.wav");
   EXPECT_EQ(back.Sound.ExecuteAllOther, "other.wav");
-  EXPECT_EQ(back.Sound.Paths[1], "new.wav");
 }
 
 TEST(SettingsFieldMap, SoundFilesInsideTheProgramFolderBecomeRelative) {
@@ -711,8 +711,8 @@ TEST(SettingsFieldMap, SoundFilesInsideTheProgramFolderBecomeRelative) {
 }
 
 TEST(SettingsFieldMap, PathPickersStartInTheBoxFolderAndQuoteBlanks) {
-  EXPECT_EQ(FolderPartOf("\"c:\\Program Files\\IE\\IEXPLORE.EXE\""), "\"c:\\Program Files\\IE\\");
-  EXPECT_EQ(FolderPartOf("explorer.exe"), "");
+  EXPECT_EQ(FolderPart("\"c:\\Program Files\\IE\\IEXPLORE.EXE\""), "\"c:\\Program Files\\IE\\");
+  EXPECT_EQ(FolderPart("explorer.exe"), "");
   EXPECT_EQ(QuotedWhenBlank("C:\\Program Files\\x.exe"), "\"C:\\Program Files\\x.exe\"");
   EXPECT_EQ(QuotedWhenBlank("C:\\Tools\\x.exe"), "C:\\Tools\\x.exe");
 }

@@ -438,24 +438,63 @@ bool FakePlatform::IsFixedDisk(const std::string& root) {
   return fixedDisks.count(Normalise(root)) != 0;
 }
 
-bool FakePlatform::WalkFiles(const std::string& root, const WalkVisitor& visit) {
-  walkedRoots.push_back(root);
-  return WalkFolder(root, 1, visit);
-}
+namespace {
 
-bool FakePlatform::WalkFolder(const std::string& folder, int depth, const WalkVisitor& visit) {
-  if (unreadable.count(Normalise(folder))) return true;
-  std::string base = folder;
-  if (base.back() != '\\') base += '\\';
-  for (const FolderEntry& e : ListFolder(folder)) {
-    if (e.name[0] == '.') continue;
-    const std::string path = base + e.name;
-    if (!visit({path, e.directory})) return false;
-    if (e.directory && depth < kWalkDepthLimit && !WalkFolder(path, depth + 1, visit)) {
-      return false;
-    }
+// The walk with a stack of the folders it is in, each with its listing and the next entry.
+class FakeFileWalk final : public FileWalk {
+ public:
+  FakeFileWalk(FakePlatform& platform, const std::string& root) : platform_(platform) {
+    Enter(root);
   }
-  return true;
+
+  const WalkEntry* Next() override {
+    if (enterLast_) {
+      enterLast_ = false;
+      Enter(path_);
+    }
+    while (!levels_.empty()) {
+      Level& level = levels_.back();
+      if (level.next == level.entries.size()) {
+        levels_.pop_back();
+        continue;
+      }
+      const FolderEntry& e = level.entries[level.next++];
+      if (e.name[0] == '.') continue;
+      path_ = level.base + e.name;
+      enterLast_ = e.directory && static_cast<int>(levels_.size()) < kWalkDepthLimit;
+      entry_.emplace(WalkEntry{path_, e.directory});
+      return &*entry_;
+    }
+    return nullptr;
+  }
+
+ private:
+  struct Level {
+    std::string base;  // the folder with its backslash
+    std::vector<FolderEntry> entries;
+    std::size_t next = 0;
+  };
+
+  void Enter(const std::string& folder) {
+    if (platform_.unreadable.count(FakePlatform::Normalise(folder))) return;
+    std::string base = folder;
+    if (base.back() != '\\') base += '\\';
+    Platform& seam = platform_;
+    levels_.push_back({base, seam.ListFolder(folder)});
+  }
+
+  FakePlatform& platform_;
+  std::vector<Level> levels_;
+  std::string path_;
+  bool enterLast_ = false;
+  std::optional<WalkEntry> entry_;
+};
+
+}  // namespace
+
+std::unique_ptr<FileWalk> FakePlatform::OpenWalk(const std::string& root) {
+  walkedRoots.push_back(root);
+  return std::make_unique<FakeFileWalk>(*this, root);
 }
 
 }  // namespace kvx::test

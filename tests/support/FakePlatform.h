@@ -160,11 +160,10 @@ class FakePlatform : public Platform {
   std::vector<FolderEntry> ListFolder(const std::string& folder) override;
   bool IsDriveReady(const std::string& drive) override;
   bool RemoveFile(const std::string& path) override;
-  bool WalkFiles(const std::string& root, const WalkVisitor& visit) override;
+  std::unique_ptr<FileWalk> OpenWalk(const std::string& root) override;
   bool IsFixedDisk(const std::string& root) override;
 
  private:
-  bool WalkFolder(const std::string& folder, int depth, const WalkVisitor& visit);
   void Name(std::string_view path);
 };
 

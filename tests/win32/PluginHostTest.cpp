@@ -48,7 +48,7 @@ class PluginHostWin32 : public ::testing::Test {
       CopyFileA((bin + "testplugins\\" + name + ".dll").c_str(),
                 (dir / "Plugins\\" + name + ".dll").c_str(), FALSE);
     }
-    for (const char* name : {"Calc", "WebSearch"}) {
+    for (const char* name : {"Calc", "WebSearch", "StartMenu"}) {
       CopyFileA((bin + "Plugins\\" + name + ".dll").c_str(),
                 (dir / "Plugins\\" + name + ".dll").c_str(), FALSE);
     }
@@ -242,6 +242,14 @@ TEST_F(PluginHostWin32, APluginUnloadingItselfIsReleasedAfterItsCallReturns) {
   EXPECT_THAT(Calls(), ElementsAre("A RunString tell /unload B", "B Unload", "A told"));
   EXPECT_TRUE(host.List()[0].loaded);
   DestroyWindow(console);
+}
+
+TEST_F(PluginHostWin32, RereadIsToldToTheLoadedPluginsInListOrder) {
+  ReadList("[B]\r\nPath=B.dll\r\n[A]\r\nPath=A.dll\r\n[C]\r\nPath=C.dll\r\nLoad=0\r\n");
+  host.LoadAtStart();
+  Calls();
+  host.Reread();
+  EXPECT_THAT(Calls(), ElementsAre("B Reread", "A Reread"));
 }
 
 TEST_F(PluginHostWin32, ALibraryWithoutLoadFailsQuietlyAndIsReleased) {
@@ -478,9 +486,10 @@ TEST_F(PluginHostWin32, ExportsLeaveTheirArgumentsToTheCaller) {
       {"GetCountET", {word("ab")}},
       {"GetStringET", {0}},
       {"RunString", {word(run.Zeroed()), word("zz no plug-in's line")}},
+      {"Reread", {}},
       {"Unload", {}},
   };
-  for (const char* plugin : {"A.dll", "Calc.dll", "WebSearch.dll"}) {
+  for (const char* plugin : {"A.dll", "Calc.dll", "WebSearch.dll", "StartMenu.dll"}) {
     HMODULE module = LoadLibraryA((dir / "Plugins\\" + plugin).c_str());
     ASSERT_NE(module, nullptr) << plugin;
     int found = 0;
@@ -496,13 +505,13 @@ TEST_F(PluginHostWin32, ExportsLeaveTheirArgumentsToTheCaller) {
         EXPECT_EQ(made.result, std::strcmp(plugin, "WebSearch.dll") == 0 ? 3u : 2u) << plugin;
       }
     }
-    EXPECT_GE(found, std::strcmp(plugin, "A.dll") == 0 ? 8 : 3) << plugin;
+    EXPECT_GE(found, std::strcmp(plugin, "A.dll") == 0 ? 9 : 3) << plugin;
     FreeLibrary(module);
   }
   // The recorder saw the calls with their arguments in place.
   EXPECT_THAT(Calls(),
               ElementsAre("A Load " + kConsoleHandle, "A GetInfo", "A GetCount", "A GetCountET ab",
-                          "A RunString zz no plug-in's line", "A Unload"));
+                          "A RunString zz no plug-in's line", "A Reread", "A Unload"));
 }
 #endif
 

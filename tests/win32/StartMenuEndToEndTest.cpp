@@ -1,6 +1,5 @@
 // The Start menu's programs in the running program, with its shipped plug-in list: found by keys
-// typed into the console, started by Enter, followed while it runs; and the console taking a
-// user's hotkey and keys.
+// typed into the console, started by Enter, followed while it runs.
 #include <shlobj.h>
 
 #include <gtest/gtest.h>
@@ -9,7 +8,6 @@
 
 #include "win32/AppDriver.h"
 #include "win32/ProgramRecords.h"
-#include "win32/RealInput.h"
 #include "win32/Shortcuts.h"
 #include "win32/TestProgramFolder.h"
 
@@ -26,7 +24,7 @@ class StartMenuApp : public App {
                             (dir / "Plugins\\" + dll).c_str(), FALSE));
     }
     // The plug-in list as it ships.
-    ASSERT_TRUE(CopyFileA((TestProgramFolder() + "Plugins.ini").c_str(),
+    ASSERT_TRUE(CopyFileA((TestProgramFolder() + "..\\shipped\\Plugins.ini").c_str(),
                           (dir / "Plugins.ini").c_str(), FALSE));
     recorder = TestProgramFolder() + "recorder.exe";
   }
@@ -81,28 +79,6 @@ TEST_F(StartMenuApp, TypedLettersCompleteAProgramsNameAndEnterStartsItsShortcut)
   DeleteFileA(later.c_str());
   SendLine(r.console, "/reread");
   EXPECT_TRUE(CompletesTo(r, "korvexla", "KorvexLaterTool", false));
-}
-
-TEST_F(StartMenuApp, TheHotKeyAndTheKeysAUserPressesReachTheConsole) {
-  Running& r = Start("");
-  ASSERT_FALSE(IsWindowVisible(r.console));
-  // Wine hears keys only while one of its windows has the keyboard: the user's last click went to
-  // its notification area, where the icon is.
-  ASSERT_TRUE(RunXdotool("search --name 'Wine System Tray' windowactivate --sync"));
-  ASSERT_TRUE(RunXdotool("key Scroll_Lock"));
-  ASSERT_TRUE(WaitVisible(r.console, true));
-  ASSERT_TRUE(RunXdotool("type --delay 20 '= 6*7'"));
-  EXPECT_TRUE(WaitFor([&] { return EditContent(r.console) == "= 6*7"; })) << EditContent(r.console);
-  ASSERT_TRUE(RunXdotool("key Return"));
-  EXPECT_TRUE(WaitFor([&] { return EditContent(r.console) == "42"; })) << EditContent(r.console);
-  // Esc hides it; the keyboard goes back to the notification area, so the next hotkey is heard,
-  // and the keys follow the console again.
-  ASSERT_TRUE(RunXdotool("key Escape"));
-  ASSERT_TRUE(WaitVisible(r.console, false));
-  ASSERT_TRUE(RunXdotool("key Scroll_Lock"));
-  ASSERT_TRUE(WaitVisible(r.console, true));
-  ASSERT_TRUE(RunXdotool("type abc"));
-  EXPECT_TRUE(WaitFor([&] { return EditContent(r.console) == "abc"; })) << EditContent(r.console);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <stdexcept>
 
 namespace kvx::test {
-namespace {
 
 void RemoveTree(const std::string& folder) {
   WIN32_FIND_DATAA data;
@@ -28,8 +27,6 @@ void RemoveTree(const std::string& folder) {
   }
   RemoveDirectoryA(folder.c_str());
 }
-
-}  // namespace
 
 TempFolder::TempFolder() {
   char base[MAX_PATH];

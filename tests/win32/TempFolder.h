@@ -6,6 +6,9 @@
 
 namespace kvx::test {
 
+// Removes the folder (its path ends with "\") with everything in it.
+void RemoveTree(const std::string& folder);
+
 class TempFolder {
  public:
   TempFolder();

@@ -3,29 +3,18 @@
 
 #include <windows.h>
 
+#include "platform/win32/OwnedHandles.h"
+
 namespace kvx {
 
 class SolidBrush {
  public:
-  SolidBrush() = default;
-  ~SolidBrush() { Release(); }
-  SolidBrush(const SolidBrush&) = delete;
-  SolidBrush& operator=(const SolidBrush&) = delete;
-
   // A brush of the new colour replaces the old one.
-  void SetColor(COLORREF color) {
-    Release();
-    brush_ = CreateSolidBrush(color);
-  }
-  HBRUSH get() const { return brush_; }
+  void SetColor(COLORREF color) { brush_.reset(CreateSolidBrush(color)); }
+  HBRUSH get() const { return brush_.get(); }
 
  private:
-  void Release() {
-    if (brush_) DeleteObject(brush_);
-    brush_ = nullptr;
-  }
-
-  HBRUSH brush_ = nullptr;
+  OwnedBrush brush_;
 };
 
 // WM_CTLCOLOR*: the control's text and background colours, and the brush for the rest of it.

@@ -63,13 +63,13 @@ DialogFont CreateDialogFont() {
   // The size XP knows: later systems added a field that XP's call refuses.
   metrics.cbSize = offsetof(NONCLIENTMETRICSW, lfMessageFont) + sizeof(LOGFONTW);
   if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0)) {
-    f.font = CreateFontIndirectW(&metrics.lfMessageFont);
+    f.font.reset(CreateFontIndirectW(&metrics.lfMessageFont));
   }
-  if (!f.font) f.font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  if (!f.font) f.font.reset(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
   // Dialog base units as the system computes them for a dialog font: the average width of the
   // alphabet, and the character height.
   HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, f.font);
+  HGDIOBJ old = SelectObject(dc, f.font.get());
   TEXTMETRICW tm{};
   GetTextMetricsW(dc, &tm);
   SIZE size{};

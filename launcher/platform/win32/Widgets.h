@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/OwnedHandles.h"
+
 namespace kvx::widgets {
 
 // The message-box font of the system (what its own dialogs use) and its dialog base units: a
 // dialog unit is baseX / 4 pixels across and baseY / 8 pixels down.
 struct DialogFont {
-  HFONT font = nullptr;
+  OwnedFont font;
   int baseX = 6;
   int baseY = 13;
 };

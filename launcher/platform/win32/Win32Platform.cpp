@@ -435,10 +435,7 @@ void Win32Platform::ShowMessage(const std::string& text) {
 LibraryHandle Win32Platform::LoadLibraryAt(const std::string& absolutePath) {
   // The search flags require a fully qualified path: a relative one fails rather than being
   // looked up along the search order. No "cannot find" dialog for a missing dependency.
-  const bool absolute = (absolutePath.size() > 2 && absolutePath[1] == ':' &&
-                         (absolutePath[2] == '\\' || absolutePath[2] == '/')) ||
-                        absolutePath.rfind("\\\\", 0) == 0;
-  if (!absolute) return nullptr;
+  if (!IsAbsolutePath(absolutePath)) return nullptr;
   const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   HMODULE module = LoadLibraryBesideItsDependencies(Wide(absolutePath).c_str());
   SetErrorMode(oldMode);
@@ -696,59 +693,87 @@ bool Win32Platform::IsFixedDisk(const std::string& root) {
   return GetDriveTypeW(Wide(root).c_str()) == DRIVE_FIXED;
 }
 
-bool Win32Platform::WalkFiles(const std::string& root, const WalkVisitor& visit) {
-  // One open search per level, so each folder's contents follow it at once without recursion;
-  // the depth limit bounds the handles held. Absolute "folder\*" patterns: the current folder
-  // stays where it is. The path is kept wide for the searches and in UTF-8 for the visitor.
+namespace {
+
+// One open search per level, so each folder's contents follow it at once without recursion;
+// the depth limit bounds the handles held. Absolute "folder\*" patterns: the current folder
+// stays where it is. The path is kept wide for the searches and in UTF-8 for the entries.
+class Win32FileWalk final : public FileWalk {
+ public:
+  explicit Win32FileWalk(const std::string& root) : path_(root) {
+    if (path_.empty()) return;
+    if (path_.back() != '\\') path_ += '\\';
+    widePath_ = Wide(path_);
+    NoDrivePrompts quiet;
+    Enter();
+  }
+  ~Win32FileWalk() override {
+    for (const Level& level : levels_) FindClose(level.find);
+  }
+  Win32FileWalk(const Win32FileWalk&) = delete;
+  Win32FileWalk& operator=(const Win32FileWalk&) = delete;
+
+  const WalkEntry* Next() override {
+    // The thread's error mode is the program's again between calls.
+    NoDrivePrompts quiet;
+    if (enterLast_) {
+      // The folder given out last is gone into before the entry after it.
+      enterLast_ = false;
+      path_ += '\\';
+      widePath_.resize(levels_.back().wideLength);
+      widePath_ += data_.cFileName;
+      widePath_ += L'\\';
+      Enter();
+    }
+    while (!levels_.empty()) {
+      if (!pending_ && !FindNextFileW(levels_.back().find, &data_)) {
+        FindClose(levels_.back().find);
+        levels_.pop_back();
+        continue;
+      }
+      pending_ = false;
+      if (data_.cFileName[0] == L'.') continue;
+      path_.resize(levels_.back().folderLength);
+      path_ += Utf8(data_.cFileName);
+      const bool directory = (data_.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+      enterLast_ = directory && !(data_.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+                   levels_.size() < static_cast<std::size_t>(kWalkDepthLimit);
+      entry_.emplace(WalkEntry{path_, directory});
+      return &*entry_;
+    }
+    return nullptr;
+  }
+
+ private:
   struct Level {
     HANDLE find;
-    std::size_t folderLength;  // of `path`, up to and including the folder's backslash
-    std::size_t wideLength;    // the same of `widePath`
+    std::size_t folderLength;  // of `path_`, up to and including the folder's backslash
+    std::size_t wideLength;    // the same of `widePath_`
   };
-  std::vector<Level> levels;
-  std::string path = root;
-  if (path.empty()) return true;
-  if (path.back() != '\\') path += '\\';
-  std::wstring widePath = Wide(path);
-  NoDrivePrompts quiet;
-  WIN32_FIND_DATAW data;
-  bool pending = false;  // `data` holds an entry not yet looked at
-  auto enter = [&] {
-    widePath += L'*';
-    HANDLE find = FindFirstEntry(widePath, &data);
-    widePath.pop_back();
+
+  // `path_` and `widePath_` end with the folder's backslash.
+  void Enter() {
+    widePath_ += L'*';
+    HANDLE find = FindFirstEntry(widePath_, &data_);
+    widePath_.pop_back();
     if (find == INVALID_HANDLE_VALUE) return;
-    levels.push_back({find, path.size(), widePath.size()});
-    pending = true;
-  };
-  enter();
-  bool finished = true;
-  while (!levels.empty()) {
-    if (!pending && !FindNextFileW(levels.back().find, &data)) {
-      FindClose(levels.back().find);
-      levels.pop_back();
-      continue;
-    }
-    pending = false;
-    if (data.cFileName[0] == L'.') continue;
-    path.resize(levels.back().folderLength);
-    path += Utf8(data.cFileName);
-    const bool directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    if (!visit({path, directory})) {
-      finished = false;
-      break;
-    }
-    if (directory && !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
-        levels.size() < static_cast<std::size_t>(kWalkDepthLimit)) {
-      path += '\\';
-      widePath.resize(levels.back().wideLength);
-      widePath += data.cFileName;
-      widePath += L'\\';
-      enter();
-    }
+    levels_.push_back({find, path_.size(), widePath_.size()});
+    pending_ = true;
   }
-  for (const Level& level : levels) FindClose(level.find);
-  return finished;
+
+  std::string path_;
+  std::wstring widePath_;
+  std::vector<Level> levels_;
+  WIN32_FIND_DATAW data_{};
+  bool pending_ = false;    // `data_` holds an entry not yet looked at
+  bool enterLast_ = false;  // the entry given out last is a folder to go into
+  std::optional<WalkEntry> entry_;
+};
+
+}  // namespace
+
+std::unique_ptr<FileWalk> Win32Platform::OpenWalk(const std::string& root) {
+  return std::make_unique<Win32FileWalk>(root);
 }
 
 }  // namespace kvx

@@ -26,7 +26,7 @@ class Win32Platform final : public Platform {
   std::vector<FolderEntry> ListFolder(const std::string& folder) override;
   bool IsDriveReady(const std::string& drive) override;
   bool RemoveFile(const std::string& path) override;
-  bool WalkFiles(const std::string& root, const WalkVisitor& visit) override;
+  std::unique_ptr<FileWalk> OpenWalk(const std::string& root) override;
   bool IsFixedDisk(const std::string& root) override;
 
   std::string LowerCase(std::string_view text) override;

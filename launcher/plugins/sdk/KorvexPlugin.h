@@ -4,7 +4,8 @@
  *
  * A plug-in is a DLL exporting some of the functions below by these exact, undecorated names.
  * `Load` is required; every other export is optional and a missing one reads as an empty answer.
- * All calls come from the launcher's user-interface thread, one at a time. Texts are
+ * All calls come from the launcher's user-interface thread, one at a time; a plug-in may run
+ * threads of its own for work that must not hold up typing, and guard what they share. Texts are
  * zero-terminated strings in the system's ANSI code page, unless the plug-in declares UTF-8 (see
  * `UsesUtf8` below); a character the code page lacks reaches an ANSI plug-in as the code page's
  * default character ("?"). Strings returned by `GetString` and
@@ -99,6 +100,9 @@ typedef int32_t(KVX_PLUGIN_CALL KvxGetCountETFn)(const char* text);
 typedef const char*(KVX_PLUGIN_CALL KvxGetStringETFn)(int32_t index);
 /* Offered a line exactly as dispatched; fills and returns `result`. */
 typedef KvxRunResult*(KVX_PLUGIN_CALL KvxRunStringFn)(KvxRunResult* result, const char* line);
+/* Optional: the user asked Korvex to read its files again ("/reread", "Reread configs" in the
+ * tray menu). A plug-in that keeps what it read from disk reads it afresh. */
+typedef void(KVX_PLUGIN_CALL KvxRereadFn)(void);
 /* Non-zero: every text either way is UTF-8. Without this export, or with 0, texts are ANSI. */
 typedef int32_t(KVX_PLUGIN_CALL KvxUsesUtf8Fn)(void);
 
@@ -114,6 +118,7 @@ KVX_PLUGIN_EXPORT const char* KVX_PLUGIN_CALL GetString(int32_t index);
 KVX_PLUGIN_EXPORT int32_t KVX_PLUGIN_CALL GetCountET(const char* text);
 KVX_PLUGIN_EXPORT const char* KVX_PLUGIN_CALL GetStringET(int32_t index);
 KVX_PLUGIN_EXPORT KvxRunResult* KVX_PLUGIN_CALL RunString(KvxRunResult* result, const char* line);
+KVX_PLUGIN_EXPORT void KVX_PLUGIN_CALL Reread(void);
 KVX_PLUGIN_EXPORT int32_t KVX_PLUGIN_CALL UsesUtf8(void);
 #endif
 

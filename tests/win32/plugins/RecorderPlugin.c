@@ -97,6 +97,10 @@ const char* KVX_PLUGIN_CALL GetStringET(int32_t index) {
   return index == 0 ? g_completion : NULL;
 }
 
+void KVX_PLUGIN_CALL Reread(void) {
+  Record("Reread", NULL);
+}
+
 #ifndef NO_RUN
 static char g_text[1024];
 
