@@ -27,6 +27,11 @@ function(korvex_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock ${KORVEX_GTEST_MAIN})
   korvex_warnings(${name})
   add_test(NAME ${name} COMMAND ${name})
+  # Passed only once the program has said so at its end: under Wine a test program that dies on
+  # the way can still end with exit code 0.
+  set_tests_properties(${name} PROPERTIES
+    PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] [0-9]+ tests?\\."
+    FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
   if(WIN32)
     set_tests_properties(${name} PROPERTIES TIMEOUT 900 LABELS wine)
   endif()
