@@ -3,7 +3,9 @@
 // origin for exactly its own dispatch, and without a history entry (History/SaveMessage is off).
 //
 // The input is the messages' bytes, each after a 0xFF byte; a message whose text begins with "!"
-// arrives while the line before it is running (a plug-in's message box lets it in).
+// arrives while the line before it is running (a plug-in's message box lets it in); one whose
+// text begins with "U" is sent in the form marked as UTF-16, the rest of its bytes taken as UTF-16
+// units, and every other in the ANSI code page.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -14,6 +16,7 @@
 #include "console/Startup.h"
 #include "core/CoreContext.h"
 #include "core/Dispatch.h"
+#include "platform/Unicode.h"
 #include "support/FakePlatform.h"
 #include "support/RecordingHost.h"
 
@@ -67,7 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       },
       [] {});
   const auto deliver = [&](std::string_view bytes) {
-    std::string text = kvx::CopyDataText(bytes.data(), bytes.size());
+    const bool wide = bytes.size() > 1 && bytes[bytes[0] == '!' ? 1 : 0] == 'U';
+    kvx::CopyDataLine line =
+        kvx::ReadCopyData(platform, wide ? kvx::kUnicodeLineTag : 0, bytes.data(), bytes.size());
+    std::string text = std::move(line.text);
+    if (line.forwarded || (wide && !kvx::IsValidUtf8(text))) std::abort();
     if (!text.empty()) {
       sent.push_back(text);
       lines.Queue(std::move(text), kvx::LineOrigin::Message);

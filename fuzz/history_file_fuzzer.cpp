@@ -2,14 +2,17 @@
 // lines added and removed, other programs' edits and rereads; the cursor never leaves the list.
 //
 // The input is the file, then steps, each after a 0xFF byte: its first byte says what it does and
-// the rest is its text.
+// the rest is its text. Another program's edit stores its text in any of the encodings a file may
+// have: as it is (ANSI or UTF-8 by its bytes), behind a UTF-8 mark, or as UTF-16 of either order.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/TextFile.h"
 #include "core/History.h"
+#include "platform/Unicode.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
 #include "support/FakePlatform.h"
@@ -37,6 +40,27 @@ void CheckFile(kvx::test::FakePlatform& platform, const std::string& path,
   if (!again.Load(other, path) || !(again.entries == history.entries)) std::abort();
 }
 
+// The text stored as a file in the encoding `form` picks.
+std::string Stored(std::string_view text, unsigned form) {
+  switch (form % 4) {
+    case 1:
+      return std::string(kvx::kUtf8Mark) + std::string(text);
+    case 2:
+    case 3: {
+      const bool big = form % 4 == 3;
+      std::string bytes = big ? "\xFE\xFF" : "\xFF\xFE";
+      for (const char16_t u : kvx::Utf8ToUtf16(text)) {
+        const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+        bytes += big ? high : low;
+        bytes += big ? low : high;
+      }
+      return bytes;
+    }
+    default:
+      return std::string(text);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -48,14 +72,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   kvx::TSettings settings;
   settings.LoadFrom(kvx::IniFile(), true);
   kvx::HistoryList history;
-  // A file saved as UTF-16 is not read, nor written over: the saves below then fail.
+  // A file saved as UTF-32 is not read, nor written over: the saves below then fail.
   history.Load(platform, path);
   for (std::size_t i = 1; i < parts.size() && i < 32; ++i) {
     if (parts[i].empty()) continue;
-    const std::string text(parts[i].substr(1));
-    switch (static_cast<std::uint8_t>(parts[i][0]) % 8) {
+    const auto step = static_cast<std::uint8_t>(parts[i][0]);
+    // Lines from the console, other programs and plug-ins are UTF-8 inside.
+    const std::string text = kvx::ValidUtf8(parts[i].substr(1));
+    switch (step % 8) {
       case 0: {
-        settings.History.MaxHistory = static_cast<std::uint8_t>(parts[i][0]) / 8 % 4;
+        settings.History.MaxHistory = step / 8 % 4;
         history.Add(platform, settings, path, text);
         std::string entry = text;
         for (char& c : entry) c = (c == '\r' || c == '\n') ? ' ' : c;
@@ -71,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (history.Save(platform, path)) CheckFile(platform, path, history);
         break;
       case 2:
-        platform.PutFile(path, text);  // another program's edit
+        platform.PutFile(path, Stored(parts[i].substr(1), step / 8));  // another program's edit
         break;
       case 3:
         (void)history.Older(false);

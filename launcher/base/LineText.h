@@ -7,6 +7,10 @@
 
 namespace kvx {
 
+// The broken bar stands for "|" inside an alias's `param`, where a bar would end the field.
+inline constexpr std::string_view kBrokenBar = "\u00A6";
+inline constexpr char32_t kBrokenBarCharacter = 0xA6;
+
 // Bytes up to 0x20 are blanks: the space and every control character.
 constexpr bool IsBlank(char c) {
   return static_cast<unsigned char>(c) <= 0x20;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "console/ConsoleModel.h"
 #include "easytype/TypingModel.h"
@@ -43,9 +44,17 @@ class ConsoleEdit {
   void Place(int x, int y, int width, int height);
   // The edit control's own handling of a message.
   LRESULT CallDefault(UINT msg, WPARAM wp, LPARAM lp);
+  // Widens an empty selection over a whole surrogate pair before the caret (back) or after it,
+  // so that Backspace or Delete takes the character and not half of it.
+  void SelectPairAtCaret(bool back);
 
  private:
   LRESULT OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  // The field's text as the control holds it, in UTF-16, and its selection.
+  std::wstring WideText() const;
+  // Moves an end of the selection that the control left between the two halves of a surrogate
+  // pair past the pair: towards the line's start when `back`.
+  void KeepPairsWhole(bool back);
 
   Owner& owner_;
   HWND edit_ = nullptr;

@@ -65,7 +65,7 @@ bool StartsMoveMode(const HeldModifiers& held) {
   return held.ctrl && held.shift && held.alt && !held.win && !held.mouseButton;
 }
 
-CharacterRoute RouteCharacter(unsigned char character) {
+CharacterRoute RouteCharacter(char32_t character) {
   if (character == '\r' || character == 27) return {};
   if (character < ' ' && character != '\b' && character != '\t') return {};
   return {true, character != '\t' && character != 127};

@@ -67,7 +67,7 @@ struct CharacterRoute {
   bool toTyping = false;
   bool toEdit = false;
 };
-CharacterRoute RouteCharacter(unsigned char character);
+CharacterRoute RouteCharacter(char32_t character);
 
 // A rectangle by its four edges, as the system gives the work area.
 struct ScreenEdges {

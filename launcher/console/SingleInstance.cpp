@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "console/Startup.h"
 #include "platform/win32/SystemFunctions.h"
+#include "platform/win32/WideText.h"
 
 namespace kvx {
 namespace {
@@ -12,7 +14,7 @@ std::string OwnImagePath() {
 }
 
 struct Search {
-  std::string image;
+  std::wstring image;
   HWND found = nullptr;
 };
 
@@ -21,9 +23,9 @@ BOOL CALLBACK VisitWindow(HWND hwnd, LPARAM lp) {
   DWORD pid = 0;
   GetWindowThreadProcessId(hwnd, &pid);
   if (pid == GetCurrentProcessId()) return TRUE;
-  char cls[256];
-  if (!GetClassNameA(hwnd, cls, sizeof(cls)) || lstrcmpiA(cls, kConsoleClass) != 0) return TRUE;
-  if (lstrcmpiA(ProcessImagePath(pid).c_str(), search->image.c_str()) != 0) return TRUE;
+  wchar_t cls[256];
+  if (!GetClassNameW(hwnd, cls, 256) || lstrcmpiW(cls, kConsoleClass) != 0) return TRUE;
+  if (lstrcmpiW(Wide(ProcessImagePath(pid)).c_str(), search->image.c_str()) != 0) return TRUE;
   search->found = hwnd;
   return FALSE;
 }
@@ -32,12 +34,12 @@ BOOL CALLBACK VisitWindow(HWND hwnd, LPARAM lp) {
 
 bool AnotherInstanceRuns() {
   // Never closed: the handle lives as long as the process.
-  HANDLE semaphore = CreateSemaphoreA(nullptr, 0, 1, "KorvexSemaphore");
+  HANDLE semaphore = CreateSemaphoreW(nullptr, 0, 1, L"KorvexSemaphore");
   return semaphore != nullptr && GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
 HWND FindRunningConsole() {
-  Search search{OwnImagePath(), nullptr};
+  Search search{Wide(OwnImagePath()), nullptr};
   if (search.image.empty()) return nullptr;
   EnumWindows(VisitWindow, reinterpret_cast<LPARAM>(&search));
   return search.found;
@@ -49,12 +51,13 @@ bool ForwardLine(HWND console, const std::string& line) {
   // process in the background.
   DWORD running = 0;
   if (GetWindowThreadProcessId(console, &running)) AllowSetForegroundWindow(running);
+  std::wstring wide = Wide(line);
   COPYDATASTRUCT data{};
-  data.dwData = kForwardedLineTag;
-  data.cbData = static_cast<DWORD>(line.size());
-  data.lpData = const_cast<char*>(line.data());
+  data.dwData = kForwardedUnicodeLineTag;
+  data.cbData = static_cast<DWORD>(wide.size() * sizeof(wchar_t));
+  data.lpData = wide.data();
   DWORD_PTR result = 0;
-  return SendMessageTimeoutA(console, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
+  return SendMessageTimeoutW(console, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
                              SMTO_ABORTIFHUNG, 10000, &result) != 0;
 }
 

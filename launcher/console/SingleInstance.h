@@ -8,11 +8,8 @@
 
 namespace kvx {
 
-inline constexpr char kConsoleClass[] = "TfrmKVXConsole";
-inline constexpr char kOpenMessageName[] = "WM_SendFileNameToOpen";
-// WM_COPYDATA's dwData for a line forwarded by a second start: the command-line origin. Any other
-// value is a line sent by another program.
-inline constexpr ULONG_PTR kForwardedLineTag = 0x4B565846;  // "KVXF"
+inline constexpr wchar_t kConsoleClass[] = L"TfrmKVXConsole";
+inline constexpr wchar_t kOpenMessageName[] = L"WM_SendFileNameToOpen";
 
 // Creates the semaphore "KorvexSemaphore" (kept for the process's life); true when another
 // instance already holds it.
@@ -22,8 +19,9 @@ bool AnotherInstanceRuns();
 // program file, skipping every window of this process.
 HWND FindRunningConsole();
 
-// Sends the line by WM_COPYDATA with the forwarded-line tag, after granting the running instance
-// the right to take the foreground; true when it was delivered.
+// Sends the line by WM_COPYDATA in UTF-16 with the forwarded-line tag (kForwardedUnicodeLineTag),
+// after granting the running instance the right to take the foreground; true when it was
+// delivered.
 bool ForwardLine(HWND console, const std::string& line);
 
 }  // namespace kvx

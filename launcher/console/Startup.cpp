@@ -5,6 +5,7 @@
 #include "base/LineText.h"
 #include "base/WindowsVersion.h"
 #include "platform/Platform.h"
+#include "platform/Unicode.h"
 
 namespace kvx {
 namespace {
@@ -126,6 +127,33 @@ ArgumentLine ClassifyArgumentLine(std::string_view line) {
     result = {ArgumentLine::Dispatch, std::string(t)};
   }
   return result;
+}
+
+std::string CopyDataWideText(const void* data, std::size_t size) {
+  if (data == nullptr || size < 2) return {};
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  std::u16string units;
+  units.reserve(size / 2);
+  for (std::size_t i = 0; i + 1 < size; i += 2) {
+    const auto unit = static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
+    if (unit == 0) break;
+    units += unit;
+  }
+  return std::string(TrimLine(Utf16ToUtf8(units)));
+}
+
+CopyDataLine ReadCopyData(Platform& platform, std::uintptr_t tag, const void* data,
+                          std::size_t size) {
+  switch (tag) {
+    case kForwardedUnicodeLineTag:
+      return {CopyDataWideText(data, size), true};
+    case kUnicodeLineTag:
+      return {CopyDataWideText(data, size), false};
+    case kForwardedLineTag:
+      return {platform.AnsiToUtf8(CopyDataText(data, size)), true};
+    default:
+      return {platform.AnsiToUtf8(CopyDataText(data, size)), false};
+  }
 }
 
 std::string CopyDataText(const void* data, std::size_t size) {

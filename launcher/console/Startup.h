@@ -2,6 +2,7 @@
 // the running launcher from outside.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,5 +54,22 @@ ArgumentLine ClassifyArgumentLine(std::string_view line);
 
 // The text a WM_COPYDATA message carries: its bytes up to the first zero byte, trimmed.
 std::string CopyDataText(const void* data, std::size_t size);
+// The same of UTF-16 text (Windows' wide characters, low byte first), as UTF-8: its units up to
+// the first zero unit; an odd last byte is no character.
+std::string CopyDataWideText(const void* data, std::size_t size);
+
+// What WM_COPYDATA's dwData says of its text. Any value but these is a line from another program
+// in the ANSI code page, as it always was; other programs mark a UTF-16 line with kUnicodeLineTag.
+// A second start of this version forwards its line in UTF-16, and older copies in ANSI.
+inline constexpr std::uint32_t kForwardedLineTag = 0x4B565846;         // "KVXF"
+inline constexpr std::uint32_t kForwardedUnicodeLineTag = 0x4B565857;  // "KVXW"
+inline constexpr std::uint32_t kUnicodeLineTag = 0x4B565855;           // "KVXU"
+
+struct CopyDataLine {
+  std::string text;        // UTF-8, trimmed
+  bool forwarded = false;  // by a second start: the command-line origin
+};
+CopyDataLine ReadCopyData(Platform& platform, std::uintptr_t tag, const void* data,
+                          std::size_t size);
 
 }  // namespace kvx

@@ -6,7 +6,7 @@ namespace {
 BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
   MONITORINFO info{};
   info.cbSize = sizeof(info);
-  if (GetMonitorInfoA(monitor, &info)) {
+  if (GetMonitorInfoW(monitor, &info)) {
     reinterpret_cast<std::vector<MonitorArea>*>(data)->push_back(
         {EdgesOf(info.rcMonitor), EdgesOf(info.rcWork),
          (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
@@ -20,9 +20,9 @@ bool TellsAPlace(HWND window) {
   if (!window || IsIconic(window) || window == GetShellWindow() || window == GetDesktopWindow()) {
     return false;
   }
-  char name[16] = {};
-  GetClassNameA(window, name, sizeof(name));
-  return lstrcmpA(name, "Progman") != 0 && lstrcmpA(name, "WorkerW") != 0;
+  wchar_t name[16] = {};
+  GetClassNameW(window, name, 16);
+  return lstrcmpW(name, L"Progman") != 0 && lstrcmpW(name, L"WorkerW") != 0;
 }
 
 }  // namespace
@@ -32,7 +32,7 @@ std::vector<MonitorArea> SystemMonitors() {
   EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
   if (monitors.empty()) {
     RECT work{};
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     monitors.push_back({{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
                         EdgesOf(work),
                         true});

@@ -19,6 +19,10 @@
 #include "platform/Platform.h"
 #include "platform/win32/LayeredWindow.h"
 #include "platform/win32/ThemedControls.h"
+#include "platform/win32/WideText.h"
+
+// After windows.h: the input method's message flags.
+#include <imm.h>
 #include "settings/Language.h"
 #include "settings/Registry.h"
 
@@ -110,13 +114,13 @@ bool TfrmKVXConsole::Create(HINSTANCE instance, UINT openMessageId) {
 HICON TfrmKVXConsole::LoadTrayPicture(HINSTANCE instance) const {
   // A "Korvex.ico" beside the program is the user's own choice of picture.
   const std::string file = core_.programFolder + "Korvex.ico";
-  if (auto own = static_cast<HICON>(
-          LoadImageA(nullptr, file.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE))) {
+  if (auto own = static_cast<HICON>(LoadImageW(nullptr, Wide(file).c_str(), IMAGE_ICON, 0, 0,
+                                               LR_LOADFROMFILE | LR_DEFAULTSIZE))) {
     return own;
   }
   const bool xp = IsWindowsXp(WindowsVersionText(platform_));
   return static_cast<HICON>(
-      LoadImageA(instance, MAKEINTRESOURCEA(xp ? KVX_ICON_TRAY_XP : KVX_ICON_TRAY), IMAGE_ICON,
+      LoadImageW(instance, MAKEINTRESOURCEW(xp ? KVX_ICON_TRAY_XP : KVX_ICON_TRAY), IMAGE_ICON,
                  GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
 }
 
@@ -155,11 +159,12 @@ void TfrmKVXConsole::OnIdle() {
 void TfrmKVXConsole::OwePass() {
   passOwed_ = true;
   // One message on its way serves every pass owed until it arrives.
-  if (!passPosted_) passPosted_ = PostMessageA(hwnd_, kCompleteMessage, 0, 0) != 0;
+  if (!passPosted_) passPosted_ = PostMessageW(hwnd_, kCompleteMessage, 0, 0) != 0;
 }
 
 void TfrmKVXConsole::RunOwedPass() {
-  if (!passOwed_) return;
+  // While an input method composes, the field is its: the pass waits for the composed text.
+  if (!passOwed_ || composing_) return;
   passOwed_ = false;
   MarkPhase("deferred");
   const TypingReaction reaction = typing_.AfterEdit(edit_.State(), core_.flags.shiftMode);
@@ -204,18 +209,20 @@ void TfrmKVXConsole::ApplyFont() {
   HDC dc = GetDC(hwnd_);
   const int height = ConsoleFontHeight(s, g, GetDeviceCaps(dc, LOGPIXELSY));
   ReleaseDC(hwnd_, dc);
-  // The old font goes once the field has the new one.
-  OwnedFont font(CreateFontA(height, 0, 0, 0, s.Font.Bold ? FW_BOLD : FW_NORMAL, s.Font.Italic,
+  // Characters the font lacks come from the system's fallback fonts: the edit control draws
+  // through Uniscribe's font linking, as every text of the system does. The old font goes once
+  // the field has the new one.
+  OwnedFont font(CreateFontW(height, 0, 0, 0, s.Font.Bold ? FW_BOLD : FW_NORMAL, s.Font.Italic,
                              s.Font.UnderLine, s.Font.StrikeOut, DEFAULT_CHARSET,
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH, s.Font.Name.c_str()));
+                             DEFAULT_PITCH, Wide(s.Font.Name).c_str()));
   edit_.Create(hwnd_, instance_, ConsoleAlignment(s.Font.Alignment));
   edit_.SetFont(font.get());
   font_ = std::move(font);
 }
 
 void TfrmKVXConsole::ApplyTexts() {
-  SetWindowTextA(hwnd_, Text("systemtrayhint").c_str());
+  SetWindowTextW(hwnd_, Wide(Text("systemtrayhint")).c_str());
   // The menu takes its captions each time it opens.
   if (about_) about_->ApplyTexts(core_.settings.Language);
   if (settings_) settings_->ApplyTexts(core_.settings.Language);
@@ -236,7 +243,7 @@ void TfrmKVXConsole::PlaceConsole() {
   GetWindowRect(hwnd_, &r);
   const bool placed = r.left == g.left && r.top == g.top && r.right - r.left == g.width &&
                       r.bottom - r.top == g.height &&
-                      (GetWindowLongPtrA(hwnd_, GWL_EXSTYLE) & WS_EX_TOPMOST);
+                      (GetWindowLongPtrW(hwnd_, GWL_EXSTYLE) & WS_EX_TOPMOST);
   if (!placed) {
     SetWindowPos(hwnd_, HWND_TOPMOST, g.left, g.top, g.width, g.height, SWP_NOACTIVATE);
   }
@@ -278,7 +285,7 @@ void TfrmKVXConsole::UpdateTrayIcon() {
 }
 
 void TfrmKVXConsole::SelectEnglishLayout() {
-  LoadKeyboardLayoutA("00000409", KLF_ACTIVATE);
+  LoadKeyboardLayoutW(L"00000409", KLF_ACTIVATE);
 }
 
 void TfrmKVXConsole::ShowConsole() {
@@ -332,7 +339,7 @@ void TfrmKVXConsole::HideConsole() {
 
 void TfrmKVXConsole::ShowMessageLater(std::string text) {
   laterMessages_.push_back(std::move(text));
-  if (laterMessages_.size() == 1) PostMessageA(hwnd_, kLaterMessage, 0, 0);
+  if (laterMessages_.size() == 1) PostMessageW(hwnd_, kLaterMessage, 0, 0);
 }
 
 void TfrmKVXConsole::ShowMessage(const std::string& text) {
@@ -421,14 +428,14 @@ void TfrmKVXConsole::CheckDeadAliasesAtStart() {
 }
 
 void TfrmKVXConsole::PostCheckStep() {
-  PostMessageA(hwnd_, kCheckStepMessage, 0, 0);
+  PostMessageW(hwnd_, kCheckStepMessage, 0, 0);
 }
 
 DeadAliasAnswer TfrmKVXConsole::AskDeadAliasQuestion(const std::string& question) {
   const HWND dialog = settings_ ? settings_->Handle() : nullptr;
   const HWND owner = dialog && IsWindowVisible(dialog) ? dialog : hwnd_;
   const ThemedControls themed;
-  switch (MessageBoxA(owner, question.c_str(), kProgramName,
+  switch (MessageBoxW(owner, Wide(question).c_str(), Wide(kProgramName).c_str(),
                       MB_YESNOCANCEL | MB_ICONQUESTION | MB_SETFOREGROUND)) {
     case IDYES:
       return DeadAliasAnswer::Yes;
@@ -468,16 +475,16 @@ void TfrmKVXConsole::SetLine(const std::string& text, std::size_t caret, std::si
 void TfrmKVXConsole::Edit(EditAction action) {
   switch (action) {
     case EditAction::Cut:
-      SendMessageA(edit_.Handle(), WM_CUT, 0, 0);
+      SendMessageW(edit_.Handle(), WM_CUT, 0, 0);
       break;
     case EditAction::Copy:
-      SendMessageA(edit_.Handle(), WM_COPY, 0, 0);
+      SendMessageW(edit_.Handle(), WM_COPY, 0, 0);
       break;
     case EditAction::Paste:
-      SendMessageA(edit_.Handle(), WM_PASTE, 0, 0);
+      SendMessageW(edit_.Handle(), WM_PASTE, 0, 0);
       break;
     case EditAction::SelectAll:
-      SendMessageA(edit_.Handle(), EM_SETSEL, 0, -1);
+      SendMessageW(edit_.Handle(), EM_SETSEL, 0, -1);
       break;
   }
 }
@@ -492,26 +499,26 @@ void TfrmKVXConsole::RefreshHint() {
 
 void TfrmKVXConsole::ShowInfo(const std::string& text) {
   const ThemedControls themed;
-  MessageBoxA(hwnd_, text.c_str(), kProgramName, MB_OK);
+  MessageBoxW(hwnd_, Wide(text).c_str(), Wide(kProgramName).c_str(), MB_OK);
 }
 
 void TfrmKVXConsole::Close() {
-  PostMessageA(hwnd_, WM_CLOSE, 0, 0);
+  PostMessageW(hwnd_, WM_CLOSE, 0, 0);
 }
 
 void TfrmKVXConsole::WakeLines() {
-  PostMessageA(hwnd_, kDrainMessage, 0, 0);
+  PostMessageW(hwnd_, kDrainMessage, 0, 0);
 }
 
 void TfrmKVXConsole::OnCopyData(const COPYDATASTRUCT* data) {
   if (!data) return;
-  std::string text = CopyDataText(data->lpData, data->cbData);
+  CopyDataLine line = ReadCopyData(platform_, data->dwData, data->lpData, data->cbData);
   // Release the sender before anything runs; the line waits for the current dispatch.
   ReplyMessage(0);
-  if (data->dwData == kForwardedLineTag) {
-    commands_.HandOverArgumentLine(text);
-  } else if (!text.empty()) {
-    commands_.Lines().Queue(std::move(text), LineOrigin::Message);
+  if (line.forwarded) {
+    commands_.HandOverArgumentLine(line.text);
+  } else if (!line.text.empty()) {
+    commands_.Lines().Queue(std::move(line.text), LineOrigin::Message);
   }
 }
 
@@ -537,14 +544,14 @@ void TfrmKVXConsole::ShowTrayMenu(bool fromTray) {
   for (const ConsoleCommands::Row& item : ConsoleMenuItems()) {
     if (!MenuItemShown(item, fromTray, core_.settings)) continue;
     if (item.kind == ConsoleCommands::RowKind::Separator) {
-      AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+      AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
       continue;
     }
     std::string caption = Text(std::string(item.key).c_str());
     if (item.shortcut.key != 0) caption += "\t" + ShortcutCaption(item.shortcut);
     UINT flags = MF_STRING;
     if (item.id == kMenuToggleEasyType && core_.settings.Type.EasyType != 0) flags |= MF_CHECKED;
-    AppendMenuA(menu, flags, static_cast<UINT_PTR>(item.id), caption.c_str());
+    AppendMenuW(menu, flags, static_cast<UINT_PTR>(item.id), Wide(caption).c_str());
   }
   POINT pt;
   GetCursorPos(&pt);
@@ -553,7 +560,7 @@ void TfrmKVXConsole::ShowTrayMenu(bool fromTray) {
       TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, pt.x, pt.y, 0, hwnd_, nullptr);
   DestroyMenu(menu);
   // A tray menu closes properly only when the owner gets a message after it.
-  PostMessageA(hwnd_, WM_NULL, 0, 0);
+  PostMessageW(hwnd_, WM_NULL, 0, 0);
   if (id) commands_.Run(static_cast<ConsoleMenuId>(id));
 }
 
@@ -581,6 +588,9 @@ bool TfrmKVXConsole::OnEditKeyDown(WPARAM key) {
   }
   switch (key) {
     case VK_RETURN: {
+      // An input method's Enter ends its composition: the line runs at the next Enter, with
+      // every syllable composed.
+      if (composing_) return false;
       // Enter ends a Tab cycle as every other character does; the next line starts its own.
       const LineState line = edit_.State();
       typing_.OnChar('\r', line, core_.flags.shiftMode);
@@ -637,7 +647,7 @@ bool TfrmKVXConsole::OnPopupKey(UINT msg, LPARAM lp) {
 }
 
 void TfrmKVXConsole::AfterEditMessage(UINT msg) {
-  if ((msg == WM_CHAR || msg == WM_KEYUP) && GetWindowTextLengthA(edit_.Handle()) == 0) {
+  if ((msg == WM_CHAR || msg == WM_KEYUP) && GetWindowTextLengthW(edit_.Handle()) == 0) {
     hint_.Hide();
     dropDown_.CloseSuggestions();
   }
@@ -668,11 +678,29 @@ void TfrmKVXConsole::OnEditKeyUp(WPARAM key) {
 
 LRESULT TfrmKVXConsole::OnEditChar(WPARAM character, UINT msg, LPARAM lp) {
   StopAutoHide();
-  const CharacterRoute route = RouteCharacter(static_cast<unsigned char>(character));
+  // A character beyond the first 65,536 comes as two halves: the first waits for the second, so
+  // that the typing model and the field only ever see it whole.
+  const auto unit = static_cast<wchar_t>(character);
+  if (unit >= 0xD800 && unit <= 0xDBFF) {
+    highHalf_ = unit;
+    return 0;
+  }
+  char32_t c = unit;
+  const wchar_t high = highHalf_;
+  highHalf_ = 0;
+  if (unit >= 0xDC00 && unit <= 0xDFFF) {
+    if (!high) return 0;  // half a character
+    c = 0x10000 + ((static_cast<char32_t>(high) - 0xD800) << 10) + (unit - 0xDC00);
+  }
+  const CharacterRoute route = RouteCharacter(c);
   if (!route.toTyping) return 0;
-  const auto c = static_cast<char>(character);
   if (!ApplyTyping(typing_.OnChar(c, edit_.State(), core_.flags.shiftMode))) return 0;
-  return route.toEdit ? edit_.CallDefault(msg, character, lp) : 0;
+  if (!route.toEdit) return 0;
+  if (c >= 0x10000) edit_.CallDefault(msg, high, lp);
+  // After the typing model, which takes a character of two units whole when it widens the
+  // selection itself: the field would take only half of one.
+  if (c == '\b') edit_.SelectPairAtCaret(true);
+  return edit_.CallDefault(msg, character, lp);
 }
 
 void TfrmKVXConsole::OnActivateApp(bool active) {
@@ -780,6 +808,23 @@ LRESULT TfrmKVXConsole::OnEditMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CHAR:
       MarkPhase("key");
       return OnEditChar(wp, msg, lp);
+    case WM_IME_STARTCOMPOSITION:
+      // The composed text goes in as one change that undo takes back.
+      typing_.BeforeCutOrPaste(edit_.State());
+      composing_ = true;
+      break;
+    case WM_IME_ENDCOMPOSITION: {
+      const LRESULT ended = edit_.CallDefault(msg, wp, lp);
+      composing_ = false;
+      OwePass();
+      return ended;
+    }
+    case WM_IME_COMPOSITION: {
+      // The field takes the result itself; the pass then completes the line it makes.
+      const LRESULT composed = edit_.CallDefault(msg, wp, lp);
+      if (lp & GCS_RESULTSTR) OwePass();
+      return composed;
+    }
     case WM_CONTEXTMENU:
       ShowTrayMenu(false);
       return 0;
@@ -795,9 +840,9 @@ LRESULT TfrmKVXConsole::OnEditMessage(UINT msg, WPARAM wp, LPARAM lp) {
 LRESULT TfrmKVXConsole::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
   if (tray_.OnMessage(msg, wp)) return 0;
   if (msg == openMessageId_ && openMessageId_ != 0) {
-    char name[256] = {};
-    if (GlobalGetAtomNameA(static_cast<ATOM>(lp), name, sizeof(name)) > 0) {
-      commands_.HandOverArgumentLine(name);
+    wchar_t name[256] = {};
+    if (GlobalGetAtomNameW(static_cast<ATOM>(lp), name, 256) > 0) {
+      commands_.HandOverArgumentLine(Utf8(name));
     }
     return 0;
   }
@@ -895,7 +940,7 @@ LRESULT TfrmKVXConsole::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     default:
       break;
   }
-  return DefWindowProcA(hwnd_, msg, wp, lp);
+  return DefWindowProcW(hwnd_, msg, wp, lp);
 }
 
 }  // namespace kvx

@@ -143,6 +143,10 @@ class TfrmKVXConsole final : public Win32Window, public ConsoleView, public Cons
   CoreContext& core_;
   HINSTANCE instance_ = nullptr;
   UINT openMessageId_ = 0;
+  // The first half of a surrogate pair typed, waiting for its second.
+  wchar_t highHalf_ = 0;
+  // An input method is composing text in the field.
+  bool composing_ = false;
   OwnedFont font_;
   SolidBrush backBrush_;
   SolidBrush borderBrush_;

@@ -1,6 +1,8 @@
 // Korvex's entry point: a graphical program with no text console.
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "core/CoreContext.h"
 #include "platform/CaughtErrors.h"
 #include "platform/win32/SystemFunctions.h"
+#include "platform/win32/WideText.h"
 #include "platform/win32/Widgets.h"
 #include "platform/win32/Win32Platform.h"
 #include "plugins/Plugins.h"
@@ -21,16 +24,21 @@
 
 namespace {
 
+// Split as Windows splits a command line, from its wide form: a name in any script stays whole.
 std::vector<std::string> Arguments() {
   std::vector<std::string> args;
-  for (int i = 1; i < __argc; ++i) args.emplace_back(__argv[i]);
+  int count = 0;
+  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!argv) return args;
+  for (int i = 1; i < count; ++i) args.push_back(kvx::Utf8(argv[i]));
+  LocalFree(argv);
   return args;
 }
 
 int Run(HINSTANCE instance) {
   using namespace kvx;
   MarkPhase("program");
-  const UINT openMessageId = RegisterWindowMessageA(kOpenMessageName);
+  const UINT openMessageId = RegisterWindowMessageW(kOpenMessageName);
   const std::vector<std::string> args = Arguments();
 
   if (AnotherInstanceRuns()) {
@@ -49,7 +57,7 @@ int Run(HINSTANCE instance) {
   CoreContext core(platform);
   const std::string programPath = platform.ProgramPath();
   core.programFolder = FolderPart(programPath);
-  SetCurrentDirectoryA(core.programFolder.c_str());
+  platform.SetCurrentFolder(core.programFolder);
 
   // The write rights are probed when the settings dialog first opens.
   ReadRegistryValues(platform, core.settings.Registry);
@@ -94,16 +102,16 @@ int Run(HINSTANCE instance) {
   MarkPhase("loop");
   MSG msg;
   for (;;) {
-    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       console.OnIdle();
-      if (GetMessageA(&msg, nullptr, 0, 0) <= 0) break;
+      if (GetMessageW(&msg, nullptr, 0, 0) <= 0) break;
     } else if (msg.message == WM_QUIT) {
       break;
     }
     // Tab, Alt+letter, Enter and Esc in the settings dialog.
     if (widgets::RouteDialogMessage(msg)) continue;
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
   }
   MarkPhase("closed");
   return 0;
@@ -116,7 +124,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     return Run(instance);
   } catch (...) {
     kvx::SetCaughtSink([](const std::string& text) {
-      MessageBoxA(nullptr, text.c_str(), kvx::kProgramName, MB_OK | MB_ICONERROR);
+      MessageBoxW(nullptr, kvx::Wide(text).c_str(), kvx::Wide(kvx::kProgramName).c_str(),
+                  MB_OK | MB_ICONERROR);
     });
     kvx::ReportCaught("its start or its end");
     return 1;

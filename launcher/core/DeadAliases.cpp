@@ -5,6 +5,7 @@
 
 #include "base/LineText.h"
 #include "base/TextLines.h"
+#include "base/TextMatch.h"
 #include "core/Aliases.h"
 #include "core/CoreContext.h"
 #include "core/Launch.h"
@@ -210,7 +211,7 @@ bool DeadAliasCheck::ExamineNext() {
     Remove();
     return true;
   }
-  wanted_ = platform.LowerCase(NameOf(target_));
+  wanted_.emplace(platform, NameOf(target_), false);
   candidate_ = 0;
   // Built when first needed and kept; a list that came out empty is built again.
   if (files_->Empty()) {
@@ -248,7 +249,7 @@ void DeadAliasCheck::Walk(std::size_t& entries) {
 }
 
 void DeadAliasCheck::Candidates() {
-  if (wanted_.empty()) {
+  if (!wanted_ || wanted_->text().empty()) {
     Remove();
     return;
   }
@@ -256,8 +257,8 @@ void DeadAliasCheck::Candidates() {
   for (; candidate_ < end; ++candidate_) {
     const std::string_view path = files_->At(candidate_);
     const std::string_view name = NameOf(path);
-    // Lower-casing keeps the length: most files are ruled out without it.
-    if (name.size() != wanted_.size() || core_.platform.LowerCase(name) != wanted_) continue;
+    // Most files are ruled out by their ASCII letters, without the locale.
+    if (!wanted_->Matches(name)) continue;
     asked_ = Asked::Replace;
     if (core_.settings.Config.CDA_Confirmation) {
       question_ = Text("replacepath") + "\r" + line_ + "\r" + action_ + " >>\r" + std::string(path);

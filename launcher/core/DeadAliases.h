@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/TextFile.h"
+#include "base/TextMatch.h"
 
 namespace kvx {
 
@@ -145,7 +146,7 @@ class DeadAliasCheck {
   std::string line_;
   std::string action_;
   std::string target_;
-  std::string wanted_;  // the target's file name, lower-cased
+  std::optional<TextMatcher> wanted_;  // the target's file name, compared case-free
   std::size_t candidate_ = 0;
 
   std::vector<std::string> pluginStrings_;

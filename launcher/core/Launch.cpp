@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/LineText.h"
+#include "base/TextMatch.h"
 #include "core/Aliases.h"
 #include "core/CoreContext.h"
 #include "core/DispatchHost.h"
@@ -25,8 +26,8 @@ class SegmentedText {
  public:
   explicit SegmentedText(std::string_view text) { parts_.push_back({std::string(text), false}); }
 
-  // `key(piece)` gives the text to search in (the piece itself, or its lower-case form of the
-  // same length). Returns whether anything was replaced.
+  // `key(piece)` gives the text to search in, with the places of its bytes in the piece (the
+  // piece itself, or its lower-case form). Returns whether anything was replaced.
   template <typename Key>
   bool ReplaceAll(std::string_view pattern, std::string_view value, Key key) {
     if (pattern.empty()) return false;
@@ -37,15 +38,17 @@ class SegmentedText {
         out.push_back(std::move(part));
         continue;
       }
-      const std::string searched = key(part.text);
-      std::size_t pos = 0;
-      for (std::size_t hit; (hit = searched.find(pattern, pos)) != std::string::npos;
-           pos = hit + pattern.size()) {
-        if (hit > pos) out.push_back({part.text.substr(pos, hit - pos), false});
+      const LoweredText searched = key(part.text);
+      std::size_t pos = 0, from = 0;  // in the searched text, and in the piece
+      for (std::size_t hit; (hit = searched.text.find(pattern, pos)) != std::string::npos;) {
+        const std::size_t start = searched.Origin(hit);
+        if (start > from) out.push_back({part.text.substr(from, start - from), false});
         out.push_back({std::string(value), true});
         replaced = true;
+        pos = hit + pattern.size();
+        from = searched.Origin(pos);
       }
-      if (pos < part.text.size()) out.push_back({part.text.substr(pos), false});
+      if (from < part.text.size()) out.push_back({part.text.substr(from), false});
     }
     parts_ = std::move(out);
     return replaced;
@@ -72,12 +75,12 @@ class SegmentedText {
   std::vector<Part> parts_;
 };
 
-std::string Same(const std::string& s) {
-  return s;
+LoweredText Same(const std::string& s) {
+  return {s, {}};
 }
 
 std::string BrokenBarsToBars(std::string_view text) {
-  return ReplaceAll(text, "\xA6", "|");
+  return ReplaceAll(text, kBrokenBar, "|");
 }
 
 // The current folder goes back to the program's folder on every way out of a runner.
@@ -155,7 +158,7 @@ std::string NthWord(std::string_view text, char separator, std::size_t n) {
 std::string ExpandEnvironment(Platform& platform, std::string_view text) {
   if (text.find('%') == std::string_view::npos) return std::string(text);
   SegmentedText t(text);
-  const auto lower = [&](const std::string& s) { return platform.LowerCase(s); };
+  const auto lower = [&](const std::string& s) { return LowerWithPlaces(platform, s); };
   // A reference can only lie inside the original text, so that text rules most names out.
   const std::string lowerText = platform.LowerCase(text);
   for (const auto& [name, value] : platform.EnvironmentBlock()) {

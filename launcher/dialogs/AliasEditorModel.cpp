@@ -6,6 +6,7 @@
 #include "base/LineText.h"
 #include "easytype/Completion.h"
 #include "platform/Platform.h"
+#include "platform/Unicode.h"
 #include "plugins/Plugins.h"
 #include "settings/Language.h"
 #include "settings/Settings.h"
@@ -82,17 +83,17 @@ std::string ValueForComboItem(AliasField field, int item) {
 std::string CleanFieldText(AliasField field, std::string_view text) {
   std::string clean = WithoutLineBreaks(text);
   if (field == AliasField::param) {
-    std::replace(clean.begin(), clean.end(), '|', kBrokenBar);
+    clean = ReplaceAll(clean, "|", kBrokenBar);
   } else {
     std::erase(clean, '|');
   }
   return clean;
 }
 
-std::optional<char> TypedFieldChar(AliasField field, char typed) {
+std::optional<char32_t> TypedFieldChar(AliasField field, char32_t typed) {
   if (field == AliasField::alias && typed == ' ') return std::nullopt;
   if (typed == '|') {
-    if (field == AliasField::param) return kBrokenBar;
+    if (field == AliasField::param) return kBrokenBarCharacter;
     return std::nullopt;
   }
   return typed;
@@ -451,12 +452,14 @@ void AliasEditorModel::StartPathPicked(std::string_view folder) {
   ++fieldsRevision_;
 }
 
-EditorFocus AliasEditorModel::ListCharTyped(char ch) {
-  const auto code = static_cast<unsigned char>(ch);
-  // Control characters (Enter, Esc, Backspace, Ctrl+letters) stay the list's and the dialog's.
-  if (code < 0x20 || code == 0x7F) return EditorFocus::none;
+EditorFocus AliasEditorModel::ListCharTyped(char32_t ch) {
+  // Control characters (Enter, Esc, Backspace, Ctrl+letters) stay the list's and the dialog's, and
+  // so does half of a character that comes in two UTF-16 units.
+  if (ch < 0x20 || ch == 0x7F || (ch >= 0xD800 && ch <= 0xDFFF)) return EditorFocus::none;
   searchOpen_ = true;
-  SearchTextChanged(std::string_view(&ch, 1));
+  std::string typed;
+  AppendUtf8(typed, ch);
+  SearchTextChanged(typed);
   return EditorFocus::searchBox;
 }
 

@@ -31,8 +31,6 @@ struct TSettingsLanguage;
 inline constexpr std::string_view kBlankAddText = "!@#$%^&*()";
 inline constexpr std::string_view kNewAliasName = "alias_name";
 inline constexpr std::string_view kNewAliasLine = "alias_name|C:\\Path\\To\\Document.exe";
-// The broken bar stands for "|" inside `param` (byte 0xA6 in the ANSI code page).
-inline constexpr char kBrokenBar = '\xA6';
 
 // --- Conversions between a field and its control ---
 
@@ -50,7 +48,7 @@ std::string ValueForComboItem(AliasField field, int item);
 std::string CleanFieldText(AliasField field, std::string_view text);
 // What a character typed into a field's text box becomes: nothing for a blank in the name box and
 // for a "|" outside `param`, the broken bar for a "|" in `param`, else the character.
-std::optional<char> TypedFieldChar(AliasField field, char typed);
+std::optional<char32_t> TypedFieldChar(AliasField field, char32_t typed);
 
 // --- Names and paths ---
 
@@ -209,7 +207,7 @@ class AliasEditorModel {
   // Quick search. A printable character typed into the list opens it: the search box gets the
   // focus with SearchText (the character) as its text and the caret at the end; the character
   // must not reach the list. Anything else gives no focus and is the list's.
-  EditorFocus ListCharTyped(char ch);
+  EditorFocus ListCharTyped(char32_t ch);
   void SearchTextChanged(std::string_view text);
   // Up (false) and Down (true) in the search box: the nearest match above or below. The box
   // never sees these two keys.

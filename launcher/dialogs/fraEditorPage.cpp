@@ -15,6 +15,7 @@
 #include "dialogs/TableControl.h"
 #include "platform/CaughtErrors.h"
 #include "platform/win32/SystemFunctions.h"
+#include "platform/win32/WideText.h"
 #include "platform/win32/Widgets.h"
 #include "platform/win32/Win32Window.h"
 #include "settings/Language.h"
@@ -65,24 +66,24 @@ constexpr UINT kFocusActionBox = WM_APP + 41;
 
 HWND CreateOwnerDataList(HWND dialog, const RECT& r, HFONT font) {
   // No strings of its own: LB_SETCOUNT sizes it and WM_DRAWITEM asks the model for each row.
-  HWND list = CreateWindowExA(
-      WS_EX_CLIENTEDGE, "LISTBOX", "",
+  HWND list = CreateWindowExW(
+      WS_EX_CLIENTEDGE, L"LISTBOX", L"",
       WS_CHILD | WS_VSCROLL | WS_TABSTOP | WS_GROUP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT |
           LBS_NODATA | LBS_OWNERDRAWFIXED,
       r.left, r.top, r.right - r.left, r.bottom - r.top, dialog,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(kList))),
-      reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(dialog, GWLP_HINSTANCE)), nullptr);
+      reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(dialog, GWLP_HINSTANCE)), nullptr);
   // Told after its creation, which refuses strings beside owner data: the system then carries a
   // row's text across processes, to screen readers among others, and RowText answers.
-  SetWindowLongA(list, GWL_STYLE, GetWindowLongA(list, GWL_STYLE) | LBS_HASSTRINGS);
-  SendMessageA(list, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  SetWindowLongW(list, GWL_STYLE, GetWindowLongW(list, GWL_STYLE) | LBS_HASSTRINGS);
+  SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   HDC dc = GetDC(list);
   HGDIOBJ old = SelectObject(dc, font);
-  TEXTMETRICA tm{};
-  GetTextMetricsA(dc, &tm);
+  TEXTMETRICW tm{};
+  GetTextMetricsW(dc, &tm);
   SelectObject(dc, old);
   ReleaseDC(list, dc);
-  SendMessageA(list, LB_SETITEMHEIGHT, 0, std::max<LONG>(tm.tmHeight + 2, 12));
+  SendMessageW(list, LB_SETITEMHEIGHT, 0, std::max<LONG>(tm.tmHeight + 2, 12));
   return list;
 }
 
@@ -224,7 +225,7 @@ void AliasEditorPage::CreateControls(HWND dialog, const widgets::DialogFont& dia
     const ControlSpec& row = kRows[static_cast<std::size_t>(c)];
     hwnd_[c] = c == kList ? CreateOwnerDataList(dialog, at(row.place), font)
                           : CreateTableControl(dialog, row, at(row.place), IdOf(c), font, false);
-    if (!row.caption.empty()) SetWindowTextA(hwnd_[c], std::string(row.caption).c_str());
+    if (!row.caption.empty()) SetWindowTextW(hwnd_[c], Wide(row.caption).c_str());
   }
   listFull_ = at(kRows[kList].place);
   // The open search box takes its own height and a gap off the list's.
@@ -252,12 +253,12 @@ void AliasEditorPage::SetTexts(const TSettingsLanguage& language) {
     const auto control = static_cast<std::size_t>(row);
     HWND hwnd = hwnd_[control];
     if (!c.listItem) {
-      SetWindowTextA(hwnd, c.text.c_str());
+      SetWindowTextW(hwnd, Wide(c.text).c_str());
       continue;
     }
-    if (!cleared[control]) SendMessageA(hwnd, CB_RESETCONTENT, 0, 0);
+    if (!cleared[control]) SendMessageW(hwnd, CB_RESETCONTENT, 0, 0);
     cleared[control] = true;
-    SendMessageA(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(c.text.c_str()));
+    SendMessageW(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(c.text).c_str()));
   }
   for (const Caption& c : Captions(language, SettingsDialogTooltipTargets())) {
     const int row = FindAliasEditorRow(c.control);
@@ -295,17 +296,17 @@ void AliasEditorPage::SyncList() {
   HWND list = hwnd_[kList];
   if (model_.ListRevision() != listRevision_) {
     listRevision_ = model_.ListRevision();
-    const auto top = SendMessageA(list, LB_GETTOPINDEX, 0, 0);
-    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-    SendMessageA(list, LB_SETCOUNT, model_.Count(), 0);
-    SendMessageA(list, LB_SETTOPINDEX, static_cast<WPARAM>(std::max<LRESULT>(top, 0)), 0);
-    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+    const auto top = SendMessageW(list, LB_GETTOPINDEX, 0, 0);
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(list, LB_SETCOUNT, model_.Count(), 0);
+    SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(std::max<LRESULT>(top, 0)), 0);
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
   }
   const auto selected = model_.Selected();
   const LRESULT want = selected ? static_cast<LRESULT>(*selected) : -1;
-  if (SendMessageA(list, LB_GETCURSEL, 0, 0) != want) {
-    SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(want), 0);
+  if (SendMessageW(list, LB_GETCURSEL, 0, 0) != want) {
+    SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(want), 0);
   }
   const PositionRange range = model_.Range();
   EnableWindow(hwnd_[kArrows], range.enabled);
@@ -321,18 +322,18 @@ void AliasEditorPage::SyncFields() {
       HWND hwnd = hwnd_[FieldControl(field)];
       if (IsComboField(field)) {
         const auto item = model_.ComboItem(field);
-        SendMessageA(hwnd, CB_SETCURSEL, static_cast<WPARAM>(item ? *item : -1), 0);
+        SendMessageW(hwnd, CB_SETCURSEL, static_cast<WPARAM>(item ? *item : -1), 0);
       } else if (widgets::Text(hwnd) != model_.FieldText(field)) {
         // What the user is typing keeps its caret; a cleaned paste puts it at the end.
-        SetWindowTextA(hwnd, model_.FieldText(field).c_str());
-        const auto end = static_cast<WPARAM>(model_.FieldText(field).size());
-        if (GetFocus() == hwnd) SendMessageA(hwnd, EM_SETSEL, end, static_cast<LPARAM>(end));
+        SetWindowTextW(hwnd, Wide(model_.FieldText(field)).c_str());
+        const auto end = static_cast<WPARAM>(Utf16Length(model_.FieldText(field)));
+        if (GetFocus() == hwnd) SendMessageW(hwnd, EM_SETSEL, end, static_cast<LPARAM>(end));
       }
     }
   }
   if (model_.PreviewRevision() != previewRevision_) {
     previewRevision_ = model_.PreviewRevision();
-    SetWindowTextA(hwnd_[kPreview], model_.PreviewText().c_str());
+    SetWindowTextW(hwnd_[kPreview], Wide(model_.PreviewText()).c_str());
   }
 }
 
@@ -342,7 +343,7 @@ void AliasEditorPage::Sync() {
   SyncList();
   SyncFields();
   if (!model_.SearchOpen() && !widgets::Text(hwnd_[kSearch]).empty()) {
-    SetWindowTextA(hwnd_[kSearch], "");
+    SetWindowTextW(hwnd_[kSearch], L"");
   }
   SetListHeight();
   ShowControls();
@@ -359,18 +360,18 @@ void AliasEditorPage::Focus(EditorFocus focus) {
       return;
     case EditorFocus::nameBoxAllSelected:
       SetFocus(hwnd_[FieldControl(AliasField::alias)]);
-      SendMessageA(hwnd_[FieldControl(AliasField::alias)], EM_SETSEL, 0, -1);
+      SendMessageW(hwnd_[FieldControl(AliasField::alias)], EM_SETSEL, 0, -1);
       return;
     case EditorFocus::actionBox:
       SetFocus(hwnd_[FieldControl(AliasField::action)]);
       return;
     case EditorFocus::searchBox: {
       pushing_ = true;
-      SetWindowTextA(hwnd_[kSearch], model_.SearchText().c_str());
+      SetWindowTextW(hwnd_[kSearch], Wide(model_.SearchText()).c_str());
       pushing_ = false;
       SetFocus(hwnd_[kSearch]);
-      const auto end = static_cast<WPARAM>(model_.SearchText().size());
-      SendMessageA(hwnd_[kSearch], EM_SETSEL, end, static_cast<LPARAM>(end));
+      const auto end = static_cast<WPARAM>(Utf16Length(model_.SearchText()));
+      SendMessageW(hwnd_[kSearch], EM_SETSEL, end, static_cast<LPARAM>(end));
       return;
     }
     case EditorFocus::pluginTree:
@@ -385,7 +386,7 @@ bool AliasEditorPage::Command(int control, int code, HWND hwnd) {
     const AliasField field = *edited;
     if (IsComboField(field)) {
       if (code != CBN_SELCHANGE || pushing_) return true;
-      model_.PickComboItem(field, static_cast<int>(SendMessageA(hwnd, CB_GETCURSEL, 0, 0)));
+      model_.PickComboItem(field, static_cast<int>(SendMessageW(hwnd, CB_GETCURSEL, 0, 0)));
     } else {
       if (code != EN_CHANGE || pushing_) return true;
       model_.SetFieldText(field, widgets::Text(hwnd));
@@ -396,7 +397,7 @@ bool AliasEditorPage::Command(int control, int code, HWND hwnd) {
   switch (control) {
     case kList:
       if (code == LBN_SELCHANGE && !pushing_) {
-        const auto row = SendMessageA(hwnd, LB_GETCURSEL, 0, 0);
+        const auto row = SendMessageW(hwnd, LB_GETCURSEL, 0, 0);
         if (row >= 0) model_.Select(static_cast<std::size_t>(row));
         Sync();
       }
@@ -482,7 +483,8 @@ void AliasEditorPage::DrawRow(const DRAWITEMSTRUCT& item) {
   const std::string_view text = model_.ItemText(item.itemID);
   RECT r = item.rcItem;
   r.left += 2;
-  DrawTextA(item.hDC, text.data(), static_cast<int>(text.size()), &r,
+  const std::wstring wide = Wide(text);
+  DrawTextW(item.hDC, wide.data(), static_cast<int>(wide.size()), &r,
             DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
   if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &item.rcItem);
 }
@@ -509,7 +511,7 @@ void AliasEditorPage::PickStartPath() {
 
 void AliasEditorPage::FillTree() {
   HWND tree = hwnd_[kTree];
-  SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+  SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
   for (const PluginStringGroup& group : PluginStringTree(plugins_)) {
     HTREEITEM node = widgets::AddTreeItem(tree, nullptr, group.plugin);
     for (const std::string& s : group.strings) widgets::AddTreeItem(tree, node, s);
@@ -518,11 +520,11 @@ void AliasEditorPage::FillTree() {
 
 void AliasEditorPage::PickTreeString() {
   HWND tree = hwnd_[kTree];
-  const auto item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+  const auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
   if (!item) return;
-  if (!SendMessageA(tree, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(item))) {
+  if (!SendMessageW(tree, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(item))) {
     // A plug-in's own node opens and closes.
-    SendMessageA(tree, TVM_EXPAND, TVE_TOGGLE, reinterpret_cast<LPARAM>(item));
+    SendMessageW(tree, TVM_EXPAND, TVE_TOGGLE, reinterpret_cast<LPARAM>(item));
     return;
   }
   const EditorFocus focus = model_.PluginStringPicked(widgets::SelectedTreeText(tree));
@@ -575,12 +577,13 @@ bool AliasEditorPage::RowText(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     result = LB_ERR;
     return true;
   }
-  const std::string_view text = model_.ItemText(wp);
+  // The list's procedure is a wide one: rows go out as UTF-16.
+  const std::wstring text = Wide(model_.ItemText(wp));
   if (msg == LB_GETTEXT) {
     if (!lp) return false;
-    auto* out = reinterpret_cast<char*>(lp);
+    auto* out = reinterpret_cast<wchar_t*>(lp);
     text.copy(out, text.size());
-    out[text.size()] = '\0';
+    out[text.size()] = L'\0';
   }
   result = static_cast<LRESULT>(text.size());
   return true;
@@ -609,7 +612,7 @@ bool AliasEditorPage::ListMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& resul
       if (const auto key = KeyOf(wp)) model_.ListKeyUp(*key);
       return false;
     case WM_CHAR: {
-      const EditorFocus focus = model_.ListCharTyped(static_cast<char>(wp));
+      const EditorFocus focus = model_.ListCharTyped(static_cast<char32_t>(wp));
       if (focus == EditorFocus::none) return false;
       Sync();
       Focus(focus);
@@ -622,7 +625,7 @@ bool AliasEditorPage::ListMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& resul
     case WM_MOUSEMOVE: {
       result = CallOriginal(list, msg, wp, lp);
       if (!(wp & MK_LBUTTON) || !model_.DragPosition()) return true;
-      const auto row = SendMessageA(list, LB_GETCURSEL, 0, 0);
+      const auto row = SendMessageW(list, LB_GETCURSEL, 0, 0);
       if (row >= 0 && static_cast<std::size_t>(row) != *model_.DragPosition()) {
         model_.MouseDraggedTo(static_cast<std::size_t>(row));
         Sync();
@@ -659,9 +662,9 @@ bool AliasEditorPage::FieldMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LR
       static_cast<int>(std::find(hwnd_.begin(), hwnd_.end(), hwnd) - hwnd_.begin());
   const auto field = FieldOf(control);
   if (!field) return false;
-  const auto typed = TypedFieldChar(*field, static_cast<char>(wp));
+  const auto typed = TypedFieldChar(*field, static_cast<char32_t>(wp));
   if (!typed) return true;
-  result = CallOriginal(hwnd, msg, static_cast<unsigned char>(*typed), lp);
+  result = CallOriginal(hwnd, msg, static_cast<WPARAM>(*typed), lp);
   return true;
 }
 
@@ -682,7 +685,7 @@ bool AliasEditorPage::TreeMessage(UINT msg, WPARAM wp) {
       IsChild(dialog_, next)) {
     model_.ClosePluginTree();
     Sync();
-    PostMessageA(hwnd_[kTree], kFocusActionBox, 0, 0);
+    PostMessageW(hwnd_[kTree], kFocusActionBox, 0, 0);
   }
   return false;
 }

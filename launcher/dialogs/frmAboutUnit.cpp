@@ -1,6 +1,7 @@
 #include "dialogs/frmAboutUnit.h"
 
 #include "base/LineText.h"
+#include "platform/win32/WideText.h"
 #include "settings/Language.h"
 
 namespace kvx {
@@ -49,46 +50,46 @@ bool TfrmAbout::Create(HINSTANCE instance, HWND owner) {
   }
 
   const HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  LOGFONTA lf{};
-  GetObjectA(font, sizeof(lf), &lf);
+  LOGFONTW lf{};
+  GetObjectW(font, sizeof(lf), &lf);
   lf.lfUnderline = TRUE;
-  linkFont_.reset(CreateFontIndirectA(&lf));
+  linkFont_.reset(CreateFontIndirectW(&lf));
 
   struct Control {
     int id;
-    const char* cls;
+    const wchar_t* cls;
     DWORD style;
     int x, y, w, h;
   };
   // Paths and names may hold "&": no static here takes it for a mnemonic.
   const Control controls[] = {
-      {kAboutText, "STATIC", SS_LEFT | SS_NOPREFIX, 16, 12, 300, 82},
-      {kAboutWebPage, "STATIC", SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 16, 96, 300, 18},
-      {kAboutMail1, "STATIC", SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 16, 118, 300, 18},
-      {kAboutMail2, "STATIC", SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 16, 140, 300, 18},
-      {kAboutClose, "BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, 236, 158, 84, 24},
+      {kAboutText, L"STATIC", SS_LEFT | SS_NOPREFIX, 16, 12, 300, 82},
+      {kAboutWebPage, L"STATIC", SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 16, 96, 300, 18},
+      {kAboutMail1, L"STATIC", SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 16, 118, 300, 18},
+      {kAboutMail2, L"STATIC", SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 16, 140, 300, 18},
+      {kAboutClose, L"BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, 236, 158, 84, 24},
   };
   for (const Control& c : controls) {
-    HWND child = CreateWindowExA(
-        0, c.cls, "", WS_CHILD | WS_VISIBLE | c.style, scaled(c.x), scaled(c.y), scaled(c.w),
+    HWND child = CreateWindowExW(
+        0, c.cls, L"", WS_CHILD | WS_VISIBLE | c.style, scaled(c.x), scaled(c.y), scaled(c.w),
         scaled(c.h), hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance, nullptr);
-    SendMessageA(child, WM_SETFONT,
+    SendMessageW(child, WM_SETFONT,
                  reinterpret_cast<WPARAM>(IsLink(c.id) && linkFont_ ? linkFont_.get() : font),
                  FALSE);
   }
-  SetDlgItemTextA(hwnd_, kAboutText, AboutText().c_str());
+  SetDlgItemTextW(hwnd_, kAboutText, Wide(AboutText()).c_str());
   return true;
 }
 
 void TfrmAbout::ApplyTexts(const TSettingsLanguage& language) {
   if (!hwnd_) return;
   for (const Caption& caption : Captions(language, AboutBoxTextTargets())) {
-    const std::string& text = caption.text;
-    if (caption.control == "frmAbout") SetWindowTextA(hwnd_, text.c_str());
-    if (caption.control == "lblWebPage") SetDlgItemTextA(hwnd_, kAboutWebPage, text.c_str());
-    if (caption.control == "lblMail1") SetDlgItemTextA(hwnd_, kAboutMail1, text.c_str());
-    if (caption.control == "lblMail2") SetDlgItemTextA(hwnd_, kAboutMail2, text.c_str());
-    if (caption.control == "btnClose") SetDlgItemTextA(hwnd_, kAboutClose, text.c_str());
+    const std::wstring text = Wide(caption.text);
+    if (caption.control == "frmAbout") SetWindowTextW(hwnd_, text.c_str());
+    if (caption.control == "lblWebPage") SetDlgItemTextW(hwnd_, kAboutWebPage, text.c_str());
+    if (caption.control == "lblMail1") SetDlgItemTextW(hwnd_, kAboutMail1, text.c_str());
+    if (caption.control == "lblMail2") SetDlgItemTextW(hwnd_, kAboutMail2, text.c_str());
+    if (caption.control == "btnClose") SetDlgItemTextW(hwnd_, kAboutClose, text.c_str());
   }
 }
 
@@ -142,7 +143,7 @@ LRESULT TfrmAbout::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     default:
       break;
   }
-  return DefWindowProcA(hwnd_, msg, wp, lp);
+  return DefWindowProcW(hwnd_, msg, wp, lp);
 }
 
 }  // namespace kvx

@@ -12,6 +12,7 @@
 #include "dialogs/TableControl.h"
 #include "dialogs/fraEditorPage.h"
 #include "platform/win32/SystemFunctions.h"
+#include "platform/win32/WideText.h"
 #include "plugins/PluginPage.h"
 #include "plugins/Plugins.h"
 #include "settings/AliasEditorControls.h"
@@ -67,7 +68,7 @@ bool TfrmSettings::Create(HINSTANCE instance, HWND owner) {
                     GetSysColorBrush(COLOR_BTNFACE))) {
     return false;
   }
-  SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.font.get()), FALSE);
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.font.get()), FALSE);
   CreateControls();
   editor_->Create(hwnd_, font_, kEditorArea);
   // Tab follows the order of creation: the page list, the page shown, then OK, Cancel and Apply.
@@ -120,8 +121,8 @@ void TfrmSettings::SwitchPage(int delta) {
   HWND first = GetNextDlgTabItem(hwnd_, pages, FALSE);
   if (!first || first == Hwnd("btnOK")) first = pages;
   SetFocus(first);
-  if (SendMessageA(first, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
-    SendMessageA(first, EM_SETSEL, 0, -1);
+  if (SendMessageW(first, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
+    SendMessageW(first, EM_SETSEL, 0, -1);
   }
 }
 
@@ -131,10 +132,10 @@ void TfrmSettings::OpenHelpAtPage() {
   const std::string file = HelpFilePath(core.platform, core.programFolder, language);
   // The shell opens a help file only at its start; the viewer registered for it (hh.exe) takes
   // the file with a topic.
-  char viewer[MAX_PATH] = {};
-  if (reinterpret_cast<INT_PTR>(FindExecutableA(file.c_str(), nullptr, viewer)) > 32) {
+  wchar_t viewer[MAX_PATH] = {};
+  if (reinterpret_cast<INT_PTR>(FindExecutableW(Wide(file).c_str(), nullptr, viewer)) > 32) {
     const std::string topic = "\"" + file + "::/" + SettingsPageHelpTopic(form_.page) + "\"";
-    if (core.platform.ShellOpen(viewer, topic, "", "open", SW_SHOWNORMAL) > 32) return;
+    if (core.platform.ShellOpen(Utf8(viewer), topic, "", "open", SW_SHOWNORMAL) > 32) return;
   }
   OpenHelpFile(core.platform, core.programFolder, language);
 }
@@ -158,7 +159,7 @@ void TfrmSettings::CreateControls() {
     HWND hwnd = CreateTableControl(hwnd_, spec, r, id, font_.font.get(), firstRadio);
     // Arrow keys move only between the radio buttons of one group.
     if (spec.kind != ControlKind::Radio || firstRadio) {
-      SetWindowLongA(hwnd, GWL_STYLE, GetWindowLongA(hwnd, GWL_STYLE) | WS_GROUP);
+      SetWindowLongW(hwnd, GWL_STYLE, GetWindowLongW(hwnd, GWL_STYLE) | WS_GROUP);
     }
     controls_[std::string(spec.name)] = {hwnd, spec.kind, false};
     names_[id] = std::string(spec.name);
@@ -193,7 +194,7 @@ void TfrmSettings::Push() {
   for (const auto& [name, state] : form_.Controls()) {
     const auto c = controls_.find(name);
     if (c == controls_.end()) {
-      if (name == "frmSettings") SetWindowTextA(hwnd_, state.text.c_str());
+      if (name == "frmSettings") SetWindowTextW(hwnd_, Wide(state.text).c_str());
       continue;
     }
     const Control& control = c->second;
@@ -245,8 +246,8 @@ void TfrmSettings::Push() {
 }
 
 void TfrmSettings::ShowPreviewFont() {
-  LOGFONTA lf{};
-  lstrcpynA(lf.lfFaceName, form_.font.name.c_str(), LF_FACESIZE);
+  LOGFONTW lf{};
+  CopyWide(lf.lfFaceName, form_.font.name);
   HDC dc = GetDC(hwnd_);
   lf.lfHeight = -MulDiv(std::max(1, form_.font.size), GetDeviceCaps(dc, LOGPIXELSY), 72);
   ReleaseDC(hwnd_, dc);
@@ -255,8 +256,8 @@ void TfrmSettings::ShowPreviewFont() {
   lf.lfUnderline = form_.font.underline;
   lf.lfStrikeOut = form_.font.strikeOut;
   lf.lfCharSet = DEFAULT_CHARSET;
-  OwnedFont sample(CreateFontIndirectA(&lf));
-  SendMessageA(Hwnd("lblFont"), WM_SETFONT, reinterpret_cast<WPARAM>(sample.get()), TRUE);
+  OwnedFont sample(CreateFontIndirectW(&lf));
+  SendMessageW(Hwnd("lblFont"), WM_SETFONT, reinterpret_cast<WPARAM>(sample.get()), TRUE);
   sampleFont_ = std::move(sample);
   sampleSpec_ = form_.font;
 }
@@ -478,7 +479,7 @@ void TfrmSettings::OnNumericChange(const std::string& edit) {
   if (r.replaced) {
     pushing_ = true;
     widgets::SetText(box, r.text);
-    SendMessageA(box, EM_SETSEL, r.text.size(), static_cast<LPARAM>(r.text.size()));
+    SendMessageW(box, EM_SETSEL, r.text.size(), static_cast<LPARAM>(r.text.size()));
     pushing_ = false;
   }
   Push();
@@ -486,7 +487,7 @@ void TfrmSettings::OnNumericChange(const std::string& edit) {
 
 void TfrmSettings::PickColor(const std::string& swatch) {
   static COLORREF custom[16] = {};
-  CHOOSECOLORA cc{};
+  CHOOSECOLORW cc{};
   cc.lStructSize = sizeof(cc);
   cc.hwndOwner = hwnd_;
   cc.rgbResult = form_[swatch].color;
@@ -498,16 +499,16 @@ void TfrmSettings::PickColor(const std::string& swatch) {
 }
 
 void TfrmSettings::PickFont(const std::string&, int) {
-  LOGFONTA lf{};
-  GetObjectA(sampleFont_.get(), sizeof(lf), &lf);
-  CHOOSEFONTA cf{};
+  LOGFONTW lf{};
+  GetObjectW(sampleFont_.get(), sizeof(lf), &lf);
+  CHOOSEFONTW cf{};
   cf.lStructSize = sizeof(cf);
   cf.hwndOwner = hwnd_;
   cf.lpLogFont = &lf;
   cf.Flags = CF_INITTOLOGFONTSTRUCT | CF_SCREENFONTS | CF_EFFECTS;
   if (!FontDialog(&cf)) return;
   // Colours belong to the Colors page: the sample keeps the window text colour.
-  SetPreviewFont(form_, FontSpec{lf.lfFaceName, cf.iPointSize / 10, lf.lfWeight >= FW_BOLD,
+  SetPreviewFont(form_, FontSpec{Utf8(lf.lfFaceName), cf.iPointSize / 10, lf.lfWeight >= FW_BOLD,
                                  lf.lfItalic != 0, lf.lfUnderline != 0, lf.lfStrikeOut != 0});
   Push();
 }
@@ -839,7 +840,7 @@ LRESULT TfrmSettings::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     default:
       break;
   }
-  return DefWindowProcA(hwnd_, msg, wp, lp);
+  return DefWindowProcW(hwnd_, msg, wp, lp);
 }
 
 }  // namespace kvx

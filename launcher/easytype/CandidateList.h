@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "base/LineList.h"
@@ -60,7 +61,8 @@ class CandidateList {
   // A text that lives nowhere else, copied into the list.
   void AddText(std::string_view text);
   // Appends, in order, the candidates [from, to) of another list that are still there and whose
-  // first min(n, length) characters `keep` accepts.
+  // first min(n, length) characters `keep` accepts: keep(head), or, told where a candidate comes
+  // from, keep(head, source list or nullptr, place, part).
   template <class Keep>
   void AddMatching(const CandidateList& other, std::size_t from, std::size_t to, std::size_t n,
                    Keep keep) {
@@ -72,7 +74,7 @@ class CandidateList {
       if (!source || source->list->Revision() != source->revision) {
         // Own texts, and lines followed through the edits since: one at a time.
         other.Walk(i, end, [&](const Item& item) {
-          if (!keep(item.Head(n))) return;
+          if (!Kept(keep, item, n)) return;
           if (item.source) {
             AddLine(*item.source, item.place, item.part);
           } else {
@@ -88,7 +90,7 @@ class CandidateList {
       constexpr std::size_t kAhead = 8;
       for (std::size_t place = Place(run, i); i < end; ++i) {
         if (i + kAhead < end) __builtin_prefetch(lines[Place(run, i + kAhead)].data());
-        if (keep(Item{lines[place], &lines, place, run.part}.Head(n))) {
+        if (Kept(keep, Item{lines[place], &lines, place, run.part}, n)) {
           AddLine(lines, place, run.part);
         }
         place += static_cast<std::size_t>(static_cast<std::ptrdiff_t>(run.step));
@@ -162,16 +164,28 @@ class CandidateList {
     LinePart part;
 
     std::string_view Text() const { return source ? LinePartOf(line, part) : line; }
-    // Its first min(n, length) characters, looking at no more of the line than it needs: the bar
-    // that ends a name lies beyond the first n characters when none of them is one.
+    // A source line's first min(n, length) bytes, looking at no more of the line than it needs:
+    // the bar that ends a name lies beyond the first n bytes when none of them is one. An own
+    // text whole: they are short, and one of a character that lowers to fewer bytes needs more.
     std::string_view Head(std::size_t n) const {
+      if (!source) return line;
       const std::size_t m = std::min(n, line.size());
-      if (!source || part == LinePart::Whole) return line.substr(0, m);
+      if (part == LinePart::Whole) return line.substr(0, m);
       std::size_t k = 0;
       while (k < m && line[k] != '|') ++k;
       return line.substr(0, k);
     }
   };
+
+  template <class Keep>
+  [[gnu::always_inline]] static bool Kept(Keep& keep, const Item& item, std::size_t n) {
+    if constexpr (std::is_invocable_v<Keep&, std::string_view, const LineList*, std::size_t,
+                                      LinePart>) {
+      return keep(item.Head(n), item.source, item.place, item.part);
+    } else {
+      return keep(item.Head(n));
+    }
+  }
 
   std::string_view OwnText(std::size_t k) const {
     const std::uint32_t begin = k == 0 ? 0 : ownEnds_[k - 1];

@@ -5,6 +5,7 @@
 
 #include "core/Aliases.h"
 #include "platform/Platform.h"
+#include "platform/Unicode.h"
 #include "settings/Settings.h"
 #include "settings/SystemAliasList.h"
 
@@ -29,7 +30,8 @@ class CandidateSink {
   // `text` is the part of line `index` of the source that the candidate is.
   [[gnu::always_inline]] void Line(const LineList& source, std::size_t index, std::string_view text,
                                    LinePart part) {
-    if (!Wanted(text, false)) return;
+    if (filter_ && !filter_->Matches(text, &source, index, part)) return;
+    if (unique_ && !Unseen(text, false)) return;
     out_.AddLine(source, index, part);
   }
   void Line(const std::vector<std::string>& source, std::size_t index) {
@@ -99,11 +101,47 @@ void AddFolderEntries(Sink& sink, std::string_view line, std::size_t caret, Plat
 
 }  // namespace
 
+std::optional<std::string_view> LoweredLines::Of(Platform& platform, const LineList& lines,
+                                                 std::size_t place) {
+  auto it = std::find_if(lists_.begin(), lists_.end(),
+                         [&](const Lowered& l) { return l.list == &lines; });
+  if (it == lists_.end()) it = lists_.insert(lists_.end(), Lowered{&lines, 0, {}, {}, {}});
+  Lowered& l = *it;
+  if (l.revision != lines.Revision() || l.starts.size() != lines.size()) {
+    // One call of the locale for the whole list: the lines beyond ASCII joined by line feeds,
+    // which lower to themselves, as every character lowers to one.
+    std::string joined;
+    l.starts.assign(lines.size(), kAscii);
+    l.ends.assign(lines.size(), kAscii);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (IsAsciiText(lines[i])) continue;
+      joined.append(lines[i]);
+      joined += '\n';
+    }
+    l.text = platform.LowerCase(joined);
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < lines.size() && at < l.text.size(); ++i) {
+      if (IsAsciiText(lines[i])) continue;
+      std::size_t end = l.text.find('\n', at);
+      if (end == std::string::npos) end = l.text.size();
+      l.starts[i] = static_cast<std::uint32_t>(at);
+      l.ends[i] = static_cast<std::uint32_t>(end);
+      at = end + 1;
+    }
+    l.revision = lines.Revision();
+  }
+  if (place >= l.starts.size() || l.starts[place] == kAscii) return std::nullopt;
+  return std::string_view(l.text).substr(l.starts[place], l.ends[place] - l.starts[place]);
+}
+
 PrefixMatcher::PrefixMatcher(Platform& platform, std::string_view line, std::size_t n,
-                             bool caseSensitive)
-    : head_(platform, line.substr(0, std::min(n, line.size())), caseSensitive),
+                             bool caseSensitive, LoweredLines* lowered)
+    : platform_(platform),
+      lowered_(caseSensitive ? nullptr : lowered),
+      head_(platform, line.substr(0, std::min(n, line.size())), caseSensitive),
       n_(n),
-      caseSensitive_(caseSensitive) {
+      caseSensitive_(caseSensitive),
+      whole_(n > line.size()) {
   const std::string& head = head_.text();
   bytewise_ = caseSensitive_ ||
               std::none_of(head.begin(), head.end(), [](char c) { return (c & 0x80) != 0; });
@@ -114,6 +152,26 @@ PrefixMatcher::PrefixMatcher(Platform& platform, std::string_view line, std::siz
   for (char& c : upper_) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
+}
+
+bool PrefixMatcher::AskLowered(std::string_view candidate, const LineList& lines, std::size_t place,
+                               LinePart part) const {
+  const std::string& head = head_.lowered();
+  const std::optional<std::string_view> line = lowered_->Of(platform_, lines, place);
+  // A line of ASCII alone folds its own bytes, without the locale.
+  if (!line) return AskLocale(candidate);
+  // The name of an alias line ends at its first bar, which lowers to itself.
+  const std::string_view lowered =
+      part == LinePart::Whole ? *line : line->substr(0, line->find('|'));
+  return whole_ ? lowered == head : lowered.starts_with(head);
+}
+
+std::size_t PrefixMatcher::MatchedLength(std::string_view candidate) const {
+  const std::string& head = head_.text();
+  if (caseSensitive_ || IsAsciiText(candidate.substr(0, head.size()))) {
+    return std::min(head.size(), candidate.size());
+  }
+  return ByteOffsetOfCharacter(candidate, CharacterCount(head));
 }
 
 bool PrefixMatch(Platform& platform, std::string_view candidate, std::string_view line,
@@ -202,7 +260,8 @@ void Build(Out& out, std::string_view line, std::size_t caret, const CompletionS
 void KeepMatching(CandidateList& target, const CandidateList& previous, std::size_t from,
                   std::size_t to, const PrefixMatcher& filter) {
   target.AddMatching(previous, from, to, filter.length(),
-                     [&filter](std::string_view head) { return filter.Matches(head); });
+                     [&filter](std::string_view head, const LineList* lines, std::size_t place,
+                               LinePart part) { return filter.Matches(head, lines, place, part); });
 }
 
 }  // namespace

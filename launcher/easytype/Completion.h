@@ -3,7 +3,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,25 +39,45 @@ struct CompletionSources {
   const UseCounts* useCounts = nullptr;
 };
 
-// Whether the first n characters of a candidate equal the first n of the line: exactly when
-// `caseSensitive`, otherwise after the locale's lower-casing. A text shorter than n takes part
-// with all it has. Built once per line, then asked for many candidates.
+// The locale's lowered forms of a line list's lines beyond ASCII, made once a revision of the list
+// and then kept: a head that needs the locale is compared with a hundred thousand lines at every
+// keystroke without asking it again for each. A line of ASCII alone needs none: its bytes fold as
+// ASCII. Made for a list only when a comparison first needs it.
+class LoweredLines {
+ public:
+  // The lowered form of line `place` of `lines`; nothing for a line of ASCII alone.
+  std::optional<std::string_view> Of(Platform& platform, const LineList& lines, std::size_t place);
+
+ private:
+  struct Lowered {
+    const LineList* list = nullptr;
+    std::uint64_t revision = 0;
+    std::string text;                   // the lowered lines beyond ASCII, one after another
+    std::vector<std::uint32_t> starts;  // per line: where it starts in `text`, or kAscii
+    std::vector<std::uint32_t> ends;
+  };
+  static constexpr std::uint32_t kAscii = 0xFFFFFFFF;
+  std::vector<Lowered> lists_;
+};
+
+// Whether a candidate begins as the line's first n bytes do (a whole number of characters):
+// exactly when `caseSensitive`, otherwise after the locale's lower-casing, character by
+// character. When the line is shorter than n, the candidate must be the whole line. Built once
+// per line, then asked for many candidates.
 class PrefixMatcher {
  public:
-  PrefixMatcher(Platform& platform, std::string_view line, std::size_t n, bool caseSensitive);
+  // With `lowered`, the lines of line lists are compared by their kept lowered forms.
+  PrefixMatcher(Platform& platform, std::string_view line, std::size_t n, bool caseSensitive,
+                LoweredLines* lowered = nullptr);
   // Inlined into the walks over every line of the big sources, which it is most of.
   [[gnu::always_inline]] bool Matches(std::string_view candidate) const {
-    // The lower-casing works in place: only as many characters as the head has can match it.
-    const std::size_t m = std::min(n_, candidate.size());
-    if (m != head_.text().size()) return false;
-    if (!bytewise_) return AskLocale(candidate.substr(0, m));
-    for (std::size_t i = 0; i < m; ++i) {
-      const char c = candidate[i];
-      if (c == lower_[i] || c == upper_[i]) continue;
-      // Only the locale knows what a byte beyond ASCII lowers to.
-      return !caseSensitive_ && (c & 0x80) && AskLocale(candidate.substr(0, m));
-    }
-    return true;
+    return MatchesWith(candidate, [&] { return AskLocale(candidate); });
+  }
+  // The same of `candidate`, the part `part` of line `place` of `lines`.
+  [[gnu::always_inline]] bool Matches(std::string_view candidate, const LineList* lines,
+                                      std::size_t place, LinePart part) const {
+    if (!lines || !lowered_) return Matches(candidate);
+    return MatchesWith(candidate, [&] { return AskLowered(candidate, *lines, place, part); });
   }
   // Whether no text beginning with `first` can match. Most candidates differ from the head in
   // their first byte: they are answered here, before anything else of them is looked at.
@@ -68,16 +90,39 @@ class PrefixMatcher {
     return caseSensitive_ ||
            (!((first | head[0]) & 0x80) && AsciiLower(first) != AsciiLower(head[0]));
   }
+  // How many of a line's first bytes a walk hands Matches: past them, a line that needs the
+  // locale is compared by its kept lowered form, which is whole.
   std::size_t length() const { return n_; }
+  // Where the text that matched the head ends in a candidate that matches.
+  std::size_t MatchedLength(std::string_view candidate) const;
 
  private:
+  template <class Locale>
+  [[gnu::always_inline]] bool MatchesWith(std::string_view candidate, Locale ask) const {
+    if (!bytewise_) return ask();
+    const std::size_t m = lower_.size();
+    if (candidate.size() < m) return false;
+    for (std::size_t i = 0; i < m; ++i) {
+      const char c = candidate[i];
+      if (c == lower_[i] || c == upper_[i]) continue;
+      // Only the locale knows what a character beyond ASCII lowers to.
+      return !caseSensitive_ && (c & 0x80) && ask();
+    }
+    return !whole_ || candidate.size() == m;
+  }
+  [[gnu::noinline]] bool AskLowered(std::string_view candidate, const LineList& lines,
+                                    std::size_t place, LinePart part) const;
+
   [[gnu::noinline]] bool AskLocale(std::string_view candidate) const {
-    return head_.Matches(candidate);
+    return whole_ ? head_.Matches(candidate) : head_.Begins(candidate);
   }
 
+  Platform& platform_;
+  LoweredLines* lowered_;
   TextMatcher head_;
   std::size_t n_;
   bool caseSensitive_;
+  bool whole_;  // the line is shorter than n
   // Whether a candidate's bytes can be compared with the head's one by one: always when
   // matching is exact, and for a head of ASCII characters alone when it is not. Each byte of the
   // head then matches itself, and, case-free, the other case of an ASCII letter.

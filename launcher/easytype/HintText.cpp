@@ -69,7 +69,7 @@ std::string ComposeHintText(std::string_view line, const AliasList& aliases,
 
   for (std::size_t i = 0; i < systemAliases.Count(); ++i) {
     if (!matches(systemAliases.Name(i))) continue;
-    const std::string p = ReplaceAll(params, "\xA6", "|");
+    const std::string p = ReplaceAll(params, kBrokenBar, "|");
     hint = text("sysaliashint") + " '" + systemAliases.ProgramPath(i);
     if (!p.empty()) hint += ' ' + p;
     hint += '\'';

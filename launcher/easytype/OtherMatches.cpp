@@ -33,6 +33,14 @@ constexpr bool IsSeparator(char c) {
   return IsAscii(c) && !IsUpper(c) && !IsLower(c) && !IsDigit(c);
 }
 
+// How many bytes the letter at `at` of the typed letters takes: one for ASCII, the length of its
+// UTF-8 sequence otherwise.
+std::size_t LetterLength(std::string_view letters, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(letters[at]);
+  const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  return std::min(length, letters.size() - at);
+}
+
 bool AllAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), IsAscii);
 }
@@ -143,8 +151,8 @@ MatchScore WordMatcher::Match(std::string_view candidate) const {
   if (letters_.empty()) return {};
   if (caseSensitive_) return MatchFolded(candidate, candidate, false);
   if (AllAscii(candidate)) return MatchFolded(candidate, candidate, true);
-  // Only the locale knows what a byte beyond ASCII lowers to. The words' bounds come from the text
-  // as written while the lower-casing keeps its length.
+  // Only the locale knows what a character beyond ASCII lowers to. The words' bounds come from
+  // the text as written while the lowered form keeps its length in bytes.
   const std::string lowered = platform_.LowerCase(candidate);
   return MatchFolded(lowered, lowered.size() == candidate.size() ? candidate : lowered, true);
 }
@@ -153,12 +161,18 @@ MatchScore WordMatcher::MatchFolded(std::string_view text, std::string_view shap
                                     bool fold) const {
   const Compare cmp{text, fold};
   // Letters in order, the first place each can stand: what every kind of match needs, and the
-  // quickest to rule a candidate out by.
-  std::size_t k = 0, last = 0;
+  // quickest to rule a candidate out by. A letter of several bytes is compared whole, from a
+  // byte that begins a character (no other byte equals its first), so it never matches the tail
+  // of another character.
+  std::size_t k = 0, last = 0, lastEnd = 0;
   for (std::size_t i = 0; i < text.size() && k < letters_.size(); ++i) {
-    if (cmp.Equal(i, letters_[k])) {
-      ++k;
+    const std::size_t length = LetterLength(letters_, k);
+    if (length == 1 ? cmp.Equal(i, letters_[k])
+                    : cmp.At(i, std::string_view(letters_).substr(k, length))) {
+      k += length;
       last = i;
+      lastEnd = i + length;
+      i += length - 1;
     }
   }
   if (k < letters_.size()) return {};
@@ -194,13 +208,19 @@ MatchScore WordMatcher::MatchFolded(std::string_view text, std::string_view shap
 
   // Letters in order, drawn together from the last one found.
   std::size_t first = last;
-  for (std::size_t left = letters_.size(), i = last + 1; left > 0 && i-- > 0;) {
-    if (cmp.Equal(i, letters_[left - 1])) {
-      --left;
-      first = i;
+  for (std::size_t left = letters_.size(), i = lastEnd; left > 0 && i > 0;) {
+    std::size_t letter = left - 1;
+    while (letter > 0 && (static_cast<unsigned char>(letters_[letter]) & 0xC0) == 0x80) --letter;
+    const std::size_t length = left - letter;
+    if (i >= length && cmp.At(i - length, std::string_view(letters_).substr(letter, length))) {
+      left = letter;
+      first = i - length;
+      i -= length;
+    } else {
+      --i;
     }
   }
-  const std::size_t gaps = last + 1 - first - letters_.size();
+  const std::size_t gaps = lastEnd - first - letters_.size();
   return {MatchKind::InOrder, static_cast<std::uint16_t>(std::min<std::size_t>(gaps, 0xFFFF))};
 }
 

@@ -5,21 +5,26 @@
 #include "base/LineText.h"
 #include "core/Aliases.h"
 #include "platform/Platform.h"
+#include "platform/Unicode.h"
 #include "settings/Settings.h"
 #include "settings/SystemAliasList.h"
 
 namespace kvx {
 namespace {
 
-constexpr char kTab = '\t';
-constexpr char kEnter = '\r';
-constexpr char kBackspace = '\b';
-constexpr char kCtrlBackspace = 127;
+constexpr char32_t kTab = '\t';
+constexpr char32_t kEnter = '\r';
+constexpr char32_t kBackspace = '\b';
+constexpr char32_t kCtrlBackspace = 127;
 
+// Inside the line, and at the starts of characters.
 LineState Clamped(const LineState& s) {
   LineState out = s;
-  out.caret = std::min(out.caret, out.text.size());
-  out.selLength = std::min(out.selLength, out.text.size() - out.caret);
+  const std::size_t size = out.text.size();
+  const std::size_t caret = std::min(s.caret, size);
+  const std::size_t end = s.selLength >= size - caret ? size : caret + s.selLength;
+  out.caret = CharacterStartAtOrBefore(out.text, caret);
+  out.selLength = CharacterStartAtOrBefore(out.text, end) - out.caret;
   return out;
 }
 
@@ -43,7 +48,7 @@ EasyTypeMode TypingModel::Mode() const {
   }
 }
 
-TypingReaction TypingModel::OnChar(char ch, const LineState& before, bool shiftMode) {
+TypingReaction TypingModel::OnChar(char32_t ch, const LineState& before, bool shiftMode) {
   const EasyTypeMode mode = Mode();
   const LineState line = Clamped(before);
   TypingReaction r;
@@ -89,9 +94,15 @@ TypingReaction TypingModel::OnChar(char ch, const LineState& before, bool shiftM
       // Widen the selection by the last typed character, so the Backspace takes it together
       // with the completed tail and the pass completes the shorter text anew.
       const bool whole = s.caret == 0 && s.selLength == s.text.size();
-      if (!whole && (s.selLength > 0 || s.text.size() == 1)) {
-        const std::size_t start = s.caret > 0 ? s.caret - 1 : 0;
-        s.selLength = std::min(s.selLength + 1, s.text.size() - start);
+      const bool oneCharacter =
+          !s.text.empty() && PreviousCharacterStart(s.text, s.text.size()) == 0;
+      if (!whole && (s.selLength > 0 || oneCharacter)) {
+        // One character more: the one before the caret, or at the line's start the one after
+        // the selection.
+        const std::size_t start = s.caret > 0 ? PreviousCharacterStart(s.text, s.caret) : 0;
+        std::size_t end = s.caret + s.selLength;
+        if (s.caret == 0 && end < s.text.size()) NextCharacter(s.text, end);
+        s.selLength = end - start;
         s.caret = start;
         r.state = s;
       }
@@ -101,7 +112,7 @@ TypingReaction TypingModel::OnChar(char ch, const LineState& before, bool shiftM
     r.swallow = true;
     if (!s.text.empty()) {
       // Deletes the last path component; the separator before it stays.
-      std::string text = s.text.substr(0, s.text.size() - 1);
+      std::string text = s.text.substr(0, PreviousCharacterStart(s.text, s.text.size()));
       const std::size_t sep = text.find_last_of("\\/");
       text.resize(sep == std::string::npos ? 0 : sep + 1);
       r.state = Clamped(LineState{std::move(text), s.caret, s.selLength});
@@ -158,11 +169,12 @@ TypingReaction TypingModel::CompleteForMode(const LineState& now, bool tab, bool
 TypingReaction TypingModel::Complete(const LineState& line, std::size_t c, std::size_t s, bool tab,
                                      bool shiftMode) {
   const std::string& L = line.text;
-  const PrefixMatcher matcher(platform_, L, c, settings_.Type.Case);
+  const PrefixMatcher matcher(platform_, L, c, settings_.Type.Case, &lowered_);
   if (tab && Mode() == EasyTypeMode::EasyType) {
     // Tab cycles through what the last pass found; only the filter runs again. A line changed
     // or reloaded since that pass has left the list.
-    list_.KeepIf([&](std::string_view cand) { return matcher.Matches(cand); });
+    list_.KeepIf([&](std::string_view cand, const LineList* lines, std::size_t place,
+                     LinePart part) { return matcher.Matches(cand, lines, place, part); });
     basis_.valid = false;
   } else {
     Rebuild(L, c, matcher);
@@ -189,8 +201,10 @@ TypingReaction TypingModel::Complete(const LineState& line, std::size_t c, std::
   if (take != 0) {
     std::string cand(list_.At(take - 1).value_or(std::string_view()));
     offer_ = Offer{cand, L.substr(0, c)};
-    const std::size_t tail = cand.size() > c ? cand.size() - c : 0;
-    r = Put(std::move(cand), c, tail);
+    // The typed head and the candidate's start may differ in bytes, not in characters.
+    const std::size_t at = matcher.MatchedLength(cand);
+    const std::size_t tail = cand.size() - at;
+    r = Put(std::move(cand), at, tail);
     current_ = take;
   } else {
     // Back to the bare typed head: the completion tail goes.
@@ -251,13 +265,6 @@ bool SameType(const TSettingsType& a, const TSettingsType& b) {
 }
 #undef KVX_SAME_FIELD
 
-bool IsAsciiText(std::string_view text) {
-  for (char ch : text) {
-    if (static_cast<unsigned char>(ch) & 0x80) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::vector<TypingModel::SourceStamp> TypingModel::Stamps() const {
@@ -281,12 +288,11 @@ void TypingModel::Rebuild(const std::string& line, std::size_t caret,
   const TSettingsType& type = settings_.Type;
   const std::string_view head = std::string_view(line).substr(0, std::min(caret, line.size()));
   std::vector<SourceStamp> stamps = Stamps();
-  // A longer head keeps only lines that matched the shorter one, as long as matching a head
-  // cannot depend on what follows it: true of ASCII heads in every code page (the lower-casing
-  // of the locale is asked only about the candidate, byte by byte, then).
+  // A longer head keeps only lines that matched the shorter one: the locale lowers character by
+  // character, so a line whose start matches the longer head matched its first characters.
   const bool narrow = basis_.valid && !type.DeleteDuplicates && SameType(type, basis_.type) &&
                       head.size() >= basis_.head.size() && head.starts_with(basis_.head) &&
-                      IsAsciiText(head) && stamps == basis_.stamps;
+                      stamps == basis_.stamps;
   AskPlugins(line);
   if (narrow) {
     NarrowCandidates(spare_, list_, basis_.groups, line, caret, passSources_, type, platform_,
@@ -349,11 +355,14 @@ std::size_t TypingModel::DropDownItems(std::string_view line, std::size_t caret,
     }
     return items.size();
   }
-  const PrefixMatcher matcher(platform_, line, caret, settings_.Type.Case);
+  const PrefixMatcher matcher(platform_, line, caret, settings_.Type.Case, &lowered_);
   if (Mode() == EasyTypeMode::EasyType) {
     // The list the last pass left, untouched, so Tab afterwards continues the same cycle.
-    items.AddMatching(list_, 0, list_.size(), matcher.length(),
-                      [&matcher](std::string_view head) { return matcher.Matches(head); });
+    items.AddMatching(
+        list_, 0, list_.size(), matcher.length(),
+        [&matcher](std::string_view head, const LineList* lines, std::size_t place, LinePart part) {
+          return matcher.Matches(head, lines, place, part);
+        });
     if (pluginLine_ != line) AskPlugins(line);
   } else {
     AskPlugins(line);

@@ -8,7 +8,9 @@
 //                       it handles anything else the field receives;
 //   Cut, Paste       -> BeforeCutOrPaste with the line before the change;
 //   Undo             -> Undo.
-// Positions are character counts from the start of the line (0 = before the first character).
+// The line is UTF-8; positions are byte offsets into it (0 = before the first character), always
+// where a character begins: the model never splits one, and the window turns them into its own
+// UTF-16 positions.
 // Every character handed to OnChar counts as typed: the console's shortcuts (Ctrl+X, Ctrl+V,
 // Ctrl+Z) must be taken as commands before the edit control turns them into characters.
 #pragma once
@@ -60,7 +62,7 @@ class TypingModel {
 
   // A character reaching the input field, before the field handles it. `shiftMode` is the
   // console's Shift mode. Enter only ends a cycle: the console dispatches the line itself.
-  TypingReaction OnChar(char ch, const LineState& before, bool shiftMode);
+  TypingReaction OnChar(char32_t ch, const LineState& before, bool shiftMode);
   // A line is about to run, and running it may move, reload or add the lines the last pass
   // referred to: the next line's first Tab still cycles through that pass's texts.
   void KeepCandidates() {
@@ -146,6 +148,8 @@ class TypingModel {
   Platform& platform_;
   const TSettings& settings_;
   CompletionSources sources_;
+  // The source lists' lowered forms, kept while their revisions last.
+  LoweredLines lowered_;
   // The same, with the plug-ins' strings as asked for the line at hand.
   CompletionSources passSources_;
   std::vector<std::string> pluginStrings_;

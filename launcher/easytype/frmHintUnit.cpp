@@ -4,6 +4,7 @@
 #include "easytype/HintText.h"
 #include "easytype/PopupLayout.h"
 #include "platform/win32/LayeredWindow.h"
+#include "platform/win32/WideText.h"
 #include "settings/Language.h"
 
 namespace kvx {
@@ -39,7 +40,7 @@ TfrmHint::~TfrmHint() {
 }
 
 bool TfrmHint::Create() {
-  const HINSTANCE instance = GetModuleHandleA(nullptr);
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
   // On top like the console it sits beside, without a taskbar button, and never activated, so
   // typing goes on in the console while the hint shows. Not owned by the console: under Wine a
   // console that owned it took about a millisecond longer to show, at every hotkey press.
@@ -48,9 +49,9 @@ bool TfrmHint::Create() {
     return false;
   }
   lblHint_ =
-      CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0,
+      CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0,
                       0, 10, 10, hwnd_, reinterpret_cast<HMENU>(kLabelId), instance, nullptr);
-  SendMessageA(lblHint_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
+  SendMessageW(lblHint_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
                FALSE);
   return true;
 }
@@ -98,15 +99,15 @@ void TfrmHint::ShowFor(const std::string& line, HWND console) {
     return;
   }
   line_ = line;
-  const std::string shown = WithLineBreaks(text);
-  SetWindowTextA(lblHint_, shown.c_str());
+  const std::wstring shown = Wide(WithLineBreaks(text));
+  SetWindowTextW(lblHint_, shown.c_str());
 
   // The label is as large as its text.
   RECT measured{};
   HDC dc = GetDC(lblHint_);
   const HGDIOBJ oldFont =
-      SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(lblHint_, WM_GETFONT, 0, 0)));
-  DrawTextA(dc, shown.c_str(), -1, &measured, kTextFormat | DT_CALCRECT);
+      SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(lblHint_, WM_GETFONT, 0, 0)));
+  DrawTextW(dc, shown.c_str(), -1, &measured, kTextFormat | DT_CALCRECT);
   SelectObject(dc, oldFont);
   ReleaseDC(lblHint_, dc);
   const int labelWidth = measured.right - measured.left;
@@ -153,7 +154,7 @@ LRESULT TfrmHint::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     default:
       break;
   }
-  return DefWindowProcA(hwnd_, msg, wp, lp);
+  return DefWindowProcW(hwnd_, msg, wp, lp);
 }
 
 }  // namespace kvx

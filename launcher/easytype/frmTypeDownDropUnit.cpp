@@ -8,6 +8,7 @@
 #include "easytype/frmHintUnit.h"
 #include "platform/win32/LayeredWindow.h"
 #include "platform/win32/ThemedControls.h"
+#include "platform/win32/WideText.h"
 #include "settings/Settings.h"
 
 namespace kvx {
@@ -38,7 +39,7 @@ TfrmTypeDropDown::~TfrmTypeDropDown() {
 }
 
 bool TfrmTypeDropDown::Create(HWND owner) {
-  const HINSTANCE instance = GetModuleHandleA(nullptr);
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
   // Owned by the console: no taskbar button, and it goes when the console goes.
   const ThemedControls themed;
   if (!CreateRouted(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClassName, "", WS_POPUP, 0, 0, 10, 10, owner,
@@ -49,7 +50,7 @@ bool TfrmTypeDropDown::Create(HWND owner) {
   // ten lines as for twenty thousand. Without strings of its own the list cannot search by the
   // first letter; it asks us (WM_CHARTOITEM).
   lstDropDown_ =
-      CreateWindowExA(0, "LISTBOX", "",
+      CreateWindowExW(0, L"LISTBOX", L"",
                       WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT |
                           LBS_NODATA | LBS_OWNERDRAWFIXED | LBS_WANTKEYBOARDINPUT,
                       0, 0, 10, 10, hwnd_, reinterpret_cast<HMENU>(kListId), instance, nullptr);
@@ -59,7 +60,7 @@ bool TfrmTypeDropDown::Create(HWND owner) {
   }
   // A Unicode procedure: the lines are handed out as wide text to whoever asks (LB_GETTEXT),
   // in this process or another, as a list with strings of its own would.
-  Subclass<&TfrmTypeDropDown::OnListMessage>(lstDropDown_, *this, ProcChars::Wide);
+  Subclass<&TfrmTypeDropDown::OnListMessage>(lstDropDown_, *this);
   return true;
 }
 
@@ -83,14 +84,14 @@ void TfrmTypeDropDown::FillAndShow(const std::string& line, std::size_t caret, H
   ShowItems();
   // The first item is selected without a notification: the line changes only when the user
   // moves the selection.
-  SendMessageA(lstDropDown_, LB_SETCURSEL, 0, 0);
+  SendMessageW(lstDropDown_, LB_SETCURSEL, 0, 0);
   ShowWindow(hwnd_, SW_SHOW);
   SetForegroundWindow(hwnd_);
   SetFocus(lstDropDown_);
 }
 
 void TfrmTypeDropDown::ShowItems() {
-  SendMessageA(lstDropDown_, LB_SETCOUNT, model_.items().size(), 0);
+  SendMessageW(lstDropDown_, LB_SETCOUNT, model_.items().size(), 0);
   ApplyLook();
   Layout();
 }
@@ -108,7 +109,7 @@ void TfrmTypeDropDown::Suggest(const CandidateList& items, const std::string& ty
   if (!hwnd_ && !Create(console)) return;
   ShowItems();
   // Nothing selected: Enter runs what was typed until Down picks a line.
-  SendMessageA(lstDropDown_, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  SendMessageW(lstDropDown_, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
   // The console keeps the focus and the user goes on typing.
   if (!IsWindowVisible(hwnd_)) ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
 }
@@ -137,11 +138,11 @@ void TfrmTypeDropDown::ApplyLook() {
               SettingsColor(colors.DropDownColor));
 
   // The console's font, in a copy of our own: the console replaces its font on every apply.
-  LOGFONTA lf{};
-  const auto consoleFont = reinterpret_cast<HFONT>(SendMessageA(edit_, WM_GETFONT, 0, 0));
-  if (consoleFont && GetObjectA(consoleFont, sizeof(lf), &lf) == sizeof(lf)) {
-    OwnedFont font(CreateFontIndirectA(&lf));
-    SendMessageA(lstDropDown_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+  LOGFONTW lf{};
+  const auto consoleFont = reinterpret_cast<HFONT>(SendMessageW(edit_, WM_GETFONT, 0, 0));
+  if (consoleFont && GetObjectW(consoleFont, sizeof(lf), &lf) == sizeof(lf)) {
+    OwnedFont font(CreateFontIndirectW(&lf));
+    SendMessageW(lstDropDown_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
     font_ = std::move(font);
   }
   InvalidateRect(hwnd_, nullptr, TRUE);
@@ -158,7 +159,7 @@ void TfrmTypeDropDown::Layout() {
   SetWindowPos(hwnd_, HWND_TOPMOST, d.window.left, d.window.top, d.window.width, d.window.height,
                SWP_NOACTIVATE);
   // Each line as high as the console's input field (after the font, which resets the height).
-  SendMessageA(lstDropDown_, LB_SETITEMHEIGHT, 0, d.lineHeight);
+  SendMessageW(lstDropDown_, LB_SETITEMHEIGHT, 0, d.lineHeight);
   MoveWindow(lstDropDown_, d.border, d.border, std::max(0, d.window.width - 2 * d.border),
              std::max(0, d.window.height - 2 * d.border), TRUE);
 }
@@ -178,11 +179,7 @@ std::wstring TfrmTypeDropDown::ItemText(std::size_t index) const {
   if (index >= model_.items().size()) return {};
   const std::string_view text = model_.items().At(index).value_or(std::string_view());
   if (text.empty()) return {};
-  std::wstring wide(text.size(), L'\0');
-  const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                                    wide.data(), static_cast<int>(wide.size()));
-  wide.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-  return wide;
+  return Wide(text);
 }
 
 void TfrmTypeDropDown::DrawItem(const DRAWITEMSTRUCT& item) const {
@@ -221,24 +218,25 @@ LRESULT TfrmTypeDropDown::NextItemStartingWith(wchar_t ch, LRESULT current) cons
 }
 
 std::string TfrmTypeDropDown::ConsoleLine() const {
-  const int n = GetWindowTextLengthA(edit_);
-  std::string text(static_cast<std::size_t>(n) + 1, '\0');
-  GetWindowTextA(edit_, text.data(), n + 1);
-  text.resize(static_cast<std::size_t>(std::max(n, 0)));
-  return text;
+  const int n = GetWindowTextLengthW(edit_);
+  std::wstring text(static_cast<std::size_t>(std::max(n, 0)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(std::max(GetWindowTextW(edit_, text.data(), n + 1), 0)));
+  return Utf8(text);
 }
 
 void TfrmTypeDropDown::Apply(const DropDownReaction& reaction) {
   if (reaction.select) {
     // Without a notification: the line follows below.
     const std::size_t i = *reaction.select;
-    SendMessageA(lstDropDown_, LB_SETCURSEL,
+    SendMessageW(lstDropDown_, LB_SETCURSEL,
                  i < model_.items().size() ? static_cast<WPARAM>(i) : static_cast<WPARAM>(-1), 0);
   }
   if (reaction.line) {
-    SetWindowTextA(edit_, reaction.line->text.c_str());
-    SendMessageA(edit_, EM_SETSEL, reaction.line->caret,
-                 static_cast<LPARAM>(reaction.line->caret + reaction.line->selLength));
+    const LineState& line = *reaction.line;
+    SetWindowTextW(edit_, Wide(line.text).c_str());
+    // The field counts UTF-16 units.
+    SendMessageW(edit_, EM_SETSEL, Utf16OffsetOfUtf8(line.text, line.caret),
+                 static_cast<LPARAM>(Utf16OffsetOfUtf8(line.text, line.caret + line.selLength)));
     if (reaction.showHint) hint_.ShowFor(reaction.line->text, console_);
     // What runs now was chosen for the typed text, which its use counts under.
     if (reaction.line->text != model_.typed()) typing_.Offered(reaction.line->text, model_.typed());
@@ -318,7 +316,7 @@ LRESULT TfrmTypeDropDown::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_COMMAND:
       if (LOWORD(wp) == kListId && HIWORD(wp) == LBN_SELCHANGE) {
-        const LRESULT index = SendMessageA(lstDropDown_, LB_GETCURSEL, 0, 0);
+        const LRESULT index = SendMessageW(lstDropDown_, LB_GETCURSEL, 0, 0);
         if (index >= 0) {
           Apply(model_.OnSelect(static_cast<std::size_t>(index), settings_.Hint.ShowHint));
         }
@@ -354,7 +352,7 @@ LRESULT TfrmTypeDropDown::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     default:
       break;
   }
-  return DefWindowProcA(hwnd_, msg, wp, lp);
+  return DefWindowProcW(hwnd_, msg, wp, lp);
 }
 
 }  // namespace kvx

@@ -1,7 +1,7 @@
 // The one seam between the portable core and the operating system. The core asks for everything
 // it needs of the system through this interface, in the system's own terms; paths are Windows
-// paths ("C:\x\y") and text is 8-bit text in the ANSI code page. The real implementation lives in
-// platform/win32; the core's unit tests use an in-memory double.
+// paths ("C:\x\y") and text is UTF-8, both ways: a name in any script passes the seam whole. The
+// real implementation lives in platform/win32; the core's unit tests use an in-memory double.
 #pragma once
 
 #include <cstdint>
@@ -134,10 +134,17 @@ class Platform {
   // for a medium to be inserted.
   virtual bool IsDriveReady(const std::string& drive) = 0;
 
-  // Text by the user's locale. Lower-casing keeps the length, byte for byte.
+  // Text by the user's locale. Lower-casing maps each character to one character by itself, so
+  // the lowered form of a text's first characters is the first characters of its lowered form;
+  // the number of bytes may change (the Kelvin sign lowers to "k").
   virtual std::string LowerCase(std::string_view text) = 0;
   // <0, 0, >0 like strcmp, without regard to letter case, by the locale's collation.
   virtual int CompareTextNoCase(std::string_view a, std::string_view b) = 0;
+  // The system's ANSI code page, which older files and plug-ins speak: its text as UTF-8, and
+  // UTF-8 in it. A character the code page lacks becomes its default character ("?"), and
+  // `fits`, when given, says whether every character had a place.
+  virtual std::string AnsiToUtf8(std::string_view ansi) = 0;
+  virtual std::string Utf8ToAnsi(std::string_view utf8, bool* fits = nullptr) = 0;
 
   // Registry. `key` is a path below the root, without a leading "\\"; `name` names a value, ""
   // the key's default value. A key that cannot be opened fails the call and has no other effect.

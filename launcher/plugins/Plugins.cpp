@@ -6,6 +6,7 @@
 
 #include "base/LineText.h"
 #include "base/TextFile.h"
+#include "platform/Unicode.h"
 #include "settings/IniFile.h"
 
 namespace kvx {
@@ -28,6 +29,19 @@ Fn* ExportOf(Platform& platform, LibraryHandle module, const char* name) {
 }
 
 }  // namespace
+
+std::string PluginHost::FromPlugin(const TDll& dll, const char* text) const {
+  std::string bytes = TextAt(text);
+  if (dll.utf8) return ValidUtf8(bytes);
+  return IsAsciiText(bytes) ? bytes : platform_.AnsiToUtf8(bytes);
+}
+
+std::string PluginHost::ToPlugin(const TDll& dll, const std::string& text) const {
+  // A character the code page lacks reaches an ANSI plug-in as its default character ("?"), as
+  // the plug-in's own conversion of such a text would give it.
+  if (dll.utf8 || IsAsciiText(text)) return text;
+  return platform_.Utf8ToAnsi(text);
+}
 
 // Marks a plug-in busy for the length of one host operation on it. A plug-in may ask for its own
 // unload while it runs (by sending "/unload" to the console); its code must not be freed under
@@ -173,6 +187,8 @@ bool PluginHost::Load(std::size_t index) {
     dll.loaded = true;
   }
   CallScope scope(*this, index);
+  auto* usesUtf8 = ExportOf<KvxUsesUtf8Fn>(platform_, module, "UsesUtf8");
+  list_[index].utf8 = usesUtf8 && usesUtf8() != 0;
   load(consoleWindow_);
   return true;
 }
@@ -204,6 +220,7 @@ void PluginHost::UnloadNow(std::size_t index) {
   dll.reread = nullptr;
   dll.infoTaken = false;
   dll.info = {};
+  dll.utf8 = false;
   if (unload) unload();
   platform_.FreeLibraryHandle(module);
 }
@@ -279,15 +296,28 @@ PluginHost::Reply PluginHost::Run(std::size_t index, const std::string& line) {
   CallScope scope(*this, index);
   auto* run = ExportOf<KvxRunStringFn>(platform_, list_[index].module, "RunString");
   if (!run) return reply;
+  const TDll& dll = list_[index];
   KvxRunResult result{};
-  run(&result, line.c_str());
+  const std::string offered = ToPlugin(dll, line);
+  run(&result, offered.c_str());
   // Copied before the scope closes: a deferred unload would free the text.
   reply.action = result.action;
   if (reply.action == KVX_ACTION_REPLACE_TEXT) {
-    reply.text = TextAt(result.text);
-    const int size = static_cast<int>(std::min<std::size_t>(reply.text.size(), 0x7FFFFFFF));
-    reply.selStart = std::clamp<int>(result.selStart, 0, size);
-    reply.selLength = std::clamp<int>(result.selLength, 0, size - reply.selStart);
+    // The selection counts bytes of the plug-in's own text: in the UTF-8 text they are the
+    // bytes its first part becomes, cut where characters begin.
+    const std::string own = TextAt(result.text);
+    const int size = static_cast<int>(std::min<std::size_t>(own.size(), 0x7FFFFFFF));
+    const auto start = static_cast<std::size_t>(std::clamp<int>(result.selStart, 0, size));
+    const auto end = start + static_cast<std::size_t>(std::clamp<int>(
+                                 result.selLength, 0, size - static_cast<int>(start)));
+    reply.text = FromPlugin(dll, own.c_str());
+    const auto converted = [&](std::size_t at) {
+      const std::string head = FromPlugin(dll, own.substr(0, at).c_str());
+      return CharacterStartAtOrBefore(reply.text, std::min(head.size(), reply.text.size()));
+    };
+    const std::size_t from = converted(start);
+    reply.selStart = static_cast<int>(from);
+    reply.selLength = static_cast<int>(std::max(converted(end), from) - from);
   }
   return reply;
 }
@@ -338,7 +368,9 @@ std::vector<std::string> PluginHost::FixedStrings(std::size_t index) {
   const int count = FixedCount(index);
   KvxGetStringFn* get = list_[index].getString;
   strings.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) strings.push_back(get ? TextAt(get(i)) : std::string());
+  for (int i = 0; i < count; ++i) {
+    strings.push_back(get ? FromPlugin(list_[index], get(i)) : std::string());
+  }
   return strings;
 }
 
@@ -355,10 +387,13 @@ std::vector<std::string> PluginHost::CompletionStrings(std::size_t index, const 
   std::vector<std::string> strings;
   if (index >= list_.size() || !list_[index].loaded || !list_[index].getCountET) return strings;
   CallScope scope(*this, index);
-  const int count = SaneCount(list_[index].getCountET(text.c_str()));
+  const std::string offered = ToPlugin(list_[index], text);
+  const int count = SaneCount(list_[index].getCountET(offered.c_str()));
   KvxGetStringETFn* get = list_[index].getStringET;
   strings.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) strings.push_back(get ? TextAt(get(i)) : std::string());
+  for (int i = 0; i < count; ++i) {
+    strings.push_back(get ? FromPlugin(list_[index], get(i)) : std::string());
+  }
   return strings;
 }
 
@@ -382,13 +417,14 @@ TPluginInfo PluginHost::Info(std::size_t index) {
     list_[index].info = fresh;
     list_[index].infoTaken = true;
   }
-  const KvxPluginInfo& info = list_[index].info;
-  out.name = TextAt(info.name);
-  out.version = TextAt(info.version);
-  out.description = TextAt(info.description);
-  out.author = TextAt(info.author);
-  out.copyright = TextAt(info.copyright);
-  out.homepage = TextAt(info.homepage);
+  const TDll& dll = list_[index];
+  const KvxPluginInfo& info = dll.info;
+  out.name = FromPlugin(dll, info.name);
+  out.version = FromPlugin(dll, info.version);
+  out.description = FromPlugin(dll, info.description);
+  out.author = FromPlugin(dll, info.author);
+  out.copyright = FromPlugin(dll, info.copyright);
+  out.homepage = FromPlugin(dll, info.homepage);
   return out;
 }
 

@@ -23,8 +23,8 @@ namespace kvx {
 class PluginEffects {
  public:
   virtual ~PluginEffects() = default;
-  // The console keeps its window; its text becomes `text` with `selLength` characters selected
-  // from `selStart` (both already within the text).
+  // The console keeps its window; its text becomes `text` with `selLength` bytes selected from
+  // `selStart` (both already within the UTF-8 text, at the starts of characters).
   virtual void ReplaceConsoleText(const std::string& text, int selStart, int selLength) = 0;
   // Hidden when Show/HideConsole is on, emptied, hint hidden.
   virtual void PrepareConsole() = 0;
@@ -64,6 +64,8 @@ struct TDll {
   KvxRereadFn* reread = nullptr;
   bool infoTaken = false;
   KvxPluginInfo info{};
+  // It declared UTF-8 (UsesUtf8): its texts are UTF-8 both ways, not the ANSI code page.
+  bool utf8 = false;
 
   // Calls into this plug-in now running, and an unload asked for meanwhile.
   int busy = 0;
@@ -137,6 +139,10 @@ class PluginHost : public PluginStringSource {
   void Reread();
 
  private:
+  // Texts across the boundary, in the one place that knows a plug-in's encoding: UTF-8 inside,
+  // the ANSI code page for a plug-in that did not declare UTF-8.
+  std::string FromPlugin(const TDll& dll, const char* text) const;
+  std::string ToPlugin(const TDll& dll, const std::string& text) const;
   class CallScope;
   struct Reply {
     int action = 0;

@@ -161,6 +161,12 @@ KvxRunResult* KVX_PLUGIN_CALL RunString(KvxRunResult* result, const char* line) 
   return result;
 }
 
+/* Its texts are ASCII, which UTF-8 is too: it declares UTF-8, so no line is converted for it and
+ * a line in any script reaches it as typed (and is no expression). */
+int32_t KVX_PLUGIN_CALL UsesUtf8(void) {
+  return 1;
+}
+
 void KVX_PLUGIN_CALL Load(void* consoleWindow) {
   (void)consoleWindow;
 }

@@ -35,8 +35,9 @@ namespace {
 
 HMODULE g_module;
 
-// Texts cross the plug-in interface in the system's ANSI code page; the file names stay wide.
-constexpr UINT kInterfaceCodePage = CP_ACP;
+// Texts cross the plug-in interface in UTF-8, which the plug-in declares (UsesUtf8): a program
+// named in any script is offered and found whole. The file names stay wide.
+constexpr UINT kInterfaceCodePage = CP_UTF8;
 // Korvex reads a larger count as garbage.
 constexpr std::size_t kMaxAnswer = 100000;
 
@@ -939,6 +940,10 @@ void KVX_PLUGIN_CALL Unload(void) {
   if (state->reread) CloseHandle(state->reread);
   DeleteCriticalSection(&state->lock);
   delete state;
+}
+
+int32_t KVX_PLUGIN_CALL UsesUtf8(void) {
+  return 1;
 }
 
 void KVX_PLUGIN_CALL Reread(void) {

@@ -1,6 +1,8 @@
 /* Web search plug-in: "g some terms" opens the browser on a search for "some terms". Its keywords
  * are offered to EasyType as fixed strings. The terms are URL-encoded, so whatever is typed stays
- * inside the query: it cannot add browser switches or point the browser elsewhere.
+ * inside the query: it cannot add browser switches or point the browser elsewhere. It speaks
+ * UTF-8 with the host (UsesUtf8), the encoding search engines expect of a query, so "café" and
+ * "東京" are searched for as typed.
  *
  * An optional "WebSearch.ini" beside the library picks the browser:
  *   [WebSearch]
@@ -11,6 +13,7 @@
 #include <shellapi.h>
 #include <stdlib.h>
 #include <string.h>
+#include <wchar.h>
 
 #include "KorvexPlugin.h"
 
@@ -49,43 +52,19 @@ static int SameWordNoCase(const char* word, size_t length, const char* keyword) 
   return 1;
 }
 
-/* Search engines expect UTF-8; the console's text is in the ANSI code page. Returns a malloc'd
- * string, or NULL. */
-static char* AnsiToUtf8(const char* text, int length) {
-  int wide = MultiByteToWideChar(CP_ACP, 0, text, length, NULL, 0);
-  WCHAR* buffer;
-  char* out;
-  int bytes;
-  if (wide <= 0) return NULL;
-  buffer = (WCHAR*)malloc((size_t)wide * sizeof(WCHAR));
-  if (!buffer) return NULL;
-  MultiByteToWideChar(CP_ACP, 0, text, length, buffer, wide);
-  bytes = WideCharToMultiByte(CP_UTF8, 0, buffer, wide, NULL, 0, NULL, NULL);
-  out = bytes > 0 ? (char*)malloc((size_t)bytes + 1) : NULL;
-  if (out) {
-    WideCharToMultiByte(CP_UTF8, 0, buffer, wide, out, bytes, NULL, NULL);
-    out[bytes] = '\0';
-  }
-  free(buffer);
-  return out;
-}
-
-/* prefix + terms with everything but unreserved characters percent-encoded, blanks as "+". */
+/* prefix + the UTF-8 terms with every byte but unreserved characters percent-encoded, blanks as
+ * "+". Returns a malloc'd string, or NULL. */
 static char* BuildUrl(const char* prefix, const char* terms, int length) {
   static const char hex[] = "0123456789ABCDEF";
-  char* utf8 = AnsiToUtf8(terms, length);
   char* url;
   char* out;
   const unsigned char* s;
-  if (!utf8) return NULL;
-  url = (char*)malloc(strlen(prefix) + 3 * strlen(utf8) + 1);
-  if (!url) {
-    free(utf8);
-    return NULL;
-  }
+  const unsigned char* end = (const unsigned char*)terms + length;
+  url = (char*)malloc(strlen(prefix) + 3 * (size_t)length + 1);
+  if (!url) return NULL;
   strcpy(url, prefix);
   out = url + strlen(prefix);
-  for (s = (const unsigned char*)utf8; *s; ++s) {
+  for (s = (const unsigned char*)terms; s < end; ++s) {
     const unsigned char c = *s;
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
         c == '_' || c == '.' || c == '~') {
@@ -99,48 +78,60 @@ static char* BuildUrl(const char* prefix, const char* terms, int length) {
     }
   }
   *out = '\0';
-  free(utf8);
   return url;
 }
 
-/* The configured browser, or "" when none. */
-static void ConfiguredBrowser(char* browser, DWORD size) {
-  char ini[MAX_PATH + 32];
-  DWORD n = GetModuleFileNameA(g_module, ini, MAX_PATH);
-  char* slash;
-  browser[0] = '\0';
+/* A UTF-8 text as a malloc'd wide string, or NULL. */
+static WCHAR* Wide(const char* text) {
+  int n = MultiByteToWideChar(CP_UTF8, 0, text, -1, NULL, 0);
+  WCHAR* wide = n > 0 ? (WCHAR*)malloc((size_t)n * sizeof(WCHAR)) : NULL;
+  if (wide) MultiByteToWideChar(CP_UTF8, 0, text, -1, wide, n);
+  return wide;
+}
+
+/* The configured browser, or "" when none; wide throughout, so a browser in a folder of any name
+ * is found. */
+static void ConfiguredBrowser(WCHAR* browser, DWORD size) {
+  WCHAR ini[MAX_PATH + 32];
+  DWORD n = GetModuleFileNameW(g_module, ini, MAX_PATH);
+  WCHAR* slash;
+  browser[0] = L'\0';
   if (n == 0 || n >= MAX_PATH) return;
-  slash = strrchr(ini, '\\');
+  slash = wcsrchr(ini, L'\\');
   if (!slash) return;
-  strcpy(slash + 1, "WebSearch.ini");
-  GetPrivateProfileStringA("WebSearch", "Browser", "", browser, size, ini);
+  wcscpy(slash + 1, L"WebSearch.ini");
+  GetPrivateProfileStringW(L"WebSearch", L"Browser", L"", browser, size, ini);
 }
 
 static void OpenUrl(const char* url) {
-  char browser[MAX_PATH];
-  ConfiguredBrowser(browser, sizeof browser);
+  WCHAR browser[MAX_PATH];
+  WCHAR* wideUrl = Wide(url);
+  if (!wideUrl) return;
+  ConfiguredBrowser(browser, MAX_PATH);
   if (browser[0]) {
     /* The URL holds no blank and no quote after encoding: one quoted argument stays one. */
-    size_t size = strlen(browser) + strlen(url) + 8;
-    char* command = (char*)malloc(size);
-    STARTUPINFOA si;
+    size_t size = wcslen(browser) + wcslen(wideUrl) + 8;
+    WCHAR* command = (WCHAR*)malloc(size * sizeof(WCHAR));
+    STARTUPINFOW si;
     PROCESS_INFORMATION pi;
-    if (!command) return;
-    strcpy(command, "\"");
-    strcat(command, browser);
-    strcat(command, "\" \"");
-    strcat(command, url);
-    strcat(command, "\"");
-    memset(&si, 0, sizeof si);
-    si.cb = sizeof si;
-    if (CreateProcessA(browser, command, NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi)) {
-      CloseHandle(pi.hThread);
-      CloseHandle(pi.hProcess);
+    if (command) {
+      wcscpy(command, L"\"");
+      wcscat(command, browser);
+      wcscat(command, L"\" \"");
+      wcscat(command, wideUrl);
+      wcscat(command, L"\"");
+      memset(&si, 0, sizeof si);
+      si.cb = sizeof si;
+      if (CreateProcessW(browser, command, NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi)) {
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+      }
+      free(command);
     }
-    free(command);
-    return;
+  } else {
+    ShellExecuteW(NULL, L"open", wideUrl, NULL, NULL, SW_SHOWNORMAL);
   }
-  ShellExecuteA(NULL, "open", url, NULL, NULL, SW_SHOWNORMAL);
+  free(wideUrl);
 }
 
 KvxRunResult* KVX_PLUGIN_CALL RunString(KvxRunResult* result, const char* line) {
@@ -172,6 +163,10 @@ KvxRunResult* KVX_PLUGIN_CALL RunString(KvxRunResult* result, const char* line) 
     }
   }
   return result;
+}
+
+int32_t KVX_PLUGIN_CALL UsesUtf8(void) {
+  return 1;
 }
 
 void KVX_PLUGIN_CALL Load(void* consoleWindow) {

@@ -119,8 +119,8 @@ TEST(AliasEditorConversions, BarsAndLineBreaksNeverReachALine) {
   };
   const Case cases[] = {
       {F::param, "a|b|",
-       "a\xA6"
-       "b\xA6"},
+       "a\u00A6"
+       "b\u00A6"},
       {F::alias, "n|p", "np"},
       {F::action, "|notepad.exe", "notepad.exe"},
       {F::dir, "C:\\x|", "C:\\x"},
@@ -135,15 +135,15 @@ TEST(AliasEditorConversions, BarsAndLineBreaksNeverReachALine) {
 TEST(AliasEditorConversions, TypedCharacters) {
   struct Case {
     F field;
-    char typed;
-    std::optional<char> result;
+    char32_t typed;
+    std::optional<char32_t> result;
   };
   const Case cases[] = {
       {F::alias, ' ', std::nullopt}, {F::alias, '|', std::nullopt},   {F::alias, 'a', 'a'},
-      {F::action, ' ', ' '},         {F::action, '|', std::nullopt},  {F::param, '|', kBrokenBar},
+      {F::action, ' ', ' '},         {F::action, '|', std::nullopt},  {F::param, '|', U'\u00A6'},
       {F::param, ' ', ' '},          {F::comment, '|', std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(TypedFieldChar(c.field, c.typed), c.result) << c.typed;
+  for (const Case& c : cases) EXPECT_EQ(TypedFieldChar(c.field, c.typed), c.result);
 }
 
 TEST(AliasEditorNames, DerivedFromPaths) {
@@ -350,7 +350,7 @@ TEST_F(AliasEditorTest, APastedBarNeverCorruptsALine) {
     const char* line;
   };
   const Case cases[] = {
-      {F::param, "-a|-b", "np|notepad.exe|-a\xA6-b"},
+      {F::param, "-a|-b", "np|notepad.exe|-a\u00A6-b"},
       {F::alias, "n|p", "np|notepad.exe"},
       {F::action, "note|pad.exe", "np|notepad.exe"},
       {F::dir, "C:\\|w\\", "np|notepad.exe||C:\\w\\"},
@@ -610,6 +610,7 @@ TEST_F(AliasEditorTest, QuickSearchFindsNamesByTheirBeginning) {
   EXPECT_EQ(model.ListCharTyped('\r'), EditorFocus::none);
   EXPECT_EQ(model.ListCharTyped(27), EditorFocus::none);
   EXPECT_EQ(model.ListCharTyped('\x7f'), EditorFocus::none);
+  EXPECT_EQ(model.ListCharTyped(0xD83D), EditorFocus::none);
   EXPECT_FALSE(model.SearchOpen());
   EXPECT_FALSE(model.EscIsOwn());
 

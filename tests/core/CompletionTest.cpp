@@ -216,10 +216,17 @@ TEST(PrefixMatch, ComparesTheFirstNCharacters) {
       {"ca", "cal", 3, false, false},    // shorter than the typed head
       {"ca", "ca", 5, false, true},      // both shorter than n: all they have
       {"anything", "", 0, false, true},
-      {"\xC9t\xC9", "\xE9t\xE9", 3, false, true},  // beyond ASCII through the locale
-      {"\xC9t\xC9", "\xE9t\xE9", 3, true, false},
-      {"a\xC9z", "A\xE9y", 2, false, true},
-      {"a\xC9z", "A\xE9y", 3, false, false},
+      // Beyond ASCII through the locale, character by character; n counts bytes.
+      {"\u00C9t\u00C9", "\u00E9t\u00E9", 5, false, true},
+      {"\u00C9t\u00C9", "\u00E9t\u00E9", 5, true, false},
+      {"a\u00C9z", "A\u00E9y", 3, false, true},
+      {"a\u00C9z", "A\u00E9y", 4, false, false},
+      {"\u0417\u0410\u041F\u0423\u0421\u041A.exe", "\u0437\u0430\u043F", 6, false, true},
+      {"\u0437\u0430\u043F", "\u0417\u0410\u041F\u0423", 8, false, false},
+      {"\u8D77\u52D5.exe", "\u8D77", 3, false, true},
+      {"\u8D77\u52D5.exe", "\u8D77", 3, true, true},
+      {"rocket\U0001F600.exe", "ROCKET\U0001F600", 10, false, true},
+      {"rocket\U0001F601.exe", "ROCKET\U0001F600", 10, false, false},
       {"[", "{", 1, false, false},  // no ASCII folding beyond letters
       {"@", "`", 1, false, false},
       {"cAlC", "CaL", 3, false, true},
@@ -227,14 +234,22 @@ TEST(PrefixMatch, ComparesTheFirstNCharacters) {
       {"cab", "ca", 5, false, false},  // longer than a head shorter than n
       {"cab", "ca", 5, true, false},
       {"ca", "cal", 3, true, false},
-      // Beyond ASCII in the candidate only: the locale lowers it to no ASCII letter.
-      {"\xC9", "e", 1, false, false},
-      {"\xC9", "\xC9", 1, false, true},
-      {"c\xC9", "ce", 2, false, false},
-      {"ca\xC9", "CA", 2, false, true},  // after the first n
-      {"\xC9t", "\xC9T", 2, true, false},
-      {"\xC9t", "\xC9t", 2, true, true},
-      {"\xE9t", "\xC9t", 2, true, false},
+      {"\u00E9", "\u00C9", 5, false, true},  // both shorter than n, through the locale
+      {"\u00E9t", "\u00C9", 5, false, false},
+      // Beyond ASCII in the candidate only: the locale lowers it to no ASCII letter, except the
+      // Kelvin sign, three bytes that lower to one.
+      {"\u00C9", "e", 1, false, false},
+      {"\u00C9", "\u00C9", 2, false, true},
+      {"c\u00C9", "ce", 2, false, false},
+      {"ca\u00C9", "CA", 2, false, true},  // after the first n
+      {"\u00C9t", "\u00C9T", 3, true, false},
+      {"\u00C9t", "\u00C9t", 3, true, true},
+      {"\u00E9t", "\u00C9t", 3, true, false},
+      {"\u212Aab", "kab", 3, false, true},
+      {"\u212Aab", "KA", 2, false, true},
+      {"\u212A", "k", 5, false, true},
+      {"k", "\u212A", 3, false, true},
+      {"\u212Aab", "kab", 3, true, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PrefixMatch(p, c.candidate, c.line, c.n, c.caseSensitive), c.match)

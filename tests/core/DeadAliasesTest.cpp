@@ -305,6 +305,30 @@ TEST_F(DeadAliasesTest, RepairsTheActionFromASameNamedFileOnAFixedDisk) {
   EXPECT_THAT(ui.shown, ::testing::Contains("walking generationfilelist [D:\\]"));
 }
 
+// Names compare by the locale on whole characters, also where the lowered forms differ in bytes
+// (the Kelvin sign lowers to "k") or the names share no byte length at all.
+TEST_F(DeadAliasesTest, SameNamedFilesAreFoundInEveryScript) {
+  core.settings.Config.CDA_SearchFile = true;
+  platform.AddFolder("C:\\\u30C4\u30FC\u30EB");
+  platform.PutFile("C:\\\u30C4\u30FC\u30EB\\\u0417\u0410\u041F\u0423\u0421\u041A.EXE", "MZ");
+  platform.PutFile("C:\\\u30C4\u30FC\u30EB\\\u8D77\u52D5.exe", "MZ");
+  platform.PutFile("C:\\\u30C4\u30FC\u30EB\\\u212Aelvin.exe", "MZ");
+  platform.PutFile("C:\\\u30C4\u30FC\u30EB\\Zo\u00CB.exe", "MZ");
+  SetAliases({"a|C:\\Old\\\u0437\u0430\u043F\u0443\u0441\u043A.exe", "b|C:\\Old\\\u8D77\u52D5.exe",
+              "c|C:\\Old\\kelvin.exe", "d|C:\\Old\\zo\u00EB.exe", "e|C:\\Old\\\u8D77.exe"});
+  const DeadAliasCheckResult r = Check();
+  EXPECT_EQ(r.repaired, 4u);
+  EXPECT_EQ(r.removed, 1u);
+  EXPECT_THAT(core.aliases.lines,
+              ElementsAre("a|C:\\\u30C4\u30FC\u30EB\\\u0417\u0410\u041F\u0423\u0421\u041A.EXE",
+                          "b|C:\\\u30C4\u30FC\u30EB\\\u8D77\u52D5.exe",
+                          "c|C:\\\u30C4\u30FC\u30EB\\\u212Aelvin.exe",
+                          "d|C:\\\u30C4\u30FC\u30EB\\Zo\u00CB.exe"));
+  // The dead alias file, new and so ANSI, takes the name that does not fit as UTF-8.
+  EXPECT_EQ(FileLines(kDeadPath), Lines{"\xEF\xBB\xBF"
+                                        "e|C:\\Old\\\u8D77.exe"});
+}
+
 TEST_F(DeadAliasesTest, EachSameNamedCandidateIsOfferedInWalkOrder) {
   core.settings.Config.CDA_SearchFile = true;
   core.settings.Config.CDA_Confirmation = true;

@@ -38,7 +38,7 @@ TEST_F(HintTest, AliasTargetWithParametersAndComment) {
   aliases.lines = {"notepad|notepad.exe|||||||Text editor",
                    "x|one.exe|-a %1",
                    "x|two.exe|-b",
-                   "p|prog.exe|a\xA6|b",
+                   "p|prog.exe|a\u00A6|b",
                    "d|prog.exe|-x|%1",
                    "|nameless.exe",
                    "iexplore|mine.exe"};
@@ -71,7 +71,7 @@ TEST_F(HintTest, AliasTargetWithParametersAndComment) {
 }
 
 TEST_F(HintTest, SystemAliasWhenNoAliasMatches) {
-  EXPECT_EQ(Hint("IExplore www.x \xA6"), "<sysaliashint> 'c:\\ie\\iexplore.exe www.x |'");
+  EXPECT_EQ(Hint("IExplore www.x \u00A6"), "<sysaliashint> 'c:\\ie\\iexplore.exe www.x |'");
   EXPECT_EQ(Hint("iexplore"), "<sysaliashint> 'c:\\ie\\iexplore.exe'");
   EXPECT_EQ(Hint("IExplore", true), "");
 }

@@ -11,8 +11,10 @@
 #include <span>
 #include <vector>
 
+#include "base/TextFile.h"
 #include "base/TextLines.h"
 #include "console/ConsoleCommands.h"
+#include "platform/Unicode.h"
 #include "settings/AliasEditorControls.h"
 #include "settings/Settings.h"
 #include "settings/SettingsPages.h"
@@ -109,11 +111,21 @@ TEST_F(LanguageFiles, LoadsTheChosenFileWithAnyLineEnds) {
   EXPECT_THAT(language.Lines,
               ElementsAre("author = A", "version = 1", "ok = Gut", "cancel = Abbrechen"));
   EXPECT_EQ(InterfaceText(language, "cancel"), "Abbrechen");
-  // An editor's UTF-8 mark is no part of the first key; a UTF-16 file is not text to read.
+  // An editor's UTF-8 mark is no part of the first key; UTF-16 is read as text too; ANSI is
+  // the system's code page, and UTF-8 without a mark is known by its bytes.
   Put("Deutsch.lng", "\xEF\xBB\xBFok = Gut\r\n");
   ASSERT_TRUE(Load());
   EXPECT_EQ(InterfaceText(language, "ok"), "Gut");
-  Put("Deutsch.lng", std::string_view("\xFF\xFEo\0k\0", 6));
+  Put("Deutsch.lng", std::string_view("\xFF\xFEo\0k\0 \0=\0 \0G\0u\0t\0", 18));
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(InterfaceText(language, "ok"), "Gut");
+  Put("Deutsch.lng", "ok = Gr\xFC\xDF Gott\r\n");
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(InterfaceText(language, "ok"), "Gr\u00FC\u00DF Gott");
+  Put("Deutsch.lng", "ok = \u0414\u0430\r\n");
+  ASSERT_TRUE(Load());
+  EXPECT_EQ(InterfaceText(language, "ok"), "\u0414\u0430");
+  Put("Deutsch.lng", std::string_view("\xFF\xFE\0\0o\0\0\0", 8));
   ASSERT_TRUE(Load());
   EXPECT_EQ(InterfaceText(language, "ok"), "OK");
 }
@@ -250,10 +262,20 @@ std::set<std::string> ProgramKeys() {
   return keys;
 }
 
+// The file's lines as the program reads them: its text, in UTF-8 without the mark.
 std::vector<std::string> LanguageFileLines(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return SplitLines(text);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  test::FakePlatform platform;
+  platform.PutFile("C:\\file.lng", bytes);
+  TextForm form;
+  return SplitLines(ReadTextFile(platform, "C:\\file.lng", form).data);
+}
+
+// The bytes of a shipped file.
+std::string FileBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::filesystem::path ShippedLanguage(const char* name) {
@@ -326,17 +348,12 @@ TEST(ShippedLanguages, EveryFileHoldsEveryEnglishKeyAndNoOther) {
     for (const auto& [key, value] : entries) {
       EXPECT_TRUE(english.count(key)) << file << ": key English does not have: " << key;
     }
-    // The files are in the ANSI code page: a file saved as UTF-8 shows "Ã¤" for every umlaut.
-    if (!lines.empty()) {
-      EXPECT_NE(lines.front().rfind("\xEF\xBB\xBF", 0), 0u) << file << ": UTF-8 mark";
-    }
-    for (const std::string& line : lines) {
-      for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-        const auto lead = static_cast<unsigned char>(line[i]);
-        const auto next = static_cast<unsigned char>(line[i + 1]);
-        EXPECT_FALSE(lead >= 0xC2 && lead <= 0xDF && next >= 0x80 && next <= 0xBF)
-            << file << ": UTF-8 text: " << line;
-      }
+    // A file beyond ASCII is UTF-8 with the mark: it reads the same under every code page,
+    // where an ANSI one would show another letter for every umlaut on a Russian system.
+    const std::string bytes = FileBytes(item.path());
+    if (!IsAsciiText(bytes)) {
+      EXPECT_EQ(bytes.rfind("\xEF\xBB\xBF", 0), 0u) << file << ": no UTF-8 mark";
+      EXPECT_TRUE(IsValidUtf8(bytes)) << file << ": not UTF-8";
     }
   }
   EXPECT_TRUE(languages.count("English"));
@@ -347,9 +364,7 @@ TEST(ShippedLanguages, EveryFileHoldsEveryEnglishKeyAndNoOther) {
 TEST(ShippedLanguages, GermanGivesGermanWords) {
   const TSettingsLanguage german = WithLines(LanguageFileLines(ShippedLanguage("German")));
   EXPECT_EQ(InterfaceText(german, "cancel"), "Abbrechen");
-  EXPECT_EQ(InterfaceText(german, "aboutprogram"),
-            "\xDC"
-            "ber Korvex");
+  EXPECT_EQ(InterfaceText(german, "aboutprogram"), "\u00DCber Korvex");
   EXPECT_EQ(ClearHistoryCaption(german, 12), "Verlauf leeren: 12 Zeilen");
   for (auto targets : {AboutBoxTextTargets(), SettingsDialogTextTargets(),
                        SettingsDialogTooltipTargets(), ConsoleTextTargets()}) {

@@ -35,7 +35,7 @@ TEST_F(Launch, RunAliasBuildsTheCommandLine) {
       {"t|C:\\tools\\t.exe||C:\\missing|5||||", "", "C:\\tools\\t.exe ", "", 7, 0x20},
       {"t|C:\\tools\\t.exe||||||2", "", "C:\\tools\\t.exe ", "C:\\tools\\", 1, 0x100},
       {"t|C:\\tools\\t.exe||||||-1", "", "C:\\tools\\t.exe ", "C:\\tools\\", 1, 0x40},
-      {"t|C:\\tools\\t.exe|a\xA6"
+      {"t|C:\\tools\\t.exe|a\u00A6"
        "b",
        "", "C:\\tools\\t.exe a|b", "C:\\tools\\", 1, 0x20},
       {"t|%windir%\\t.exe|%WinDir%", "", "C:\\Windows\\t.exe C:\\Windows", "C:\\Windows\\", 1,
@@ -191,7 +191,7 @@ TEST_F(Launch, EMailFileAndShellLines) {
   EXPECT_EQ(platform.shells.back().parameters, "/k C:\\Windows\\x.bat ");
 
   core.flags.shiftMode = false;
-  RunShellLine(core, "echo %windir% \xA6 more");
+  RunShellLine(core, "echo %windir% \u00A6 more");
   EXPECT_EQ(platform.shells.back().parameters, "/c echo C:\\Windows | more");
   core.settings.Path.ShellClose = "/c";
   RunShellLine(core, "dir");

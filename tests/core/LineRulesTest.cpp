@@ -154,7 +154,7 @@ TEST(Toolbox, JoinAliasCommandAppendsTypedParametersOnlyWhenNoPlaceholderTookThe
       {"c:\\p\\prog.exe", "-x %1", "", "foo bar", "-x foo", "c:\\p\\"},
       {"c:\\p\\prog.exe", "-x", "%1", "d:\\work", "-x", "d:\\work"},  // the start folder took them
       {"%1\\prog.exe", "-x", "", "d:", "-x", "d:\\"},
-      {"prog.exe", "a\xA6z", "", "", "a|z", ""},
+      {"prog.exe", "a\u00A6z", "", "", "a|z", ""},
   };
   for (const Case& c : cases) {
     const AliasCommand cmd = JoinAliasCommand(c.action, c.param, c.dir, c.typed);

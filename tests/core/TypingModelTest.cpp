@@ -214,6 +214,61 @@ TEST_F(TypingTest, CtrlBackspaceDeletesTheLastPathComponent) {
   for (const Scenario& sc : scenarios) Run(sc);
 }
 
+// Names in any script: completion, Backspace, Ctrl+Backspace and undo take whole characters,
+// never a part of one; case-free matching follows the locale for every script.
+TEST_F(TypingTest, WholeCharactersInEveryScript) {
+  aliases.lines = {"\u0437\u0430\u043F\u0443\u0441\u043A|a.exe", "\u8D77\u52D5|b.exe",
+                   "rocket\U0001F600|c.exe", "Zo\u00EB|d.exe"};
+  const Scenario scenarios[] = {
+      {"Cyrillic completes case-free",
+       nullptr,
+       "|",
+       {{"\u0417", "\u0437[\u0430\u043F\u0443\u0441\u043A]"},
+        {"\u0410", "\u0437\u0430[\u043F\u0443\u0441\u043A]"},
+        {"<bs>", "\u0437[\u0430\u043F\u0443\u0441\u043A]"},
+        {"<bs>", "|"}}},
+      {"Japanese", nullptr, "|", {{"\u8D77", "\u8D77[\u52D5]"}, {"<tab>", "\u8D77|"}}},
+      {"an emoji is one character",
+       [](TSettings& s) { s.Type.AdvancedBackspace = false; },
+       "rocket\U0001F600|",
+       {{"<bs>", "rocket|"}}},
+      {"Latin-1 through the locale", nullptr, "|", {{"zO\u00CB", "Zo\u00EB|"}}},
+      {"Ctrl+Backspace takes the last name whole",
+       Mode(0),
+       "c:\\\u8D77\u52D5\\\u0437\u0430\u043F\u0443\u0441\u043A|",
+       {{"<c-bs>", "c:\\\u8D77\u52D5\\|"}, {"<c-bs>", "c:\\|"}}},
+      {"Ctrl+Backspace on a name of one emoji", Mode(0), "\U0001F600|", {{"<c-bs>", "|"}}},
+      {"undo gives the line before the character",
+       Mode(0),
+       "|",
+       {{"\u0436\u0436", "\u0436\u0436|"}, {"<undo>", "\u0436|"}, {"<undo>", "|"}}},
+  };
+  for (const Scenario& sc : scenarios) Run(sc);
+}
+
+// A head beyond ASCII is compared with each line by the line's lowered form, which the locale
+// makes once for the list's revision, not once a line at every keystroke.
+TEST_F(TypingTest, TheLocaleLowersAListOnceARevision) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 1000; ++i) {
+    lines.push_back("\u0417\u0430\u043F\u0443\u0441\u043A" + std::to_string(i) + "|x.exe");
+  }
+  aliases.lines = lines;
+  TypingModel model(platform, settings, Sources());
+  const std::size_t before = platform.lowerCalls;
+  for (const char* typed : {"\u0437", "\u0437\u0430", "\u0437\u0430\u043F"}) {
+    const std::string head = typed;
+    model.AfterEdit({head, head.size(), 0}, false);
+    EXPECT_EQ(model.candidateCount(), 1000u) << head;
+  }
+  EXPECT_LT(platform.lowerCalls - before, 20u);
+  // A change of the list is a new revision: lowered again, and the new line found.
+  aliases.lines.push_back("\u0417\u0430\u0431\u0430\u0432\u0430|y.exe");
+  model.SourcesChanged();
+  model.AfterEdit({"\u0437\u0430", 4, 0}, false);
+  EXPECT_EQ(model.candidateCount(), 1001u);
+}
+
 TEST_F(TypingTest, UndoRestoresEachStep) {
   const Scenario scenarios[] = {
       {"typing with EasyType off",
@@ -350,11 +405,15 @@ TEST_F(TypingTest, APassAfterOneMoreCharacterFindsWhatARebuildFinds) {
          m.KeepCandidates();
          history.push_back("kaq");
        }},
-      {"non-ASCII head", "k", "k\xe9", nullptr},
+      {"non-ASCII head", "k", "k\u00e9", nullptr},
+      {"non-ASCII head narrowed", "k\u00e9", "k\u00c9t", nullptr},
+      {"Cyrillic head narrowed", "\u0437", "\u0417\u0430", nullptr},
   };
   for (const Case& c : cases) {
-    aliases.lines = {"kab|x", "kAc|y", "ka|z", "kbw|w", "k\xe9t|v"};
-    history = {"kab run", "kb", "KAB", "k\xc9T"};
+    aliases.lines = {"kab|x",     "kAc|y",      "ka|z",
+                     "kbw|w",     "k\u00e9t|v", "\u0437\u0430\u043F\u0443\u0441\u043A|x",
+                     "\u212Aab|k"};
+    history = {"kab run", "kb", "KAB", "k\u00c9T", "\u0417\u0410\u041F\u0423\u0421\u041A.exe"};
     TSettings local = settings;
     CompletionSources sources = Sources();
     // Plug-in strings follow the whole line: they are made again for every pass.

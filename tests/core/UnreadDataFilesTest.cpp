@@ -138,38 +138,52 @@ TEST(UnreadDataFiles, AreNotWrittenOverAndAreToldOnce) {
   }
 }
 
-TEST(UnreadDataFiles, AUtf16FileIsNotReadAsTextNorWrittenOver) {
+TEST(UnreadDataFiles, AUtf32FileIsNotReadAsTextNorWrittenOver) {
   for (const Kind& kind : kKinds) {
     SCOPED_TRACE(kind.name);
     Files f;
-    const std::string utf16("\xFF\xFE[\0a\0]\0\r\0\n\0", 12);
-    f.platform.PutFile(kind.path, utf16);
+    const std::string utf32("\xFF\xFE\0\0[\0\0\0a\0\0\0]\0\0\0", 16);
+    f.platform.PutFile(kind.path, utf32);
     EXPECT_FALSE(kind.load(f));
     EXPECT_EQ(kind.held(f), kind.heldWhenUnread);
     EXPECT_FALSE(kind.save(f));
-    EXPECT_EQ(*f.platform.File(kind.path), utf16);
+    EXPECT_EQ(*f.platform.File(kind.path), utf32);
     ASSERT_THAT(f.platform.messages, SizeIs(1));
     EXPECT_THAT(f.platform.messages[0], HasSubstr(kind.path));
-    EXPECT_THAT(f.platform.messages[0], HasSubstr("UTF-16"));
+    EXPECT_THAT(f.platform.messages[0], HasSubstr("UTF-32"));
   }
 }
 
-TEST(UnreadDataFiles, AUtf8MarkIsNoPartOfTheTextAndIsKept) {
-  for (const Kind& kind : kKinds) {
-    SCOPED_TRACE(kind.name);
-    Files f;
-    const std::string marked = "\xEF\xBB\xBF" + std::string(kind.content);
-    f.platform.PutFile(kind.path, marked);
-    ASSERT_TRUE(kind.load(f));
-    Files plain;
-    plain.platform.PutFile(kind.path, kind.content);
-    ASSERT_TRUE(kind.load(plain));
-    EXPECT_EQ(kind.held(f), kind.held(plain));
-    // Written again as it was, mark and all.
-    ASSERT_TRUE(kind.save(f));
-    ASSERT_TRUE(kind.save(plain));
-    EXPECT_EQ(*f.platform.File(kind.path), "\xEF\xBB\xBF" + *plain.platform.File(kind.path));
-    EXPECT_THAT(f.platform.messages, SizeIs(0));
+// A UTF-8 mark is no part of the text and comes back; a UTF-16 file is read as text and written
+// back as UTF-16 of its byte order.
+TEST(UnreadDataFiles, AMarkedFileIsReadAsTextAndKeepsItsForm) {
+  const auto utf16 = [](std::string_view text) {
+    std::string bytes = "\xFF\xFE";
+    for (const char c : text) bytes += std::string{c, '\0'};
+    return bytes;
+  };
+  const struct {
+    const char* name;
+    std::function<std::string(std::string_view)> form;
+  } kForms[] = {
+      {"UTF-8 mark", [](std::string_view text) { return "\xEF\xBB\xBF" + std::string(text); }},
+      {"UTF-16", utf16},
+  };
+  for (const auto& form : kForms) {
+    for (const Kind& kind : kKinds) {
+      SCOPED_TRACE(std::string(form.name) + ", " + kind.name);
+      Files f;
+      f.platform.PutFile(kind.path, form.form(kind.content));
+      ASSERT_TRUE(kind.load(f));
+      Files plain;
+      plain.platform.PutFile(kind.path, kind.content);
+      ASSERT_TRUE(kind.load(plain));
+      EXPECT_EQ(kind.held(f), kind.held(plain));
+      ASSERT_TRUE(kind.save(f));
+      ASSERT_TRUE(kind.save(plain));
+      EXPECT_EQ(*f.platform.File(kind.path), form.form(*plain.platform.File(kind.path)));
+      EXPECT_THAT(f.platform.messages, SizeIs(0));
+    }
   }
 }
 

@@ -2,22 +2,36 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
+
+#include "platform/Unicode.h"
 
 namespace kvx::test {
 namespace {
 
-// Lower case as the Windows-1252 code page does it: ASCII, and the Latin-1 letters.
-char Lower1252(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7)) {
-    return static_cast<char>(u + 0x20);
+// The code page 1252 of Western Windows between 0x80 and 0x9F; the other bytes are Latin-1. The
+// five bytes it leaves free stand for the control characters of their number, as on Windows.
+constexpr char16_t k1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// Lower case of one character as Windows does it for the scripts the tests use: ASCII,
+// Latin-1, Greek, Cyrillic; and the Kelvin sign, which lowers to a shorter "k".
+char32_t LowerCharacter(char32_t c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) ||
+      (c >= 0x391 && c <= 0x3AB && c != 0x3A2) || (c >= 0x410 && c <= 0x42F)) {
+    return c + 0x20;
   }
+  if (c >= 0x400 && c <= 0x40F) return c + 0x50;
+  if (c == 0x212A) return 'k';
   return c;
 }
 
-std::string LowerCaseAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = Lower1252(c);
+std::string LowerText(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t at = 0; at < s.size();) AppendUtf8(out, LowerCharacter(NextCharacter(s, at)));
   return out;
 }
 
@@ -26,7 +40,7 @@ std::string LowerCaseAscii(std::string_view s) {
 std::string FakePlatform::Normalise(std::string_view path) {
   std::string out;
   out.reserve(path.size());
-  for (char c : path) out += c == '/' ? '\\' : Lower1252(c);
+  for (char c : LowerText(path)) out += c == '/' ? '\\' : c;
   while (out.size() > 3 && out.back() == '\\') out.pop_back();
   return out;
 }
@@ -69,8 +83,40 @@ bool FakePlatform::WriteWholeFile(const std::string& path, std::string_view data
 }
 
 std::string FakePlatform::LowerCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = Lower1252(c);
+  ++lowerCalls;
+  return LowerText(text);
+}
+
+std::string FakePlatform::AnsiToUtf8(std::string_view ansi) {
+  std::string out;
+  out.reserve(ansi.size() * 2);
+  for (const char c : ansi) {
+    const auto b = static_cast<unsigned char>(c);
+    AppendUtf8(out, b >= 0x80 && b < 0xA0 ? k1252High[b - 0x80] : b);
+  }
+  return out;
+}
+
+std::string FakePlatform::Utf8ToAnsi(std::string_view utf8, bool* fits) {
+  std::string out;
+  out.reserve(utf8.size());
+  bool all = true;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const char32_t c = NextCharacter(utf8, at);
+    char b = '?';
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+      b = static_cast<char>(c);
+    } else {
+      const char16_t* hit = std::find(std::begin(k1252High), std::end(k1252High), c);
+      if (hit != std::end(k1252High)) {
+        b = static_cast<char>(0x80 + (hit - k1252High));
+      } else {
+        all = false;
+      }
+    }
+    out += b;
+  }
+  if (fits) *fits = all;
   return out;
 }
 
@@ -107,7 +153,7 @@ template <class Map>
 auto FindValue(Map& values, std::string_view name) {
   auto it = values.begin();
   for (; it != values.end(); ++it) {
-    if (LowerCaseAscii(it->first) == LowerCaseAscii(name)) break;
+    if (LowerText(it->first) == LowerText(name)) break;
   }
   return it;
 }
@@ -191,7 +237,7 @@ bool FakePlatform::RegRemoveTree(RegRoot root, const std::string& path) {
   if (auto parent = registry.find(full.substr(0, slash)); parent != registry.end()) {
     const std::string leaf = full.substr(slash + 1);
     std::erase_if(parent->second.subkeys,
-                  [&](const std::string& s) { return LowerCaseAscii(s) == leaf; });
+                  [&](const std::string& s) { return LowerText(s) == leaf; });
   }
   return true;
 }

@@ -22,6 +22,7 @@ class FakePlatform : public Platform {
   std::size_t reads = 0;             // whole-file reads, to tell a reread from none
   std::size_t writes = 0;            // whole-file writes that succeeded
   std::vector<std::string> messages;
+  std::size_t lowerCalls = 0;         // how often the locale was asked to lower a text
   std::set<std::string> uncreatable;  // normalised folders that cannot be created
   // Libraries by normalised path, each a table of exports; the handle is the table's address.
   struct Library {
@@ -109,6 +110,9 @@ class FakePlatform : public Platform {
   bool WriteWholeFile(const std::string& path, std::string_view data, std::string& error) override;
   std::string LowerCase(std::string_view text) override;
   int CompareTextNoCase(std::string_view a, std::string_view b) override;
+  // The ANSI code page is 1252, as on a Western Windows.
+  std::string AnsiToUtf8(std::string_view ansi) override;
+  std::string Utf8ToAnsi(std::string_view utf8, bool* fits = nullptr) override;
   bool RegKeyExists(RegRoot root, const std::string& path) override;
   bool RegValueExists(RegRoot root, const std::string& path, const std::string& name) override;
   std::optional<std::uint32_t> RegReadDword(RegRoot root, const std::string& path,

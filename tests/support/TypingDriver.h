@@ -3,7 +3,8 @@
 //
 // Lines are written with their selection: "ca[lc]" is calc with lc selected, "ca|" is ca with the
 // caret after it and nothing selected. Keys are text, with named keys in angle brackets: <tab>,
-// <s-tab>, <bs>, <s-bs>, <c-bs>, <s-space>, <undo>, <cut>, <paste:TEXT>.
+// <s-tab>, <bs>, <s-bs>, <c-bs>, <s-space>, <undo>, <cut>, <paste:TEXT>. Text is UTF-8, and each
+// character is one key.
 #pragma once
 
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "easytype/TypingModel.h"
+#include "platform/Unicode.h"
 
 namespace kvx::test {
 
@@ -46,7 +48,7 @@ class Field {
   virtual LineState Get() = 0;
   virtual void Set(const LineState& s) = 0;
   // The edit control's own handling of a character it receives (insert, or Backspace).
-  virtual void Type(char ch) = 0;
+  virtual void Type(char32_t ch) = 0;
 };
 
 // A single-line edit control's handling of characters: a character replaces the selection;
@@ -56,17 +58,21 @@ class SimulatedField : public Field {
   LineState state;
   LineState Get() override { return state; }
   void Set(const LineState& s) override { state = s; }
-  void Type(char ch) override {
+  void Type(char32_t ch) override {
     LineState& s = state;
     if (ch == '\b') {
       if (s.selLength > 0) {
         s.text.erase(s.caret, s.selLength);
       } else if (s.caret > 0) {
-        s.text.erase(--s.caret, 1);
+        const std::size_t start = PreviousCharacterStart(s.text, s.caret);
+        s.text.erase(start, s.caret - start);
+        s.caret = start;
       }
-    } else if (static_cast<unsigned char>(ch) >= ' ' && ch != 127) {
-      s.text.replace(s.caret, s.selLength, 1, ch);
-      ++s.caret;
+    } else if (ch >= ' ' && ch != 127) {
+      std::string typed;
+      AppendUtf8(typed, ch);
+      s.text.replace(s.caret, s.selLength, typed);
+      s.caret += typed.size();
     }
     s.selLength = 0;
   }
@@ -87,12 +93,15 @@ class TypingDriver {
         Named(keys.substr(i + 1, end - i - 1));
         i = end;
       } else {
-        Char(keys[i], false);
+        std::size_t next = i;
+        const char32_t ch = NextCharacter(keys, next);
+        Char(ch, false);
+        i = next - 1;
       }
     }
   }
 
-  void Char(char ch, bool shift) {
+  void Char(char32_t ch, bool shift) {
     const TypingReaction r = model_.OnChar(ch, field_.Get(), shift);
     Apply(r);
     if (!r.swallow && ch != '\t') field_.Type(ch);

@@ -72,7 +72,7 @@ TEST_F(AliasEditor, EditsReachConfigOnlyThroughOk) {
   EXPECT_EQ(d.Text("txtFullAlias"), "nc|nc.exe||||2|1|2");
   d.Type("txtAliasParams", "a|b");
   EXPECT_EQ(d.Text("txtAliasParams"),
-            "a\xA6"
+            "a\u00A6"
             "b");
   d.Type("txtAliasComment", "net|cat");
   EXPECT_EQ(d.Text("txtAliasComment"), "netcat");
@@ -328,11 +328,11 @@ TEST_F(AliasEditor, AnotherProgramReadsEachRowsText) {
   Running& r = Start("");
   Dialog d = OpenEditor(r);
   const HWND list = d.Item("lstConfig");
-  const char* const names[] = {"calc", "nc", "notepad", "nslookup", "caf\xE9"};
+  const char* const names[] = {"calc", "nc", "notepad", "nslookup", "caf\u00E9"};
   ASSERT_EQ(d.Count("lstConfig", false), 5);
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(names[i]);
-    const auto length = static_cast<int>(std::string(names[i]).size());
+    const auto length = static_cast<int>(Wide(names[i]).size());
     EXPECT_EQ(SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0), length);
     EXPECT_EQ(d.ItemText("lstConfig", i), names[i]);
   }

@@ -3,7 +3,9 @@
 #include <shellapi.h>
 #include <tlhelp32.h>
 
+#include "console/Startup.h"
 #include "platform/win32/TrayIcon.h"
+#include "platform/win32/WideText.h"
 #include "win32/ProgramRecords.h"
 #include "win32/TestProgramFolder.h"
 
@@ -40,13 +42,14 @@ Running& App::Start(const std::string& args, bool waitForConsole) {
       dir.Write("Korvex.ini", settings + "\r\n[Config]\r\nCDA_Startup=0\r\n");
     }
   }
-  std::string line = "\"" + (dir / "korvex.exe") + "\" " + args;
-  STARTUPINFOA si{};
+  // A command line of any script, as the shell starts the program with it.
+  std::wstring line = Wide("\"" + (dir / "korvex.exe") + "\" " + args);
+  STARTUPINFOW si{};
   si.cb = sizeof(si);
   Running& r = started.emplace_back();
   // Suspended until it is in its job, so that every program it starts is counted.
-  EXPECT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
-                             nullptr, dir.path().c_str(), &si, &r.pi));
+  EXPECT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                             nullptr, Wide(dir.path()).c_str(), &si, &r.pi));
   r.programs = std::make_unique<StartedPrograms>(r.pi.hProcess);
   ResumeThread(r.pi.hThread);
   if (waitForConsole) {
@@ -119,12 +122,13 @@ std::string EditContent(HWND console) {
 }
 
 void SetLine(HWND console, const std::string& text) {
-  SendMessageA(EditOf(console), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  SendMessageW(EditOf(console), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(text).c_str()));
 }
 
 void Type(HWND console, const std::string& text) {
   const HWND edit = EditOf(console);
-  for (char c : text) SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
+  // As the keyboard gives them: UTF-16 units, a character beyond the first 65,536 in two.
+  for (const wchar_t unit : Wide(text)) SendMessageW(edit, WM_CHAR, unit, 1);
 }
 
 void Key(HWND console, WPARAM key) {
@@ -133,6 +137,17 @@ void Key(HWND console, WPARAM key) {
 
 bool WaitVisible(HWND hwnd, bool visible) {
   return WaitFor([&] { return (IsWindowVisible(hwnd) != 0) == visible; }, 5000);
+}
+
+void SendUnicodeLine(HWND console, const std::string& text) {
+  std::wstring wide = Wide(text);
+  COPYDATASTRUCT data{};
+  data.dwData = kUnicodeLineTag;
+  data.cbData = static_cast<DWORD>(wide.size() * sizeof(wchar_t));
+  data.lpData = wide.data();
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(console, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG,
+                      5000, &result);
 }
 
 void SendLine(HWND console, const std::string& bytes) {
@@ -184,9 +199,9 @@ HWND ActiveOf(HWND window) {
 std::string TextOf(HWND window) {
   // WM_GETTEXT, not GetWindowText: that would read another process's caption store, not an
   // edit control's buffer.
-  char text[2048] = {};
-  SendMessageA(window, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text));
-  return text;
+  wchar_t text[2048] = {};
+  SendMessageW(window, WM_GETTEXT, 2048, reinterpret_cast<LPARAM>(text));
+  return Utf8(text);
 }
 
 std::string MessageText(HWND box) {

@@ -61,16 +61,18 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
 bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
 
 HWND EditOf(HWND console);
-// The input field's text, read across processes.
+// The input field's text, read across processes; texts are UTF-8 here as in the program.
 std::string EditContent(HWND console);
 void SetLine(HWND console, const std::string& text);
 // Characters and keys as the input field receives them from the keyboard.
 void Type(HWND console, const std::string& text);
 void Key(HWND console, WPARAM key);
 bool WaitVisible(HWND hwnd, bool visible);
-// A line sent by WM_COPYDATA, as another program would. It runs once the message that brought it
-// has been answered.
+// A line sent by WM_COPYDATA, as another program would: in the ANSI code page, as programs have
+// always sent them, or in UTF-16 marked as such. It runs once the message that brought it has been
+// answered.
 void SendLine(HWND console, const std::string& bytes);
+void SendUnicodeLine(HWND console, const std::string& text);
 
 // A top-level window of the process with the class (FindProcessWindow), waited for.
 HWND WaitForProcessWindow(DWORD processId, const char* className, int timeoutMs = 5000);

@@ -54,7 +54,8 @@ TEST_F(DataFiles, AliasFileRoundTripsByteForByte) {
   dir.Write("Config.ini", "np|notepad.exe|%1 \xA6 more||3\rcalc|calc.exe\n\nodd line\r\n");
   ASSERT_TRUE(list.Load(platform, dir / "Config.ini"));
   ASSERT_EQ(list.lines.size(), 4u);
-  EXPECT_EQ(ReadField("param", list.lines[0]), "%1 \xA6 more");
+  // Read in the ANSI code page, held as UTF-8, written back in the code page byte for byte.
+  EXPECT_EQ(ReadField("param", list.lines[0]), "%1 \u00A6 more");
   ASSERT_TRUE(list.MoveToTop(platform, settings, dir / "Config.ini", 1));
   EXPECT_EQ(dir.Read("Config.ini"),
             "calc|calc.exe\r\nnp|notepad.exe|%1 \xA6 more||3\r\n\r\nodd line\r\n");

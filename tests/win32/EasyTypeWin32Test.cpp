@@ -9,6 +9,7 @@
 #include "core/Aliases.h"
 #include "easytype/Completion.h"
 #include "easytype/TypingModel.h"
+#include "platform/win32/WideText.h"
 #include "platform/win32/Win32Platform.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
@@ -132,8 +133,8 @@ TEST(EasyTypeWin32, FolderCompletionOnARealTree) {
 class EditField : public test::Field {
  public:
   EditField() {
-    hwnd_ = CreateWindowExA(0, "EDIT", "", WS_POPUP | ES_AUTOHSCROLL, 0, 0, 400, 24, nullptr,
-                            nullptr, GetModuleHandleA(nullptr), nullptr);
+    hwnd_ = CreateWindowExW(0, L"EDIT", L"", WS_POPUP | ES_AUTOHSCROLL, 0, 0, 400, 24, nullptr,
+                            nullptr, GetModuleHandleW(nullptr), nullptr);
   }
   ~EditField() override { DestroyWindow(hwnd_); }
   EditField(const EditField&) = delete;
@@ -141,20 +142,28 @@ class EditField : public test::Field {
 
   bool ok() const { return hwnd_ != nullptr; }
 
+  // The control counts in UTF-16 units, the model in bytes of UTF-8.
   LineState Get() override {
-    const int n = GetWindowTextLengthA(hwnd_);
-    std::string text(static_cast<std::size_t>(n), '\0');
-    GetWindowTextA(hwnd_, text.data(), n + 1);
+    const int n = GetWindowTextLengthW(hwnd_);
+    std::wstring wide(static_cast<std::size_t>(n) + 1, L'\0');
+    wide.resize(static_cast<std::size_t>(GetWindowTextW(hwnd_, wide.data(), n + 1)));
+    const std::string text = Utf8(wide);
     DWORD start = 0, end = 0;
-    SendMessageA(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+    SendMessageW(hwnd_, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                  reinterpret_cast<LPARAM>(&end));
-    return {text, start, end - start};
+    const std::size_t caret = Utf8OffsetOfUtf16(text, start);
+    return {text, caret, Utf8OffsetOfUtf16(text, end) - caret};
   }
   void Set(const LineState& s) override {
-    SetWindowTextA(hwnd_, s.text.c_str());
-    SendMessageA(hwnd_, EM_SETSEL, s.caret, static_cast<LPARAM>(s.caret + s.selLength));
+    SetWindowTextW(hwnd_, Wide(s.text).c_str());
+    SendMessageW(hwnd_, EM_SETSEL, Utf16OffsetOfUtf8(s.text, s.caret),
+                 static_cast<LPARAM>(Utf16OffsetOfUtf8(s.text, s.caret + s.selLength)));
   }
-  void Type(char ch) override { SendMessageA(hwnd_, WM_CHAR, static_cast<unsigned char>(ch), 0); }
+  void Type(char32_t ch) override {
+    std::string one;
+    AppendUtf8(one, ch);
+    for (const char16_t u : Utf8ToUtf16(one)) SendMessageW(hwnd_, WM_CHAR, u, 0);
+  }
 
  private:
   HWND hwnd_ = nullptr;

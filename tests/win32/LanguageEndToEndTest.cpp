@@ -40,7 +40,7 @@ TEST_F(App, EachLanguagesCaptionsFitTheAboutBox) {
     const char* title;
   };
   for (const Case& c : {Case{"English", "About Korvex"}, Case{"German",
-                                                              "\xDC"
+                                                              "\u00DC"
                                                               "ber Korvex"}}) {
     SCOPED_TRACE(c.language);
     dir.Write("Korvex.ini", SettingsIn(c.language));
@@ -165,14 +165,14 @@ TEST_F(SettingsDialog, SymbolButtonsSayWhatTheyDoInTheirTooltips) {
     const char* german;
   };
   const Tip tips[] = {
-      {10, "btnBrowser", "Choose a file", "Datei w\xE4hlen"},
-      {10, "btnShell", "Choose a file", "Datei w\xE4hlen"},
-      {16, "btnAliasAction", "Choose a file", "Datei w\xE4hlen"},
+      {10, "btnBrowser", "Choose a file", "Datei w\u00E4hlen"},
+      {10, "btnShell", "Choose a file", "Datei w\u00E4hlen"},
+      {16, "btnAliasAction", "Choose a file", "Datei w\u00E4hlen"},
       {16, "btnSelectPlugin", "Choose a plugin string as the action",
-       "Plugin-Text als Aktion w\xE4hlen"},
-      {16, "btnStartPath", "Choose a folder", "Ordner w\xE4hlen"},
+       "Plugin-Text als Aktion w\u00E4hlen"},
+      {16, "btnStartPath", "Choose a folder", "Ordner w\u00E4hlen"},
       {16, "btnApplyFullAlias", "Store this line as the alias",
-       "Diese Zeile als Alias \xFC"
+       "Diese Zeile als Alias \u00FC"
        "bernehmen"},
       {16, "spnConfig", "Move the alias up or down", "Alias nach oben oder unten schieben"},
       {17, "spnSortPlugins", "Move the plugin up or down", "Plugin nach oben oder unten schieben"},

@@ -44,7 +44,7 @@ class PluginHostWin32 : public ::testing::Test {
   PluginHostWin32() {
     CreateDirectoryA((dir / "Plugins").c_str(), nullptr);
     const std::string bin = TestProgramFolder();
-    for (const char* name : {"A", "B", "C", "NoRun", "NoLoad"}) {
+    for (const char* name : {"A", "B", "C", "NoRun", "NoLoad", "Utf8"}) {
       CopyFileA((bin + "testplugins\\" + name + ".dll").c_str(),
                 (dir / "Plugins\\" + name + ".dll").c_str(), FALSE);
     }
@@ -309,6 +309,32 @@ TEST_F(PluginHostWin32, CalculatorReplacesTheLineByItsResult) {
   EXPECT_FALSE(host.OfferLine("=" + std::string(100000, '(') + "1", false));
 }
 
+// An ANSI plug-in gets and gives text in the ANSI code page (1252 here), converted at the
+// boundary; one that declares UTF-8 gets and gives UTF-8, every character whole.
+TEST_F(PluginHostWin32, TextsCrossTheBoundaryInThePluginsEncoding) {
+  ReadList("[A]\r\nPath=A.dll\r\n[U]\r\nPath=Utf8.dll\r\n");
+  host.LoadAtStart();
+  ASSERT_TRUE(host.List()[0].loaded && host.List()[1].loaded);
+  EXPECT_FALSE(host.List()[0].utf8);
+  EXPECT_TRUE(host.List()[1].utf8);
+  Calls();
+  const std::string names = "Zo\u00EB \u0437\u0430\u043F\u0443\u0441\u043A";
+  ASSERT_TRUE(host.OfferLine("A:2 " + names, false));
+  EXPECT_THAT(Calls(), ElementsAre("A RunString A:2 Zo\xEB ??????"));
+  ASSERT_TRUE(host.OfferLine("U:2 " + names, false));
+  EXPECT_THAT(Calls(), ElementsAre("A RunString U:2 Zo\xEB ??????", "U RunString U:2 " + names));
+  // The replies: the ANSI plug-in's text back in UTF-8 with what it had; the UTF-8 plug-in's
+  // whole. Both select their characters 2 to 4.
+  EXPECT_THAT(effects.log,
+              ElementsAre("sound", "text A:A:2 Zo\u00EB ?????? 2,3", "history A:2 " + names,
+                          "sound", "text U:U:2 " + names + " 2,3", "history U:2 " + names));
+  EXPECT_THAT(host.FixedStrings(1),
+              ElementsAre("U-fixed0", "U-fixed1-\u0437\u0430\u043F\u0443\u0441\u043A"));
+  EXPECT_THAT(host.CompletionStrings(0, "\u00C4"), ElementsAre("\u00C4-A"));
+  EXPECT_THAT(host.CompletionStrings(1, "\u8D77"), ElementsAre("\u8D77-U"));
+  EXPECT_THAT(Calls(), ElementsAre("U GetCount", "A GetCountET \xC4", "U GetCountET \u8D77"));
+}
+
 TEST_F(PluginHostWin32, WebSearchOpensTheBrowserOnTheEncodedTerms) {
   dir.Write("Plugins\\WebSearch.ini",
             "[WebSearch]\r\nBrowser=" + TestProgramFolder() + "recorder.exe\r\n");
@@ -330,9 +356,14 @@ TEST_F(PluginHostWin32, WebSearchOpensTheBrowserOnTheEncodedTerms) {
   const Case cases[] = {
       {"g a\" --evil b&c", "https://www.google.com/search?q=a%22+--evil+b%26c"},
       {"G  two words ", "https://www.google.com/search?q=two+words"},
-      {"wiki Caf\xE9 http://x.test/?a=1",
+      {"wiki Caf\u00E9 http://x.test/?a=1",
        "https://en.wikipedia.org/w/index.php?search=Caf%C3%A9+"
        "http%3A%2F%2Fx.test%2F%3Fa%3D1"},
+      // UTF-8 from the host, percent-encoded as UTF-8, whatever the ANSI code page lacks.
+      {"g \u6771\u4EAC", "https://www.google.com/search?q=%E6%9D%B1%E4%BA%AC"},
+      {"ddg caf\u00E9 \u0437\u0430\u043F\u0443\u0441\u043A rocket\U0001F600",
+       "https://duckduckgo.com/"
+       "?q=caf%C3%A9+%D0%B7%D0%B0%D0%BF%D1%83%D1%81%D0%BA+rocket%F0%9F%98%80"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

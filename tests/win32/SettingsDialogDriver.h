@@ -11,6 +11,7 @@
 
 #include "console/ConsoleModel.h"
 #include "dialogs/fraEditorPage.h"
+#include "platform/win32/WideText.h"
 #include "settings/SettingsPages.h"
 #include "win32/AppDriver.h"
 
@@ -27,7 +28,7 @@ class Dialog {
   // For buttons that open a modal picker: the click must not wait for it.
   void ClickLater(std::string_view name) const { PostMessageA(Item(name), BM_CLICK, 0, 0); }
   void Type(std::string_view name, const std::string& text) const {
-    SendMessageA(Item(name), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    SendMessageW(Item(name), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(text).c_str()));
   }
   std::string Text(std::string_view name) const { return TextOf(Item(name)); }
   bool Checked(std::string_view name) const {
@@ -52,9 +53,7 @@ class Dialog {
     wchar_t wide[512] = {};
     SendMessageW(Item(name), LB_GETTEXT, static_cast<WPARAM>(index),
                  reinterpret_cast<LPARAM>(wide));
-    char text[1024] = {};
-    WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof(text), nullptr, nullptr);
-    return text;
+    return Utf8(wide);
   }
   void Page(int index) const { Choose("lstSettings", index, false); }
   // The dialog shows before the alias editor has selected its first alias (taking the

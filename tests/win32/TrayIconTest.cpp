@@ -10,7 +10,7 @@ namespace {
 int refusals = 0;
 int adds = 0;
 
-BOOL WINAPI RefusingFirstAdds(DWORD message, PNOTIFYICONDATAA data) {
+BOOL WINAPI RefusingFirstAdds(DWORD message, PNOTIFYICONDATAW data) {
   if (message == NIM_ADD) {
     ++adds;
     if (refusals > 0) {
@@ -18,7 +18,7 @@ BOOL WINAPI RefusingFirstAdds(DWORD message, PNOTIFYICONDATAA data) {
       return FALSE;
     }
   }
-  return Shell_NotifyIconA(message, data);
+  return Shell_NotifyIconW(message, data);
 }
 
 TrayIcon* current = nullptr;

@@ -116,15 +116,15 @@ TEST_F(App, AByteOrderMarkIsNoPartOfTheFirstLineAndIsKept) {
   EXPECT_EQ(settings.find("[Show]"), settings.rfind("[Show]")) << settings;
 }
 
-TEST_F(App, AUtf16FileIsNeitherReadNorWrittenOver) {
+TEST_F(App, AUtf32FileIsNeitherReadNorWrittenOver) {
   dir.Write("Korvex.ini", "[Show]\r\nShowConsoleOnStart=0\r\nBalloon=0\r\n");
-  const std::string utf16("\xFF\xFEr\0e\0c\0|\0x\0\r\0\n\0", 16);
+  const std::string utf16("\xFF\xFE\0\0r\0\0\0e\0\0\0c\0\0\0", 16);
   dir.Write("Config.ini", utf16);
   dir.Write("History.ini", "old\r\n");
   Running& r = Start("");
   const std::string said = TakeMessageBox(r.pi.dwProcessId, 15000);
   EXPECT_NE(said.find(dir / "Config.ini"), std::string::npos) << said;
-  EXPECT_NE(said.find("UTF-16"), std::string::npos) << said;
+  EXPECT_NE(said.find("UTF-32"), std::string::npos) << said;
   // The exit writes nothing over it.
   Close(r);
   EXPECT_EQ(dir.Read("Config.ini"), utf16);

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "base/WindowsVersion.h"
+#include "platform/win32/WideText.h"
 #include "win32/TempFolder.h"
 
 namespace kvx {
@@ -34,6 +36,74 @@ TEST(Win32Files, ReadWholeFileTellsMissingFromFailed) {
   CloseHandle(lock);
   EXPECT_EQ(r.status, ReadStatus::Failed);
   EXPECT_FALSE(r.error.empty());
+}
+
+// Names outside the ANSI code page, Cyrillic, Japanese, an emoji, and one inside it: every file
+// and folder operation takes and gives them whole, as the file system holds them.
+TEST(Win32Files, NamesInAnyScriptPassWhole) {
+  test::TempFolder dir;
+  Win32Platform p;
+  const std::vector<std::string> names = {"\u0437\u0430\u043F\u0443\u0441\u043A.exe",
+                                          "\u8D77\u52D5.exe", "rocket\U0001F600.exe",
+                                          "Zo\u00EB.exe"};
+  const std::string folder = dir / "\u30D5\u30A9\u30EB\u30C0";
+  ASSERT_TRUE(p.CreateFolder(folder));
+  EXPECT_TRUE(p.DirectoryExists(folder));
+  std::string error;
+  for (const std::string& name : names) {
+    const std::string path = folder + "\\" + name;
+    ASSERT_TRUE(p.WriteWholeFile(path, name, error)) << name << ": " << error;
+    // The name on the disk is the name, not its ANSI form with question marks.
+    EXPECT_NE(GetFileAttributesW(Wide(path).c_str()), INVALID_FILE_ATTRIBUTES) << name;
+    EXPECT_TRUE(p.FileExists(path)) << name;
+    EXPECT_TRUE(p.StampOf(path)) << name;
+    EXPECT_EQ(p.ReadWholeFile(path).data, name);
+    ASSERT_TRUE(p.WriteWholeFile(path, name + "!", error)) << name << ": " << error;
+    EXPECT_EQ(p.ReadWholeFile(path).data, name + "!");
+  }
+  std::vector<std::string> listed;
+  for (const FolderEntry& entry : p.ListFolder(folder)) listed.push_back(entry.name);
+  std::sort(listed.begin(), listed.end());
+  std::vector<std::string> sorted = names;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(listed, sorted);
+  std::vector<std::string> walked;
+  p.WalkFiles(dir.path(), [&](const WalkEntry& entry) {
+    walked.push_back(entry.path);
+    return true;
+  });
+  EXPECT_EQ(walked.size(), names.size() + 1);
+  EXPECT_NE(std::find(walked.begin(), walked.end(), folder + "\\" + names[1]), walked.end());
+
+  const std::string before = p.CurrentFolder();
+  ASSERT_TRUE(p.SetCurrentFolder(folder));
+  EXPECT_EQ(p.CurrentFolder(), folder);
+  EXPECT_EQ(p.FullPath(names[2]), folder + "\\" + names[2]);
+  p.SetCurrentFolder(before);
+  for (const std::string& name : names) EXPECT_TRUE(p.RemoveFile(folder + "\\" + name)) << name;
+  RemoveDirectoryW(Wide(folder).c_str());
+}
+
+// The registry and the environment hold UTF-16: names and values come back whole.
+TEST(Win32System, RegistryAndEnvironmentKeepEveryCharacter) {
+  Win32Platform p;
+  const std::string key = "Software\\KorvexTest\\\u0437\u0430\u043F\u0443\u0441\u043A";
+  const std::string value = "C:\\\u8D77\u52D5\\rocket\U0001F600.exe";
+  ASSERT_TRUE(p.RegWriteString(RegRoot::CurrentUser, key, "Zo\u00EB", value, true));
+  EXPECT_EQ(p.RegReadString(RegRoot::CurrentUser, key, "Zo\u00EB"), value);
+  const auto subkeys = p.RegSubkeys(RegRoot::CurrentUser, "Software\\KorvexTest");
+  ASSERT_TRUE(subkeys);
+  EXPECT_NE(std::find(subkeys->begin(), subkeys->end(), "\u0437\u0430\u043F\u0443\u0441\u043A"),
+            subkeys->end());
+  EXPECT_TRUE(p.RegRemoveTree(RegRoot::CurrentUser, "Software\\KorvexTest"));
+
+  SetEnvironmentVariableW(L"KORVEX_\u0416", Wide(value).c_str());
+  EXPECT_EQ(p.EnvironmentVariable("KORVEX_\u0416"), value);
+  const auto block = p.EnvironmentBlock();
+  EXPECT_NE(std::find(block.begin(), block.end(),
+                      std::pair<std::string, std::string>("KORVEX_\u0416", value)),
+            block.end());
+  SetEnvironmentVariableW(L"KORVEX_\u0416", nullptr);
 }
 
 TEST(Win32Files, WriteWholeFileReplacesInOneStepAndLeavesNothingBehind) {
@@ -159,15 +229,39 @@ TEST(Win32Files, RemoveFileAndFixedDisks) {
   EXPECT_FALSE(p.IsFixedDisk(unused));
 }
 
+// Whole characters of every script, by the locale; the text is UTF-8 both ways.
 TEST(Win32Text, LowerCaseAndCompareByTheLocale) {
   Win32Platform p;
   EXPECT_EQ(p.LowerCase("NotePad.EXE"), "notepad.exe");
-  if (GetACP() == 1252) {
-    EXPECT_EQ(p.LowerCase("\xC4Z"), "\xE4z");
-  }
+  EXPECT_EQ(p.LowerCase("\u00C4Z"), "\u00E4z");
+  EXPECT_EQ(p.LowerCase("\u0417\u0410\u041F\u0423\u0421\u041A.EXE"),
+            "\u0437\u0430\u043F\u0443\u0441\u043A.exe");
+  EXPECT_EQ(p.LowerCase("\u0394\u0395\u039B\u03A4\u0391"), "\u03B4\u03B5\u03BB\u03C4\u03B1");
+  EXPECT_EQ(p.LowerCase("\u8D77\u52D5 ROCKET\U0001F600"), "\u8D77\u52D5 rocket\U0001F600");
   EXPECT_LT(p.CompareTextNoCase("alpha", "BETA"), 0);
   EXPECT_GT(p.CompareTextNoCase("Zed", "beta"), 0);
   EXPECT_EQ(p.CompareTextNoCase("Beta", "bETA"), 0);
+  EXPECT_EQ(p.CompareTextNoCase("\u0417\u0430\u043F\u0443\u0441\u043A",
+                                "\u0437\u0410\u041F\u0443\u0441\u043A"),
+            0);
+  EXPECT_EQ(p.CompareTextNoCase("Zo\u00CB", "zo\u00EB"), 0);
+}
+
+// The tests run with a Western code page, as the users whose names were lost had.
+TEST(Win32Text, TheAnsiCodePageConvertsBothWays) {
+  Win32Platform p;
+  ASSERT_EQ(GetACP(), 1252u);
+  EXPECT_EQ(p.AnsiToUtf8("Zo\xEB \x80\xA6\x81\x9D"), "Zo\u00EB \u20AC\u00A6\u0081\u009D");
+  bool fits = false;
+  EXPECT_EQ(p.Utf8ToAnsi("Zo\u00EB \u20AC\u00A6\u0081\u009D", &fits), "Zo\xEB \x80\xA6\x81\x9D");
+  EXPECT_TRUE(fits);
+  // No best fit: a character the code page lacks is seen not to fit, never turned into another.
+  EXPECT_EQ(p.Utf8ToAnsi("\u0437\u0430\u043F\u0443\u0441\u043A.exe", &fits), "??????.exe");
+  EXPECT_FALSE(fits);
+  p.Utf8ToAnsi("\u0100", &fits);  // "A" with a macron, which a best fit would make "A"
+  EXPECT_FALSE(fits);
+  p.Utf8ToAnsi("rocket\U0001F600", &fits);
+  EXPECT_FALSE(fits);
 }
 
 TEST(Win32System, VersionTextIsOfTheNtFamily) {

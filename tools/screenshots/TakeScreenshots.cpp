@@ -25,10 +25,28 @@ struct Shot {
   std::string line;   // sent as another program would, empty for none
   std::string typed;  // typed into the shown console, empty for none
   std::vector<const char*> windows;
-  int settingsPage = -1;     // the page the settings dialog shows, -1 for none
-  bool readme = false;       // one of the README's pictures
-  std::string history = {};  // History.ini's lines
+  int settingsPage = -1;          // the page the settings dialog shows, -1 for none
+  bool readme = false;            // one of the README's pictures
+  std::string history = {};       // History.ini's lines
+  const char* aliases = nullptr;  // the alias file, when not the usual one
 };
+
+constexpr char kAliases[] =
+    "notepad|%SystemRoot%\\system32\\notepad.exe|%s||1|0|0|0|Plain text editor\r\n"
+    "docs|C:\\users\\Public\\Documents\\||||||| Shared documents\r\n"
+    "g|http://www.example.com/search?q=%s||||||| Web search\r\n";
+
+// Names in Cyrillic and Japanese, and an emoji, which the console's font may lack: what the
+// system's font fallback shows of them.
+constexpr char kScriptAliases[] =
+    "\xEF\xBB\xBF"
+    "\u0437\u0430\u043F\u0443\u0441\u043A|C:"
+    "\\\u041F\u0440\u043E\u0433\u0440\u0430\u043C\u043C\u044B\\"
+    "\u8D77\u52D5.exe|%s|||||| \u0417\u0430\u043F\u0443\u0441\u043A \u2014 \u8D77\u52D5 "
+    "\U0001F680\r\n"
+    "\u6771\u4EAC|https://ja.wikipedia.org/wiki/\u6771\u4EAC||||||| "
+    "\u6771\u4EAC\u306E\u30DA\u30FC\u30B8\r\n"
+    "Zo\u00EB|C:\\Zo\u00EB.exe\r\n";
 
 std::vector<Shot> Shots() {
   std::vector<Shot> shots = {
@@ -45,6 +63,24 @@ std::vector<Shot> Shots() {
       {"about-german", "German", "/about", "", {"TfrmAbout"}, -1, true},
       {"settings-appearance", "English", "/settings", "", {"TfrmSettings"}, 0, true},
       {"settings-alias-editor", "English", "/config", "", {"TfrmSettings"}, 16, true},
+      {"console-hint-scripts",
+       "English",
+       "",
+       "\u0437\u0430",
+       {"TfrmKVXConsole", "TfrmHint"},
+       -1,
+       false,
+       "",
+       kScriptAliases},
+      {"settings-alias-editor-scripts",
+       "English",
+       "/config",
+       "",
+       {"TfrmSettings"},
+       16,
+       false,
+       "",
+       kScriptAliases},
   };
   for (const char* language : {"English", "German"}) {
     for (std::size_t page = 0; page < kvx::SettingsPages().size(); ++page) {
@@ -55,11 +91,6 @@ std::vector<Shot> Shots() {
   }
   return shots;
 }
-
-constexpr char kAliases[] =
-    "notepad|%SystemRoot%\\system32\\notepad.exe|%s||1|0|0|0|Plain text editor\r\n"
-    "docs|C:\\users\\Public\\Documents\\||||||| Shared documents\r\n"
-    "g|http://www.example.com/search?q=%s||||||| Web search\r\n";
 
 // A shown top-level window of the process with the class, waited for.
 HWND WaitForShown(DWORD pid, const char* cls) {
@@ -146,7 +177,7 @@ bool TakeShot(const Shot& shot, const std::string& output) {
     std::fprintf(stderr, "no korvex.exe beside this program\n");
     return false;
   }
-  dir.Write("Config.ini", kAliases);
+  dir.Write("Config.ini", shot.aliases ? shot.aliases : kAliases);
   dir.Write("History.ini", shot.history);
   dir.Write("Korvex.ini", std::string("[Show]\r\nShowConsoleOnStart=0\r\nCenterScreenY=0\r\n"
                                       "ConsoleY=200\r\nConsoleWidth=40\r\n"

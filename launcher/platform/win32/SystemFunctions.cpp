@@ -2,6 +2,8 @@
 
 #include <objbase.h>
 
+#include "platform/win32/WideText.h"
+
 namespace kvx {
 namespace {
 
@@ -13,7 +15,7 @@ bool basicFindRefused = false;
 template <typename Function>
 Function* SystemFunction(const char* module, const char* name) {
   if (pretendOldest) return nullptr;
-  const HMODULE m = GetModuleHandleA(module);
+  const HMODULE m = GetModuleHandleW(Wide(module).c_str());
   if (!m) return nullptr;
   return reinterpret_cast<Function*>(reinterpret_cast<void (*)()>(GetProcAddress(m, name)));
 }
@@ -22,12 +24,12 @@ Function* SystemFunction(const char* module, const char* name) {
 // its full path, so no search order can put another DLL of that name first. It stays loaded.
 template <typename Function>
 Function* OnDemandFunction(const char* module, const char* name) {
-  HMODULE m = GetModuleHandleA(module);
+  HMODULE m = GetModuleHandleW(Wide(module).c_str());
   if (!m) {
-    char folder[MAX_PATH];
-    const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return nullptr;
-    m = LoadLibraryA((std::string(folder, length) + "\\" + module).c_str());
+    m = LoadLibraryW((std::wstring(folder, length) + L"\\" + Wide(module)).c_str());
     if (!m) return nullptr;
   }
   return reinterpret_cast<Function*>(reinterpret_cast<void (*)()>(GetProcAddress(m, name)));
@@ -38,22 +40,22 @@ Function* OnDemandFunction(const char* module, const char* name) {
 // path would bypass. Its search order is the one a load at start-up would have taken.
 template <typename Function>
 Function* CommonControlsFunction(const char* name) {
-  HMODULE m = GetModuleHandleA("comctl32.dll");
-  if (!m) m = LoadLibraryA("comctl32.dll");
+  HMODULE m = GetModuleHandleW(L"comctl32.dll");
+  if (!m) m = LoadLibraryW(L"comctl32.dll");
   if (!m) return nullptr;
   return reinterpret_cast<Function*>(reinterpret_cast<void (*)()>(GetProcAddress(m, name)));
 }
 
 using SetDefaultDllDirectoriesFn = BOOL WINAPI(DWORD);
-using SetDllDirectoryFn = BOOL WINAPI(LPCSTR);
-using QueryFullProcessImageNameFn = BOOL WINAPI(HANDLE, DWORD, LPSTR, PDWORD);
+using SetDllDirectoryFn = BOOL WINAPI(LPCWSTR);
+using QueryFullProcessImageNameFn = BOOL WINAPI(HANDLE, DWORD, LPWSTR, PDWORD);
 using SetThreadErrorModeFn = BOOL WINAPI(DWORD, LPDWORD);
-using RegDeleteTreeFn = LSTATUS WINAPI(HKEY, LPCSTR);
-using RegDeleteKeyExFn = LSTATUS WINAPI(HKEY, LPCSTR, REGSAM, DWORD);
-using GetModuleFileNameExFn = DWORD WINAPI(HANDLE, HMODULE, LPSTR, DWORD);
-using GetOpenFileNameFn = BOOL WINAPI(OPENFILENAMEA*);
-using ChooseColorFn = BOOL WINAPI(CHOOSECOLORA*);
-using ChooseFontFn = BOOL WINAPI(CHOOSEFONTA*);
+using RegDeleteTreeFn = LSTATUS WINAPI(HKEY, LPCWSTR);
+using RegDeleteKeyExFn = LSTATUS WINAPI(HKEY, LPCWSTR, REGSAM, DWORD);
+using GetModuleFileNameExFn = DWORD WINAPI(HANDLE, HMODULE, LPWSTR, DWORD);
+using GetOpenFileNameFn = BOOL WINAPI(OPENFILENAMEW*);
+using ChooseColorFn = BOOL WINAPI(CHOOSECOLORW*);
+using ChooseFontFn = BOOL WINAPI(CHOOSEFONTW*);
 using InitCommonControlsExFn = BOOL WINAPI(const INITCOMMONCONTROLSEX*);
 using CoTaskMemFreeFn = void WINAPI(void*);
 using CoInitializeExFn = HRESULT WINAPI(void*, DWORD);
@@ -74,56 +76,56 @@ void RestrictDllSearch() {
     if (restrict(LOAD_LIBRARY_SEARCH_DEFAULT_DIRS)) return;
   }
   // Windows XP SP1 and later: an empty text takes the current folder out of the search order.
-  if (auto setDirectory = SystemFunction<SetDllDirectoryFn>("kernel32.dll", "SetDllDirectoryA")) {
-    setDirectory("");
+  if (auto setDirectory = SystemFunction<SetDllDirectoryFn>("kernel32.dll", "SetDllDirectoryW")) {
+    setDirectory(L"");
   }
 }
 
-HMODULE LoadLibraryBesideItsDependencies(const char* absolutePath) {
+HMODULE LoadLibraryBesideItsDependencies(const wchar_t* absolutePath) {
   // The search flags came with SetDefaultDllDirectories; a system without it refuses them.
   if (SystemFunction<SetDefaultDllDirectoriesFn>("kernel32.dll", "SetDefaultDllDirectories")) {
-    return LoadLibraryExA(absolutePath, nullptr,
+    return LoadLibraryExW(absolutePath, nullptr,
                           LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
   }
-  return LoadLibraryExA(absolutePath, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  return LoadLibraryExW(absolutePath, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
 std::string ProcessImagePath(DWORD pid) {
-  char path[MAX_PATH * 4];
-  DWORD size = sizeof(path);
+  wchar_t path[MAX_PATH * 4];
+  DWORD size = MAX_PATH * 4;
   std::string result;
   if (auto query = SystemFunction<QueryFullProcessImageNameFn>("kernel32.dll",
-                                                               "QueryFullProcessImageNameA")) {
+                                                               "QueryFullProcessImageNameW")) {
     if (HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid)) {
-      if (query(process, 0, path, &size)) result.assign(path, size);
+      if (query(process, 0, path, &size)) result = Utf8(std::wstring_view(path, size));
       CloseHandle(process);
     }
     return result;
   }
   // Older systems know neither the limited right nor the call: the module list has the image.
   const auto moduleName =
-      OnDemandFunction<GetModuleFileNameExFn>("psapi.dll", "GetModuleFileNameExA");
+      OnDemandFunction<GetModuleFileNameExFn>("psapi.dll", "GetModuleFileNameExW");
   if (!moduleName) return result;
   if (HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid)) {
-    size = moduleName(process, nullptr, path, sizeof(path));
-    result.assign(path, size);
+    size = moduleName(process, nullptr, path, MAX_PATH * 4);
+    result = Utf8(std::wstring_view(path, size));
     CloseHandle(process);
   }
   return result;
 }
 
-BOOL OpenFileNameDialog(OPENFILENAMEA* ofn) {
-  const auto open = OnDemandFunction<GetOpenFileNameFn>("comdlg32.dll", "GetOpenFileNameA");
+BOOL OpenFileNameDialog(OPENFILENAMEW* ofn) {
+  const auto open = OnDemandFunction<GetOpenFileNameFn>("comdlg32.dll", "GetOpenFileNameW");
   return open ? open(ofn) : FALSE;
 }
 
-BOOL ColorDialog(CHOOSECOLORA* cc) {
-  const auto choose = OnDemandFunction<ChooseColorFn>("comdlg32.dll", "ChooseColorA");
+BOOL ColorDialog(CHOOSECOLORW* cc) {
+  const auto choose = OnDemandFunction<ChooseColorFn>("comdlg32.dll", "ChooseColorW");
   return choose ? choose(cc) : FALSE;
 }
 
-BOOL FontDialog(CHOOSEFONTA* cf) {
-  const auto choose = OnDemandFunction<ChooseFontFn>("comdlg32.dll", "ChooseFontA");
+BOOL FontDialog(CHOOSEFONTW* cf) {
+  const auto choose = OnDemandFunction<ChooseFontFn>("comdlg32.dll", "ChooseFontW");
   return choose ? choose(cf) : FALSE;
 }
 
@@ -155,50 +157,50 @@ void SetErrorModeOfThread(DWORD mode, DWORD* old) {
   if (old) *old = previous;
 }
 
-LSTATUS RemoveRegistryKey(HKEY parent, const char* name, REGSAM view) {
-  if (auto remove = SystemFunction<RegDeleteKeyExFn>("advapi32.dll", "RegDeleteKeyExA")) {
+LSTATUS RemoveRegistryKey(HKEY parent, const wchar_t* name, REGSAM view) {
+  if (auto remove = SystemFunction<RegDeleteKeyExFn>("advapi32.dll", "RegDeleteKeyExW")) {
     return remove(parent, name, view, 0);
   }
   // Only 32-bit Windows XP lacks the call, and it has a single registry view.
-  return RegDeleteKeyA(parent, name);
+  return RegDeleteKeyW(parent, name);
 }
 
 LSTATUS EmptyRegistryKey(HKEY key, REGSAM view) {
-  if (auto empty = SystemFunction<RegDeleteTreeFn>("advapi32.dll", "RegDeleteTreeA")) {
+  if (auto empty = SystemFunction<RegDeleteTreeFn>("advapi32.dll", "RegDeleteTreeW")) {
     return empty(key, nullptr);
   }
-  char name[256];  // key names are at most 255 characters
+  wchar_t name[256];  // key names are at most 255 characters
   for (;;) {
-    DWORD length = sizeof(name);
-    LSTATUS rc = RegEnumKeyExA(key, 0, name, &length, nullptr, nullptr, nullptr, nullptr);
+    DWORD length = 256;
+    LSTATUS rc = RegEnumKeyExW(key, 0, name, &length, nullptr, nullptr, nullptr, nullptr);
     if (rc == ERROR_NO_MORE_ITEMS) break;
     if (rc != ERROR_SUCCESS) return rc;
     HKEY sub = nullptr;
-    rc = RegOpenKeyExA(key, name, 0, KEY_READ | KEY_WRITE | DELETE | view, &sub);
+    rc = RegOpenKeyExW(key, name, 0, KEY_READ | KEY_WRITE | DELETE | view, &sub);
     if (rc != ERROR_SUCCESS) return rc;
     rc = EmptyRegistryKey(sub, view);
     RegCloseKey(sub);
     if (rc == ERROR_SUCCESS) rc = RemoveRegistryKey(key, name, view);
     if (rc != ERROR_SUCCESS) return rc;
   }
-  std::string value(16384, '\0');  // value names, at most 16,383
+  std::wstring value(16384, L'\0');  // value names, at most 16,383
   for (;;) {
     DWORD length = static_cast<DWORD>(value.size());
-    LSTATUS rc = RegEnumValueA(key, 0, value.data(), &length, nullptr, nullptr, nullptr, nullptr);
+    LSTATUS rc = RegEnumValueW(key, 0, value.data(), &length, nullptr, nullptr, nullptr, nullptr);
     if (rc == ERROR_NO_MORE_ITEMS) return ERROR_SUCCESS;
-    if (rc == ERROR_SUCCESS) rc = RegDeleteValueA(key, value.c_str());
+    if (rc == ERROR_SUCCESS) rc = RegDeleteValueW(key, value.c_str());
     if (rc != ERROR_SUCCESS) return rc;
   }
 }
 
-HANDLE FindFirstEntry(const std::string& pattern, WIN32_FIND_DATAA* data) {
+HANDLE FindFirstEntry(const std::wstring& pattern, WIN32_FIND_DATAW* data) {
   if (!basicFindRefused && !pretendOldest) {
-    HANDLE find = FindFirstFileExA(pattern.c_str(), FindExInfoBasic, data, FindExSearchNameMatch,
+    HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, data, FindExSearchNameMatch,
                                    nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (find != INVALID_HANDLE_VALUE || GetLastError() != ERROR_INVALID_PARAMETER) return find;
     basicFindRefused = true;
   }
-  return FindFirstFileExA(pattern.c_str(), FindExInfoStandard, data, FindExSearchNameMatch, nullptr,
+  return FindFirstFileExW(pattern.c_str(), FindExInfoStandard, data, FindExSearchNameMatch, nullptr,
                           0);
 }
 

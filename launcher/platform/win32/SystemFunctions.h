@@ -18,17 +18,17 @@ namespace kvx {
 void RestrictDllSearch();
 
 // A DLL by its full path, its own dependencies looked for beside it before the system folders.
-HMODULE LoadLibraryBesideItsDependencies(const char* absolutePath);
+HMODULE LoadLibraryBesideItsDependencies(const wchar_t* absolutePath);
 
-// The full image path of a process by its id; empty when the process cannot be asked.
+// The full image path of a process by its id, in UTF-8; empty when the process cannot be asked.
 std::string ProcessImagePath(DWORD pid);
 
 // The common dialogs, from comdlg32.dll loaded when first needed: only the settings dialog's
 // pickers use it, and loading it at start-up took 20 to 30 ms under Wine. FALSE, as for a
 // cancelled dialog, when the DLL cannot be loaded.
-BOOL OpenFileNameDialog(OPENFILENAMEA* ofn);
-BOOL ColorDialog(CHOOSECOLORA* cc);
-BOOL FontDialog(CHOOSEFONTA* cf);
+BOOL OpenFileNameDialog(OPENFILENAMEW* ofn);
+BOOL ColorDialog(CHOOSECOLORW* cc);
+BOOL FontDialog(CHOOSEFONTW* cf);
 
 // InitCommonControlsEx from comctl32, and CoInitializeEx and CoTaskMemFree from ole32, loaded when
 // first needed: the settings dialog and its folder picker use them, the console uses none, and the
@@ -47,12 +47,12 @@ void SetErrorModeOfThread(DWORD mode, DWORD* old);
 // KEY_WOW64_* flag or 0).
 LSTATUS EmptyRegistryKey(HKEY key, REGSAM view);
 // RegDeleteKeyEx: the subkey `name` of `parent`, which has no subkeys, removed in `view`.
-LSTATUS RemoveRegistryKey(HKEY parent, const char* name, REGSAM view);
+LSTATUS RemoveRegistryKey(HKEY parent, const wchar_t* name, REGSAM view);
 
 // FindFirstFileEx over `pattern` at its quickest: the basic information level (no short names)
 // with large fetches. Windows XP knows neither and refuses the call; from then on it gets the
 // standard level.
-HANDLE FindFirstEntry(const std::string& pattern, WIN32_FIND_DATAA* data);
+HANDLE FindFirstEntry(const std::wstring& pattern, WIN32_FIND_DATAW* data);
 
 // While this lives, every lookup finds nothing, so the tests reach the older systems' ways on
 // this one.

@@ -7,16 +7,16 @@ namespace {
 // when the system cannot make it, and the windows then get the controls of the system's default.
 HANDLE Context() {
   static const HANDLE context = [] {
-    char path[MAX_PATH];
-    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    wchar_t path[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
     if (n == 0 || n >= MAX_PATH) return INVALID_HANDLE_VALUE;
-    ACTCTXA request{};
+    ACTCTXW request{};
     request.cbSize = sizeof(request);
     request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID | ACTCTX_FLAG_HMODULE_VALID;
     request.lpSource = path;
-    request.hModule = GetModuleHandleA(nullptr);
-    request.lpResourceName = MAKEINTRESOURCEA(2);  // ISOLATIONAWARE_MANIFEST_RESOURCE_ID
-    return CreateActCtxA(&request);
+    request.hModule = GetModuleHandleW(nullptr);
+    request.lpResourceName = MAKEINTRESOURCEW(2);  // ISOLATIONAWARE_MANIFEST_RESOURCE_ID
+    return CreateActCtxW(&request);
   }();
   return context;
 }

@@ -1,5 +1,7 @@
 #include "platform/win32/TrayIcon.h"
 
+#include "platform/win32/WideText.h"
+
 namespace kvx {
 namespace {
 
@@ -10,7 +12,7 @@ constexpr UINT kRetryMilliseconds = 1000;
 }  // namespace
 
 TrayIcon::TrayIcon(Notify notify)
-    : notify_(notify), taskbarCreated_(RegisterWindowMessageA("TaskbarCreated")) {}
+    : notify_(notify), taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {}
 
 TrayIcon::~TrayIcon() {
   SetVisible(false);
@@ -23,11 +25,11 @@ void TrayIcon::Attach(HWND window, UINT callbackMessage, HICON picture, const st
   tip_ = tip;
 }
 
-NOTIFYICONDATAA TrayIcon::Data(UINT flags) const {
+NOTIFYICONDATAW TrayIcon::Data(UINT flags) const {
   // The size Windows XP knows, which every later system takes too; the newer fields (a balloon's
   // own icon) stay unused.
-  NOTIFYICONDATAA data{};
-  data.cbSize = NOTIFYICONDATAA_V3_SIZE;
+  NOTIFYICONDATAW data{};
+  data.cbSize = NOTIFYICONDATAW_V3_SIZE;
   data.hWnd = window_;
   data.uID = kTrayIconId;
   data.uFlags = flags;
@@ -35,10 +37,10 @@ NOTIFYICONDATAA TrayIcon::Data(UINT flags) const {
 }
 
 void TrayIcon::Add() {
-  NOTIFYICONDATAA data = Data(NIF_ICON | NIF_MESSAGE | NIF_TIP);
+  NOTIFYICONDATAW data = Data(NIF_ICON | NIF_MESSAGE | NIF_TIP);
   data.uCallbackMessage = callbackMessage_;
-  data.hIcon = picture_ ? picture_ : LoadIcon(nullptr, IDI_APPLICATION);
-  lstrcpynA(data.szTip, tip_.c_str(), sizeof(data.szTip));
+  data.hIcon = picture_ ? picture_ : LoadIconW(nullptr, MAKEINTRESOURCEW(32512));
+  CopyWide(data.szTip, tip_);
   shown_ = notify_(NIM_ADD, &data) != 0;
   if (shown_) {
     KillTimer(window_, kRetryTimer);
@@ -57,7 +59,7 @@ void TrayIcon::SetVisible(bool visible) {
   KillTimer(window_, kRetryTimer);
   KillTimer(window_, kBalloonTimer);
   if (shown_) {
-    NOTIFYICONDATAA data = Data(0);
+    NOTIFYICONDATAW data = Data(0);
     notify_(NIM_DELETE, &data);
     shown_ = false;
   }
@@ -67,11 +69,11 @@ bool TrayIcon::ShowBalloon(const std::string& title, const std::string& text, DW
                            UINT milliseconds) {
   if (!shown_) return false;
   HideBalloon();
-  NOTIFYICONDATAA data = Data(NIF_INFO);
+  NOTIFYICONDATAW data = Data(NIF_INFO);
   data.dwInfoFlags = icon;
   data.uTimeout = kBalloonSystemTimeout;
-  lstrcpynA(data.szInfoTitle, title.c_str(), sizeof(data.szInfoTitle));
-  lstrcpynA(data.szInfo, text.c_str(), sizeof(data.szInfo));
+  CopyWide(data.szInfoTitle, title);
+  CopyWide(data.szInfo, text);
   if (!notify_(NIM_MODIFY, &data)) return false;
   KillTimer(window_, kBalloonTimer);
   if (milliseconds > 0) SetTimer(window_, kBalloonTimer, milliseconds, nullptr);
@@ -81,7 +83,7 @@ bool TrayIcon::ShowBalloon(const std::string& title, const std::string& text, DW
 void TrayIcon::HideBalloon() {
   if (!shown_) return;
   // An empty text takes the tip down.
-  NOTIFYICONDATAA data = Data(NIF_INFO);
+  NOTIFYICONDATAW data = Data(NIF_INFO);
   notify_(NIM_MODIFY, &data);
 }
 

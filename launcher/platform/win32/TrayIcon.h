@@ -16,13 +16,13 @@ inline constexpr UINT kTrayIconId = 1;
 
 class TrayIcon {
  public:
-  // What talks to the taskbar: Shell_NotifyIconA, or a stand-in of a test.
-  using Notify = BOOL(WINAPI*)(DWORD message, PNOTIFYICONDATAA data);
+  // What talks to the taskbar: Shell_NotifyIconW, or a stand-in of a test.
+  using Notify = BOOL(WINAPI*)(DWORD message, PNOTIFYICONDATAW data);
   // Timers the icon sets on its window.
   static constexpr UINT_PTR kRetryTimer = 0x4B01;
   static constexpr UINT_PTR kBalloonTimer = 0x4B02;
 
-  explicit TrayIcon(Notify notify = &Shell_NotifyIconA);
+  explicit TrayIcon(Notify notify = &Shell_NotifyIconW);
   ~TrayIcon();
   TrayIcon(const TrayIcon&) = delete;
   TrayIcon& operator=(const TrayIcon&) = delete;
@@ -46,7 +46,7 @@ class TrayIcon {
   bool OnMessage(UINT msg, WPARAM wp);
 
  private:
-  NOTIFYICONDATAA Data(UINT flags) const;
+  NOTIFYICONDATAW Data(UINT flags) const;
   void Add();
 
   Notify notify_;

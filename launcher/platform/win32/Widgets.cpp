@@ -2,6 +2,7 @@
 
 #include "platform/win32/SolidBrush.h"
 #include "platform/win32/SystemFunctions.h"
+#include "platform/win32/WideText.h"
 #include "platform/win32/Win32Window.h"
 
 #include <commctrl.h>
@@ -9,19 +10,21 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <cwchar>
 #include <utility>
 
 namespace kvx::widgets {
 namespace {
 
-HWND Make(const char* cls, DWORD style, DWORD exStyle, HWND parent, int id, const RECT& r,
+HWND Make(const wchar_t* cls, DWORD style, DWORD exStyle, HWND parent, int id, const RECT& r,
           HFONT font) {
-  HWND hwnd = CreateWindowExA(
-      exStyle, cls, "", WS_CHILD | style, r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-      reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(parent, GWLP_HINSTANCE)), nullptr);
-  if (hwnd && font) SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  HWND hwnd = CreateWindowExW(
+      exStyle, cls, L"", WS_CHILD | style, r.left, r.top, r.right - r.left, r.bottom - r.top,
+      parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+      reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
+  if (hwnd && font) SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   return hwnd;
 }
 
@@ -44,11 +47,11 @@ LRESULT MemoMessage(void*, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 // "a|b|c" filters as the file dialog wants them: parts separated and ended by NUL characters.
-std::string Filter(const std::string& bars) {
-  std::string f = bars;
-  std::replace(f.begin(), f.end(), '|', '\0');
-  f.push_back('\0');
-  f.push_back('\0');
+std::wstring Filter(const std::string& bars) {
+  std::wstring f = Wide(bars);
+  std::replace(f.begin(), f.end(), L'|', L'\0');
+  f.push_back(L'\0');
+  f.push_back(L'\0');
   return f;
 }
 
@@ -56,21 +59,22 @@ std::string Filter(const std::string& bars) {
 
 DialogFont CreateDialogFont() {
   DialogFont f;
-  NONCLIENTMETRICSA metrics{};
-  metrics.cbSize = sizeof(metrics);
-  if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) {
-    f.font.reset(CreateFontIndirectA(&metrics.lfMessageFont));
+  NONCLIENTMETRICSW metrics{};
+  // The size XP knows: later systems added a field that XP's call refuses.
+  metrics.cbSize = offsetof(NONCLIENTMETRICSW, lfMessageFont) + sizeof(LOGFONTW);
+  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0)) {
+    f.font.reset(CreateFontIndirectW(&metrics.lfMessageFont));
   }
   if (!f.font) f.font.reset(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
   // Dialog base units as the system computes them for a dialog font: the average width of the
   // alphabet, and the character height.
   HDC dc = GetDC(nullptr);
   HGDIOBJ old = SelectObject(dc, f.font.get());
-  TEXTMETRICA tm{};
-  GetTextMetricsA(dc, &tm);
+  TEXTMETRICW tm{};
+  GetTextMetricsW(dc, &tm);
   SIZE size{};
-  static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-  GetTextExtentPoint32A(dc, kAlphabet, 52, &size);
+  static const wchar_t kAlphabet[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  GetTextExtentPoint32W(dc, kAlphabet, 52, &size);
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
   if (size.cx > 0) f.baseX = (size.cx / 26 + 1) / 2;
@@ -87,20 +91,20 @@ RECT ToPixels(const DialogFont& f, int x, int y, int w, int h) {
 HWND CreateGroupBox(HWND parent, int id, const RECT& r, HFONT font) {
   // A group box is drawn under its neighbours: it must come after them in the z-order and take
   // no clicks (WS_EX_TRANSPARENT), or it would paint over them.
-  return Make("BUTTON", BS_GROUPBOX, WS_EX_TRANSPARENT, parent, id, r, font);
+  return Make(L"BUTTON", BS_GROUPBOX, WS_EX_TRANSPARENT, parent, id, r, font);
 }
 
 HWND CreateLabel(HWND parent, int id, const RECT& r, HFONT font, bool caption) {
-  return Make("STATIC", SS_LEFT | (caption ? 0 : SS_NOPREFIX | SS_ENDELLIPSIS), 0, parent, id, r,
+  return Make(L"STATIC", SS_LEFT | (caption ? 0 : SS_NOPREFIX | SS_ENDELLIPSIS), 0, parent, id, r,
               font);
 }
 
 HWND CreateCheckBox(HWND parent, int id, const RECT& r, HFONT font) {
-  return Make("BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0, parent, id, r, font);
+  return Make(L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0, parent, id, r, font);
 }
 
 HWND CreateRadioButton(HWND parent, int id, const RECT& r, HFONT font, bool first) {
-  return Make("BUTTON", BS_AUTORADIOBUTTON | (first ? WS_GROUP | WS_TABSTOP : 0), 0, parent, id, r,
+  return Make(L"BUTTON", BS_AUTORADIOBUTTON | (first ? WS_GROUP | WS_TABSTOP : 0), 0, parent, id, r,
               font);
 }
 
@@ -108,10 +112,10 @@ HWND CreateEdit(HWND parent, int id, const RECT& r, HFONT font, EditStyle style)
   DWORD s = WS_TABSTOP | ES_AUTOHSCROLL;
   if (style == EditStyle::ReadOnly) s |= ES_READONLY;
   if (style != EditStyle::MultiLineReadOnly) {
-    return Make("EDIT", s, WS_EX_CLIENTEDGE, parent, id, r, font);
+    return Make(L"EDIT", s, WS_EX_CLIENTEDGE, parent, id, r, font);
   }
   s = WS_TABSTOP | ES_READONLY | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL;
-  HWND memo = Make("EDIT", s, WS_EX_CLIENTEDGE, parent, id, r, font);
+  HWND memo = Make(L"EDIT", s, WS_EX_CLIENTEDGE, parent, id, r, font);
   if (memo) Subclass(memo, &MemoMessage, nullptr);
   return memo;
 }
@@ -121,156 +125,158 @@ HWND CreateArrows(HWND parent, int id, const RECT& r, HWND buddy) {
   // caret back to the start while the user types.
   DWORD s = UDS_ARROWKEYS | UDS_NOTHOUSANDS;
   if (buddy) s |= UDS_ALIGNRIGHT;
-  HWND arrows = Make(UPDOWN_CLASSA, s, 0, parent, id, r, nullptr);
-  if (arrows && buddy) SendMessageA(arrows, UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy), 0);
+  HWND arrows = Make(UPDOWN_CLASSW, s, 0, parent, id, r, nullptr);
+  if (arrows && buddy) SendMessageW(arrows, UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy), 0);
   return arrows;
 }
 
 void SetSingleSteps(HWND arrows) {
   UDACCEL step{0, 1};
-  SendMessageA(arrows, UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&step));
+  SendMessageW(arrows, UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&step));
 }
 
 HWND CreateComboBox(HWND parent, int id, const RECT& r, HFONT font, int dropHeight) {
   RECT dropped = r;
   dropped.bottom = r.top + dropHeight;
-  return Make("COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, parent, id, dropped, font);
+  return Make(L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, parent, id, dropped,
+              font);
 }
 
 HWND CreateListBox(HWND parent, int id, const RECT& r, HFONT font) {
-  return Make("LISTBOX", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
+  return Make(L"LISTBOX", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
               WS_EX_CLIENTEDGE, parent, id, r, font);
 }
 
 HWND CreateButton(HWND parent, int id, const RECT& r, HFONT font, bool defaultButton) {
-  return Make("BUTTON", (defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP, 0, parent,
+  return Make(L"BUTTON", (defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP, 0, parent,
               id, r, font);
 }
 
 HWND CreateSwatch(HWND parent, int id, const RECT& r) {
-  return Make("BUTTON", BS_OWNERDRAW | WS_TABSTOP, 0, parent, id, r, nullptr);
+  return Make(L"BUTTON", BS_OWNERDRAW | WS_TABSTOP, 0, parent, id, r, nullptr);
 }
 
 HWND CreateHotKeyField(HWND parent, int id, const RECT& r, HFONT font) {
-  HWND field = Make(HOTKEY_CLASSA, WS_TABSTOP, 0, parent, id, r, font);
+  HWND field = Make(HOTKEY_CLASSW, WS_TABSTOP, 0, parent, id, r, font);
   // Every combination with Shift, Ctrl or Alt is refused and falls back to the bare key: the
   // modifiers have check boxes of their own.
-  SendMessageA(field, HKM_SETRULES,
+  SendMessageW(field, HKM_SETRULES,
                HKCOMB_S | HKCOMB_C | HKCOMB_A | HKCOMB_SC | HKCOMB_SA | HKCOMB_CA | HKCOMB_SCA, 0);
   return field;
 }
 
 HWND CreateProgressBar(HWND parent, int id, const RECT& r) {
-  return Make(PROGRESS_CLASSA, 0, 0, parent, id, r, nullptr);
+  return Make(PROGRESS_CLASSW, 0, 0, parent, id, r, nullptr);
 }
 
 HWND CreateTreeView(HWND parent, int id, const RECT& r, HFONT font) {
-  return Make(WC_TREEVIEWA,
+  return Make(WC_TREEVIEWW,
               TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS | WS_TABSTOP,
               WS_EX_CLIENTEDGE, parent, id, r, font);
 }
 
 bool Checked(HWND control) {
-  return SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  return SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void SetChecked(HWND control, bool checked) {
-  SendMessageA(control, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  SendMessageW(control, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 std::string Text(HWND control) {
-  const int n = GetWindowTextLengthA(control);
-  std::string text(static_cast<std::size_t>(std::max(n, 0)) + 1, '\0');
-  const int got = GetWindowTextA(control, text.data(), n + 1);
+  const int n = GetWindowTextLengthW(control);
+  std::wstring text(static_cast<std::size_t>(std::max(n, 0)) + 1, L'\0');
+  const int got = GetWindowTextW(control, text.data(), n + 1);
   text.resize(static_cast<std::size_t>(std::max(got, 0)));
-  return text;
+  return Utf8(text);
 }
 
 void SetText(HWND control, const std::string& text) {
-  SetWindowTextA(control, text.c_str());
+  SetWindowTextW(control, Wide(text).c_str());
 }
 
 int ArrowsPosition(HWND arrows) {
-  return static_cast<int>(SendMessageA(arrows, UDM_GETPOS32, 0, 0));
+  return static_cast<int>(SendMessageW(arrows, UDM_GETPOS32, 0, 0));
 }
 
 void SetArrows(HWND arrows, int min, int max, int position) {
-  SendMessageA(arrows, UDM_SETRANGE32, static_cast<WPARAM>(min), max);
-  SendMessageA(arrows, UDM_SETPOS32, 0, position);
+  SendMessageW(arrows, UDM_SETRANGE32, static_cast<WPARAM>(min), max);
+  SendMessageW(arrows, UDM_SETPOS32, 0, position);
 }
 
 void SetItems(HWND control, bool combo, const std::vector<std::string>& items) {
-  SendMessageA(control, combo ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
+  SendMessageW(control, combo ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
   for (const std::string& item : items) {
-    SendMessageA(control, combo ? CB_ADDSTRING : LB_ADDSTRING, 0,
-                 reinterpret_cast<LPARAM>(item.c_str()));
+    SendMessageW(control, combo ? CB_ADDSTRING : LB_ADDSTRING, 0,
+                 reinterpret_cast<LPARAM>(Wide(item).c_str()));
   }
 }
 
 int Selected(HWND control, bool combo) {
-  return static_cast<int>(SendMessageA(control, combo ? CB_GETCURSEL : LB_GETCURSEL, 0, 0));
+  return static_cast<int>(SendMessageW(control, combo ? CB_GETCURSEL : LB_GETCURSEL, 0, 0));
 }
 
 void Select(HWND control, bool combo, int index) {
-  SendMessageA(control, combo ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  SendMessageW(control, combo ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 int HotKeyCode(HWND field) {
   // The high byte holds the modifiers, which are not part of the key.
-  return static_cast<int>(LOBYTE(LOWORD(SendMessageA(field, HKM_GETHOTKEY, 0, 0))));
+  return static_cast<int>(LOBYTE(LOWORD(SendMessageW(field, HKM_GETHOTKEY, 0, 0))));
 }
 
 void SetHotKeyCode(HWND field, int key) {
-  SendMessageA(field, HKM_SETHOTKEY, static_cast<WPARAM>(key & 0xFF), 0);
+  SendMessageW(field, HKM_SETHOTKEY, static_cast<WPARAM>(key & 0xFF), 0);
 }
 
 void SetProgress(HWND bar, int position, int max) {
-  SendMessageA(bar, PBM_SETRANGE32, 0, std::max(max, 1));
-  SendMessageA(bar, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+  SendMessageW(bar, PBM_SETRANGE32, 0, std::max(max, 1));
+  SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(position), 0);
 }
 
 HTREEITEM AddTreeItem(HWND tree, HTREEITEM parent, const std::string& text) {
-  TVINSERTSTRUCTA insert{};
+  std::wstring wide = Wide(text);
+  TVINSERTSTRUCTW insert{};
   insert.hParent = parent ? parent : TVI_ROOT;
   insert.hInsertAfter = TVI_LAST;
   insert.item.mask = TVIF_TEXT;
-  insert.item.pszText = const_cast<char*>(text.c_str());
+  insert.item.pszText = wide.data();
   return reinterpret_cast<HTREEITEM>(
-      SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
+      SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
 }
 
 std::string SelectedTreeText(HWND tree) {
-  const auto item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+  const auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
   if (!item) return {};
-  char buffer[1024] = {};
-  TVITEMA data{};
+  wchar_t buffer[1024] = {};
+  TVITEMW data{};
   data.mask = TVIF_TEXT;
   data.hItem = item;
   data.pszText = buffer;
-  data.cchTextMax = sizeof(buffer);
-  SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&data));
-  return buffer;
+  data.cchTextMax = 1024;
+  SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&data));
+  return Utf8(buffer);
 }
 
 std::vector<std::string> OpenFiles(HWND owner, const std::string& title, const std::string& filter,
                                    const std::string& folder, bool multi) {
-  std::string buffer(32768, '\0');
-  OPENFILENAMEA ofn{};
+  std::wstring buffer(32768, L'\0');
+  OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof(ofn);
   ofn.hwndOwner = owner;
-  const std::string filters = Filter(filter);
+  const std::wstring filters = Filter(filter), wideFolder = Wide(folder), wideTitle = Wide(title);
   ofn.lpstrFilter = filters.c_str();
   ofn.lpstrFile = buffer.data();
   ofn.nMaxFile = static_cast<DWORD>(buffer.size());
-  ofn.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-  ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
+  ofn.lpstrInitialDir = folder.empty() ? nullptr : wideFolder.c_str();
+  ofn.lpstrTitle = title.empty() ? nullptr : wideTitle.c_str();
   ofn.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_NODEREFERENCELINKS | OFN_NOCHANGEDIR |
               OFN_ENABLESIZING | OFN_FORCESHOWHIDDEN | OFN_EXPLORER | OFN_HIDEREADONLY |
               (multi ? OFN_ALLOWMULTISELECT : 0);
   if (!OpenFileNameDialog(&ofn)) return {};
   // One file: its full path. Several: the folder, then each name, all NUL-separated.
   std::vector<std::string> parts;
-  for (const char* p = buffer.c_str(); *p; p += std::strlen(p) + 1) parts.emplace_back(p);
+  for (const wchar_t* p = buffer.c_str(); *p; p += std::wcslen(p) + 1) parts.push_back(Utf8(p));
   if (parts.size() <= 1) return parts;
   std::string folderPart = parts[0];
   if (folderPart.back() != '\\') folderPart += '\\';
@@ -282,37 +288,39 @@ std::vector<std::string> OpenFiles(HWND owner, const std::string& title, const s
 std::string BrowseForFolder(HWND owner, const std::string& title) {
   // The folder browser asks for an apartment-threaded COM on its thread.
   StartComApartmentOnce();
-  BROWSEINFOA info{};
+  const std::wstring wideTitle = Wide(title);
+  BROWSEINFOW info{};
   info.hwndOwner = owner;
-  info.lpszTitle = title.c_str();
+  info.lpszTitle = wideTitle.c_str();
   info.ulFlags = BIF_RETURNONLYFSDIRS;
-  LPITEMIDLIST chosen = SHBrowseForFolderA(&info);
+  LPITEMIDLIST chosen = SHBrowseForFolderW(&info);
   if (!chosen) return {};
-  char path[MAX_PATH] = {};
-  const bool ok = SHGetPathFromIDListA(chosen, path) != FALSE;
+  wchar_t path[MAX_PATH] = {};
+  const bool ok = SHGetPathFromIDListW(chosen, path) != FALSE;
   FreeTaskMemory(chosen);
-  return ok ? std::string(path) : std::string();
+  return ok ? Utf8(path) : std::string();
 }
 
 HWND CreateTooltips(HWND owner) {
-  HWND tips = CreateWindowExA(
-      WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+  HWND tips = CreateWindowExW(
+      WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
-      reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(owner, GWLP_HINSTANCE)), nullptr);
+      reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE)), nullptr);
   return tips;
 }
 
 void SetTooltip(HWND tooltips, HWND control, const std::string& text) {
   if (!tooltips || !control) return;
-  TTTOOLINFOA tool{};
+  std::wstring wide = Wide(text);
+  TTTOOLINFOW tool{};
   // The size before comctl32 6 added a field: the system's version 5 refuses the larger one.
-  tool.cbSize = TTTOOLINFOA_V2_SIZE;
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
   tool.hwnd = GetParent(control);
   tool.uId = reinterpret_cast<UINT_PTR>(control);
-  SendMessageA(tooltips, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-  tool.lpszText = const_cast<char*>(text.c_str());
-  SendMessageA(tooltips, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  SendMessageW(tooltips, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  tool.lpszText = wide.data();
+  SendMessageW(tooltips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void DrawSwatch(const DRAWITEMSTRUCT& item, COLORREF color) {
@@ -352,7 +360,7 @@ bool RouteDialogMessage(MSG& msg) {
       case KeyRoute::Dialog:
         break;
     }
-    return IsDialogMessageA(d.hwnd, &msg) != 0;
+    return IsDialogMessageW(d.hwnd, &msg) != 0;
   }
   return false;
 }

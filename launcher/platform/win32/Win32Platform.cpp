@@ -16,6 +16,7 @@
 #include "ProgramVersion.h"
 #include "platform/win32/SystemFunctions.h"
 #include "platform/win32/ThemedControls.h"
+#include "platform/win32/WideText.h"
 
 namespace kvx {
 namespace {
@@ -27,14 +28,18 @@ using UniqueHandle = std::unique_ptr<void, HandleCloser>;
 
 constexpr char kFolderNotFile[] = "it is a folder, not a file";
 
+DWORD AttributesOf(const std::string& path) {
+  return GetFileAttributesW(Wide(path).c_str());
+}
+
 bool IsFolder(const std::string& path) {
-  const DWORD attr = GetFileAttributesA(path.c_str());
+  const DWORD attr = AttributesOf(path);
   return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 UniqueHandle OpenForRead(const std::string& path) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   return UniqueHandle(h == INVALID_HANDLE_VALUE ? nullptr : h);
 }
 
@@ -78,7 +83,8 @@ REGSAM View(RegRoot root) {
 
 UniqueKey OpenKey(RegRoot root, const std::string& path, REGSAM access) {
   HKEY key = nullptr;
-  if (RegOpenKeyExA(RootKey(root), path.c_str(), 0, access | View(root), &key) != ERROR_SUCCESS) {
+  if (RegOpenKeyExW(RootKey(root), Wide(path).c_str(), 0, access | View(root), &key) !=
+      ERROR_SUCCESS) {
     return nullptr;
   }
   return UniqueKey(key);
@@ -86,7 +92,7 @@ UniqueKey OpenKey(RegRoot root, const std::string& path, REGSAM access) {
 
 UniqueKey CreateKey(RegRoot root, const std::string& path, DWORD* disposition = nullptr) {
   HKEY key = nullptr;
-  if (RegCreateKeyExA(RootKey(root), path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+  if (RegCreateKeyExW(RootKey(root), Wide(path).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                       KEY_READ | KEY_WRITE | View(root), nullptr, &key,
                       disposition) != ERROR_SUCCESS) {
     return nullptr;
@@ -101,11 +107,12 @@ UniqueKey KeyForWrite(RegRoot root, const std::string& path, bool create) {
 }  // namespace
 
 std::string SystemErrorText(unsigned long code) {
-  char* buffer = nullptr;
-  const DWORD n = FormatMessageA(
+  wchar_t* buffer = nullptr;
+  const DWORD n = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
-  std::string text = n ? std::string(buffer, n) : "system error " + std::to_string(code);
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::string text =
+      n ? Utf8(std::wstring_view(buffer, n)) : "system error " + std::to_string(code);
   if (buffer) LocalFree(buffer);
   while (!text.empty() &&
          (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '.')) {
@@ -115,12 +122,12 @@ std::string SystemErrorText(unsigned long code) {
 }
 
 bool Win32Platform::FileExists(const std::string& path) {
-  const DWORD attr = GetFileAttributesA(path.c_str());
+  const DWORD attr = AttributesOf(path);
   return attr != INVALID_FILE_ATTRIBUTES && !(attr & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool Win32Platform::DirectoryExists(const std::string& path) {
-  const DWORD attr = GetFileAttributesA(path.c_str());
+  const DWORD attr = AttributesOf(path);
   return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -166,7 +173,7 @@ ReadResult Win32Platform::ReadWholeFile(const std::string& path) {
 
 std::optional<FileStamp> Win32Platform::StampOf(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+  if (!GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data) ||
       (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
     return std::nullopt;
   }
@@ -180,7 +187,8 @@ bool Win32Platform::WriteWholeFile(const std::string& path, std::string_view dat
   // Replacing by rename would get past a read-only target (Wine allows it): refuse as a direct
   // write would.
   WIN32_FILE_ATTRIBUTE_DATA target;
-  const bool exists = GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &target) != 0;
+  const std::wstring widePath = Wide(path);
+  const bool exists = GetFileAttributesExW(widePath.c_str(), GetFileExInfoStandard, &target) != 0;
   if (exists && (target.dwFileAttributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
     error = (target.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
                 ? kFolderNotFile
@@ -194,9 +202,9 @@ bool Win32Platform::WriteWholeFile(const std::string& path, std::string_view dat
     return true;
   }
   // The temporary file sits in the target's folder so the final move is a rename on one volume.
-  const std::string temp = path + ".kvx~" + std::to_string(GetCurrentProcessId());
+  const std::wstring temp = widePath + L".kvx~" + std::to_wstring(GetCurrentProcessId());
   {
-    HANDLE h = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
       error = SystemErrorText(GetLastError());
@@ -212,7 +220,7 @@ bool Win32Platform::WriteWholeFile(const std::string& path, std::string_view dat
     if (!ok) {
       error = SystemErrorText(GetLastError());
       out.reset();
-      DeleteFileA(temp.c_str());
+      DeleteFileW(temp.c_str());
       return false;
     }
   }
@@ -221,7 +229,7 @@ bool Win32Platform::WriteWholeFile(const std::string& path, std::string_view dat
   // tried again for about a second. A read-only target was refused above.
   constexpr DWORD kRetryDelaysMs[] = {10, 20, 40, 80, 160, 320, 400};
   for (std::size_t attempt = 0;; ++attempt) {
-    if (MoveFileExA(temp.c_str(), path.c_str(),
+    if (MoveFileExW(temp.c_str(), widePath.c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       return true;
     }
@@ -230,7 +238,7 @@ bool Win32Platform::WriteWholeFile(const std::string& path, std::string_view dat
                       code == ERROR_LOCK_VIOLATION;
     if (!held || attempt == std::size(kRetryDelaysMs)) {
       error = SystemErrorText(code);
-      DeleteFileA(temp.c_str());
+      DeleteFileW(temp.c_str());
       return false;
     }
     ++heldTargetRetries_;
@@ -239,15 +247,56 @@ bool Win32Platform::WriteWholeFile(const std::string& path, std::string_view dat
 }
 
 std::string Win32Platform::LowerCase(std::string_view text) {
-  std::string s(text);
-  if (!s.empty()) CharLowerBuffA(s.data(), static_cast<DWORD>(s.size()));
-  return s;
+  // The locale knows no more of ASCII than A to Z: the common case needs no wide copy.
+  if (IsAsciiText(text)) {
+    std::string s(text);
+    for (char& c : s) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return s;
+  }
+  // CharLowerBuff maps each UTF-16 unit by itself, a surrogate to itself: one character to one.
+  std::wstring wide = Wide(text);
+  CharLowerBuffW(wide.data(), static_cast<DWORD>(wide.size()));
+  return Utf8(wide);
 }
 
 int Win32Platform::CompareTextNoCase(std::string_view a, std::string_view b) {
-  const int r = CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(),
-                               static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()));
+  const std::wstring wa = Wide(a), wb = Wide(b);
+  const int r = CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, wa.data(),
+                               static_cast<int>(wa.size()), wb.data(), static_cast<int>(wb.size()));
   return r == 0 ? 0 : r - CSTR_EQUAL;
+}
+
+std::string Win32Platform::AnsiToUtf8(std::string_view ansi) {
+  // A system whose ANSI code page is UTF-8 (a choice of later Windows) needs no conversion.
+  if (ansi.empty() || GetACP() == CP_UTF8) return std::string(ansi);
+  const int n =
+      MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
+  if (n <= 0) return std::string();
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data(), n);
+  return Utf8(wide);
+}
+
+std::string Win32Platform::Utf8ToAnsi(std::string_view utf8, bool* fits) {
+  if (fits) *fits = true;
+  if (utf8.empty()) return std::string();
+  if (GetACP() == CP_UTF8) return ValidUtf8(utf8);
+  const std::wstring wide = Wide(utf8);
+  // No best fit: "é" must not quietly become "e" in a name, it must be seen not to fit.
+  BOOL usedDefault = FALSE;
+  const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(),
+                                    static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+  if (n <= 0) {
+    if (fits) *fits = false;
+    return std::string();
+  }
+  std::string ansi(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
+                      ansi.data(), n, nullptr, &usedDefault);
+  if (fits) *fits = !usedDefault;
+  return ansi;
 }
 
 bool Win32Platform::RegKeyExists(RegRoot root, const std::string& keyPath) {
@@ -257,8 +306,8 @@ bool Win32Platform::RegKeyExists(RegRoot root, const std::string& keyPath) {
 bool Win32Platform::RegValueExists(RegRoot root, const std::string& keyPath,
                                    const std::string& name) {
   const UniqueKey key = OpenKey(root, keyPath, KEY_READ);
-  return key && RegQueryValueExA(key.get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) ==
-                    ERROR_SUCCESS;
+  return key && RegQueryValueExW(key.get(), Wide(name).c_str(), nullptr, nullptr, nullptr,
+                                 nullptr) == ERROR_SUCCESS;
 }
 
 std::optional<std::uint32_t> Win32Platform::RegReadDword(RegRoot root, const std::string& keyPath,
@@ -266,8 +315,8 @@ std::optional<std::uint32_t> Win32Platform::RegReadDword(RegRoot root, const std
   const UniqueKey key = OpenKey(root, keyPath, KEY_READ);
   if (!key) return std::nullopt;
   DWORD type = 0, value = 0, size = sizeof(value);
-  if (RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value),
-                       &size) != ERROR_SUCCESS ||
+  if (RegQueryValueExW(key.get(), Wide(name).c_str(), nullptr, &type,
+                       reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS ||
       type != REG_DWORD || size != sizeof(value)) {
     return std::nullopt;
   }
@@ -277,23 +326,25 @@ std::optional<std::uint32_t> Win32Platform::RegReadDword(RegRoot root, const std
 bool Win32Platform::RegWriteString(RegRoot root, const std::string& keyPath,
                                    const std::string& name, const std::string& value, bool create) {
   const UniqueKey key = KeyForWrite(root, keyPath, create);
-  return key && RegSetValueExA(key.get(), name.empty() ? nullptr : name.c_str(), 0, REG_SZ,
-                               reinterpret_cast<const BYTE*>(value.c_str()),
-                               static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
+  const std::wstring wideName = Wide(name), wideValue = Wide(value);
+  return key && RegSetValueExW(key.get(), name.empty() ? nullptr : wideName.c_str(), 0, REG_SZ,
+                               reinterpret_cast<const BYTE*>(wideValue.c_str()),
+                               static_cast<DWORD>((wideValue.size() + 1) * sizeof(wchar_t))) ==
+                    ERROR_SUCCESS;
 }
 
 bool Win32Platform::RegWriteDword(RegRoot root, const std::string& keyPath, const std::string& name,
                                   std::uint32_t value, bool create) {
   const UniqueKey key = KeyForWrite(root, keyPath, create);
   const DWORD v = value;
-  return key && RegSetValueExA(key.get(), name.c_str(), 0, REG_DWORD,
+  return key && RegSetValueExW(key.get(), Wide(name).c_str(), 0, REG_DWORD,
                                reinterpret_cast<const BYTE*>(&v), sizeof(v)) == ERROR_SUCCESS;
 }
 
 bool Win32Platform::RegRemoveValue(RegRoot root, const std::string& keyPath,
                                    const std::string& name) {
   const UniqueKey key = OpenKey(root, keyPath, KEY_READ | KEY_WRITE);
-  return key && RegDeleteValueA(key.get(), name.c_str()) == ERROR_SUCCESS;
+  return key && RegDeleteValueW(key.get(), Wide(name).c_str()) == ERROR_SUCCESS;
 }
 
 bool Win32Platform::RegRemoveTree(RegRoot root, const std::string& keyPath) {
@@ -308,7 +359,7 @@ bool Win32Platform::RegRemoveTree(RegRoot root, const std::string& keyPath) {
     if (!key) return false;
     if (EmptyRegistryKey(key.get(), View(root)) != ERROR_SUCCESS) return false;
   }
-  return RemoveRegistryKey(parent.get(), leaf.c_str(), View(root)) == ERROR_SUCCESS;
+  return RemoveRegistryKey(parent.get(), Wide(leaf).c_str(), View(root)) == ERROR_SUCCESS;
 }
 
 bool Win32Platform::RegProbeWritable(RegRoot root, const std::string& keyPath) {
@@ -327,47 +378,48 @@ bool Win32Platform::RegProbeWritable(RegRoot root, const std::string& keyPath) {
     pos = sep + 1;
   }
   for (auto it = created.rbegin(); it != created.rend(); ++it) {
-    RemoveRegistryKey(RootKey(root), it->c_str(), View(root));
+    RemoveRegistryKey(RootKey(root), Wide(*it).c_str(), View(root));
   }
   return ok;
 }
 
 std::string Win32Platform::ProgramPath() {
-  std::string path(MAX_PATH, '\0');
+  std::wstring path(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD n = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (n < path.size()) {
       path.resize(n);
-      return path;
+      return Utf8(path);
     }
     path.resize(path.size() * 2);
   }
 }
 
 bool Win32Platform::CreateFolder(const std::string& path) {
-  return CreateDirectoryA(path.c_str(), nullptr) != 0;
+  return CreateDirectoryW(Wide(path).c_str(), nullptr) != 0;
 }
 
 std::string Win32Platform::FullPath(const std::string& path) {
   if (path.empty()) return path;
-  DWORD n = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+  const std::wstring wide = Wide(path);
+  DWORD n = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
   if (n == 0) return path;
-  std::string full(n, '\0');
-  n = GetFullPathNameA(path.c_str(), n, full.data(), nullptr);
+  std::wstring full(n, L'\0');
+  n = GetFullPathNameW(wide.c_str(), n, full.data(), nullptr);
   if (n == 0 || n >= full.size()) return path;
   full.resize(n);
-  return full;
+  return Utf8(full);
 }
 
 std::optional<OsVersion> Win32Platform::GetOsVersion() {
-  OSVERSIONINFOA info{};
+  OSVERSIONINFOW info{};
   info.dwOSVersionInfoSize = sizeof(info);
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-  if (!GetVersionExA(&info)) return std::nullopt;
+  if (!GetVersionExW(&info)) return std::nullopt;
 #pragma GCC diagnostic pop
   return OsVersion{info.dwPlatformId, info.dwMajorVersion, info.dwMinorVersion, info.dwBuildNumber,
-                   info.szCSDVersion};
+                   Utf8(info.szCSDVersion)};
 }
 
 void Win32Platform::ShowMessage(const std::string& text) {
@@ -376,7 +428,7 @@ void Win32Platform::ShowMessage(const std::string& text) {
     return;
   }
   const ThemedControls themed;
-  MessageBoxA(nullptr, text.c_str(), KVX_PROGRAM_NAME,
+  MessageBoxW(nullptr, Wide(text).c_str(), Wide(KVX_PROGRAM_NAME).c_str(),
               MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
 }
 
@@ -385,7 +437,7 @@ LibraryHandle Win32Platform::LoadLibraryAt(const std::string& absolutePath) {
   // looked up along the search order. No "cannot find" dialog for a missing dependency.
   if (!IsAbsolutePath(absolutePath)) return nullptr;
   const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  HMODULE module = LoadLibraryBesideItsDependencies(absolutePath.c_str());
+  HMODULE module = LoadLibraryBesideItsDependencies(Wide(absolutePath).c_str());
   SetErrorMode(oldMode);
   return module;
 }
@@ -401,18 +453,19 @@ void Win32Platform::FreeLibraryHandle(LibraryHandle library) {
 
 bool Win32Platform::StartProcess(const std::string& commandLine, const std::string& folder,
                                  std::uint16_t showCode, std::uint32_t priorityClass) {
-  STARTUPINFOA startup{};
+  STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = showCode;
   PROCESS_INFORMATION info{};
-  // CreateProcess may write into the command line.
-  std::string line = commandLine;
+  // CreateProcessW may write into the command line.
+  std::wstring line = Wide(commandLine);
+  const std::wstring wideFolder = Wide(folder);
   // Started suspended so the class is in force before the program's first instruction: some
   // systems (Wine) ignore a priority class given among the creation flags.
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE,
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE,
                       priorityClass | CREATE_SUSPENDED, nullptr,
-                      folder.empty() ? nullptr : folder.c_str(), &startup, &info)) {
+                      folder.empty() ? nullptr : wideFolder.c_str(), &startup, &info)) {
     return false;
   }
   if (GetPriorityClass(info.hProcess) != priorityClass) {
@@ -427,37 +480,51 @@ bool Win32Platform::StartProcess(const std::string& commandLine, const std::stri
 std::intptr_t Win32Platform::ShellOpen(const std::string& file, const std::string& parameters,
                                        const std::string& folder, const std::string& verb,
                                        int showCode) {
-  const HINSTANCE result =
-      ShellExecuteA(static_cast<HWND>(owner_), verb.empty() ? nullptr : verb.c_str(), file.c_str(),
-                    parameters.empty() ? nullptr : parameters.c_str(),
-                    folder.empty() ? nullptr : folder.c_str(), showCode);
-  return reinterpret_cast<std::intptr_t>(result);
+  const std::wstring wideVerb = Wide(verb), wideFile = Wide(file),
+                     wideParameters = Wide(parameters), wideFolder = Wide(folder);
+  SHELLEXECUTEINFOW info{};
+  info.cbSize = sizeof(info);
+  // Errors come back as the result code, without a box of the shell's own, as ShellExecute
+  // reports them.
+  info.fMask = SEE_MASK_FLAG_NO_UI;
+  info.hwnd = static_cast<HWND>(owner_);
+  info.lpVerb = verb.empty() ? nullptr : wideVerb.c_str();
+  info.lpFile = wideFile.c_str();
+  info.lpParameters = parameters.empty() ? nullptr : wideParameters.c_str();
+  info.lpDirectory = folder.empty() ? nullptr : wideFolder.c_str();
+  info.nShow = showCode;
+  if (!ShellExecuteExW(&info) && reinterpret_cast<std::intptr_t>(info.hInstApp) > 32) {
+    // A failure the shell gave no code for.
+    return SE_ERR_NOASSOC;
+  }
+  return reinterpret_cast<std::intptr_t>(info.hInstApp);
 }
 
 std::vector<std::pair<std::string, std::string>> Win32Platform::EnvironmentBlock() {
   std::vector<std::pair<std::string, std::string>> block;
-  char* strings = GetEnvironmentStringsA();
+  wchar_t* strings = GetEnvironmentStringsW();
   if (!strings) return block;
-  for (const char* p = strings; *p; p += std::strlen(p) + 1) {
-    const std::string entry(p);
+  for (const wchar_t* p = strings; *p; p += std::wcslen(p) + 1) {
+    const std::string entry = Utf8(p);
     // A leading "=" belongs to the name ("=C:=C:\x"): look for the separator after it.
     const std::size_t eq = entry.find('=', 1);
     if (eq == std::string::npos) continue;
     block.emplace_back(entry.substr(0, eq), entry.substr(eq + 1));
   }
-  FreeEnvironmentStringsA(strings);
+  FreeEnvironmentStringsW(strings);
   return block;
 }
 
 std::string Win32Platform::EnvironmentVariable(const std::string& name) {
-  std::string value(256, '\0');
+  const std::wstring wideName = Wide(name);
+  std::wstring value(256, L'\0');
   for (;;) {
     const DWORD n =
-        GetEnvironmentVariableA(name.c_str(), value.data(), static_cast<DWORD>(value.size()));
+        GetEnvironmentVariableW(wideName.c_str(), value.data(), static_cast<DWORD>(value.size()));
     if (n == 0) return std::string();
     if (n < value.size()) {
       value.resize(n);
-      return value;
+      return Utf8(value);
     }
     value.resize(n);  // n counts the terminator when the buffer was too small
   }
@@ -473,16 +540,16 @@ std::int64_t Win32Platform::SecondsNow() {
 }
 
 std::string Win32Platform::CurrentFolder() {
-  const DWORD n = GetCurrentDirectoryA(0, nullptr);
+  const DWORD n = GetCurrentDirectoryW(0, nullptr);
   if (n == 0) return std::string();
-  std::string folder(n, '\0');
-  const DWORD got = GetCurrentDirectoryA(n, folder.data());
+  std::wstring folder(n, L'\0');
+  const DWORD got = GetCurrentDirectoryW(n, folder.data());
   folder.resize(got < n ? got : 0);
-  return folder;
+  return Utf8(folder);
 }
 
 bool Win32Platform::SetCurrentFolder(const std::string& folder) {
-  return !folder.empty() && SetCurrentDirectoryA(folder.c_str());
+  return !folder.empty() && SetCurrentDirectoryW(Wide(folder).c_str());
 }
 
 std::vector<ProcessEntry> Win32Platform::ProcessSnapshot() {
@@ -490,10 +557,10 @@ std::vector<ProcessEntry> Win32Platform::ProcessSnapshot() {
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
   if (snapshot == INVALID_HANDLE_VALUE) return processes;
   UniqueHandle hold(snapshot);
-  PROCESSENTRY32 entry{};
+  PROCESSENTRY32W entry{};
   entry.dwSize = sizeof(entry);
-  for (BOOL ok = Process32First(snapshot, &entry); ok; ok = Process32Next(snapshot, &entry)) {
-    processes.push_back({entry.th32ProcessID, entry.szExeFile});
+  for (BOOL ok = Process32FirstW(snapshot, &entry); ok; ok = Process32NextW(snapshot, &entry)) {
+    processes.push_back({entry.th32ProcessID, Utf8(entry.szExeFile)});
   }
   return processes;
 }
@@ -515,13 +582,13 @@ std::optional<std::vector<std::string>> Win32Platform::RegSubkeys(RegRoot root,
   UniqueKey k = OpenKey(root, key, KEY_READ);
   if (!k) return std::nullopt;
   std::vector<std::string> names;
-  char name[256];  // a key name is at most 255 characters
+  wchar_t name[256];  // a key name is at most 255 characters
   for (DWORD i = 0;; ++i) {
-    DWORD length = sizeof(name);
-    const LONG r = RegEnumKeyExA(k.get(), i, name, &length, nullptr, nullptr, nullptr, nullptr);
+    DWORD length = 256;
+    const LONG r = RegEnumKeyExW(k.get(), i, name, &length, nullptr, nullptr, nullptr, nullptr);
     if (r == ERROR_NO_MORE_ITEMS) break;
     if (r != ERROR_SUCCESS) continue;
-    names.emplace_back(name, length);
+    names.push_back(Utf8(std::wstring_view(name, length)));
   }
   return names;
 }
@@ -530,33 +597,36 @@ std::optional<std::string> Win32Platform::RegReadString(RegRoot root, const std:
                                                         const std::string& name) {
   UniqueKey k = OpenKey(root, key, KEY_READ);
   if (!k) return std::nullopt;
+  const std::wstring wideName = Wide(name);
   DWORD type = 0, size = 0;
-  if (RegQueryValueExA(k.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
-      (type != REG_SZ && type != REG_EXPAND_SZ) || size > 64 * 1024) {
+  if (RegQueryValueExW(k.get(), wideName.c_str(), nullptr, &type, nullptr, &size) !=
+          ERROR_SUCCESS ||
+      (type != REG_SZ && type != REG_EXPAND_SZ) || size > 128 * 1024) {
     return std::nullopt;
   }
-  std::string data(size, '\0');
-  if (size > 0 && RegQueryValueExA(k.get(), name.c_str(), nullptr, &type,
+  // One unit more than the bytes hold, so an odd size or a missing terminator still ends.
+  std::wstring data(size / sizeof(wchar_t) + 1, L'\0');
+  if (size > 0 && RegQueryValueExW(k.get(), wideName.c_str(), nullptr, &type,
                                    reinterpret_cast<BYTE*>(data.data()), &size) != ERROR_SUCCESS) {
     return std::nullopt;
   }
   // The stored bytes need not end in a terminator, nor stop at the first one.
-  data.resize(std::min<std::size_t>(size, data.size()));
-  data.resize(std::strlen(data.c_str()));
+  data.resize(std::min<std::size_t>(size / sizeof(wchar_t), data.size()));
+  data.resize(std::wcslen(data.c_str()));
   if (type == REG_EXPAND_SZ && !data.empty()) {
-    const DWORD n = ExpandEnvironmentStringsA(data.c_str(), nullptr, 0);
+    const DWORD n = ExpandEnvironmentStringsW(data.c_str(), nullptr, 0);
     if (n == 0) return std::nullopt;
-    std::string expanded(n, '\0');
-    const DWORD got = ExpandEnvironmentStringsA(data.c_str(), expanded.data(), n);
+    std::wstring expanded(n, L'\0');
+    const DWORD got = ExpandEnvironmentStringsW(data.c_str(), expanded.data(), n);
     if (got == 0 || got > n) return std::nullopt;
-    expanded.resize(std::strlen(expanded.c_str()));
-    return expanded;
+    expanded.resize(std::wcslen(expanded.c_str()));
+    return Utf8(expanded);
   }
-  return data;
+  return Utf8(data);
 }
 
 bool Win32Platform::PlayWaveFile(const std::string& path) {
-  return PlaySoundA(path.c_str(), nullptr, SND_ASYNC | SND_FILENAME | SND_NODEFAULT) != 0;
+  return PlaySoundW(Wide(path).c_str(), nullptr, SND_ASYNC | SND_FILENAME | SND_NODEFAULT) != 0;
 }
 
 namespace {
@@ -585,29 +655,29 @@ std::vector<FolderEntry> Win32Platform::ListFolder(const std::string& folder) {
   if (pattern.back() != '\\' && pattern.back() != '/') pattern += '\\';
   pattern += '*';
   NoDrivePrompts quiet;
-  WIN32_FIND_DATAA data;
-  HANDLE find = FindFirstFileA(pattern.c_str(), &data);
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW(Wide(pattern).c_str(), &data);
   if (find == INVALID_HANDLE_VALUE) return entries;
   do {
-    const std::string_view name = data.cFileName;
-    if (name == "." || name == "..") continue;
+    const std::wstring_view name = data.cFileName;
+    if (name == L"." || name == L"..") continue;
     entries.push_back(
-        {std::string(name), (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+        {Utf8(name), (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
          (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0});
-  } while (FindNextFileA(find, &data));
+  } while (FindNextFileW(find, &data));
   FindClose(find);
   return entries;
 }
 
 bool Win32Platform::IsDriveReady(const std::string& drive) {
   if (drive.size() != 2 || drive[1] != ':') return false;
-  const std::string root = drive + "\\";
-  if (GetDriveTypeA(root.c_str()) == DRIVE_NO_ROOT_DIR) return false;
+  const std::wstring root = Wide(drive) + L"\\";
+  if (GetDriveTypeW(root.c_str()) == DRIVE_NO_ROOT_DIR) return false;
   // An empty floppy or CD drive answers a root listing with ERROR_NOT_READY at once when
   // critical-error prompts are off; any other answer means the drive can be listed.
   NoDrivePrompts quiet;
-  WIN32_FIND_DATAA data;
-  HANDLE find = FindFirstFileA((root + "*.*").c_str(), &data);
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((root + L"*.*").c_str(), &data);
   if (find != INVALID_HANDLE_VALUE) {
     FindClose(find);
     return true;
@@ -616,23 +686,24 @@ bool Win32Platform::IsDriveReady(const std::string& drive) {
 }
 
 bool Win32Platform::RemoveFile(const std::string& path) {
-  return DeleteFileA(path.c_str()) != 0;
+  return DeleteFileW(Wide(path).c_str()) != 0;
 }
 
 bool Win32Platform::IsFixedDisk(const std::string& root) {
-  return GetDriveTypeA(root.c_str()) == DRIVE_FIXED;
+  return GetDriveTypeW(Wide(root).c_str()) == DRIVE_FIXED;
 }
 
 namespace {
 
 // One open search per level, so each folder's contents follow it at once without recursion;
 // the depth limit bounds the handles held. Absolute "folder\*" patterns: the current folder
-// stays where it is.
+// stays where it is. The path is kept wide for the searches and in UTF-8 for the entries.
 class Win32FileWalk final : public FileWalk {
  public:
   explicit Win32FileWalk(const std::string& root) : path_(root) {
     if (path_.empty()) return;
     if (path_.back() != '\\') path_ += '\\';
+    widePath_ = Wide(path_);
     NoDrivePrompts quiet;
     Enter();
   }
@@ -649,18 +720,21 @@ class Win32FileWalk final : public FileWalk {
       // The folder given out last is gone into before the entry after it.
       enterLast_ = false;
       path_ += '\\';
+      widePath_.resize(levels_.back().wideLength);
+      widePath_ += data_.cFileName;
+      widePath_ += L'\\';
       Enter();
     }
     while (!levels_.empty()) {
-      if (!pending_ && !FindNextFileA(levels_.back().find, &data_)) {
+      if (!pending_ && !FindNextFileW(levels_.back().find, &data_)) {
         FindClose(levels_.back().find);
         levels_.pop_back();
         continue;
       }
       pending_ = false;
-      if (data_.cFileName[0] == '.') continue;
+      if (data_.cFileName[0] == L'.') continue;
       path_.resize(levels_.back().folderLength);
-      path_ += data_.cFileName;
+      path_ += Utf8(data_.cFileName);
       const bool directory = (data_.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
       enterLast_ = directory && !(data_.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
                    levels_.size() < static_cast<std::size_t>(kWalkDepthLimit);
@@ -674,21 +748,23 @@ class Win32FileWalk final : public FileWalk {
   struct Level {
     HANDLE find;
     std::size_t folderLength;  // of `path_`, up to and including the folder's backslash
+    std::size_t wideLength;    // the same of `widePath_`
   };
 
-  // `path_` ends with the folder's backslash.
+  // `path_` and `widePath_` end with the folder's backslash.
   void Enter() {
-    path_ += '*';
-    HANDLE find = FindFirstEntry(path_, &data_);
-    path_.pop_back();
+    widePath_ += L'*';
+    HANDLE find = FindFirstEntry(widePath_, &data_);
+    widePath_.pop_back();
     if (find == INVALID_HANDLE_VALUE) return;
-    levels_.push_back({find, path_.size()});
+    levels_.push_back({find, path_.size(), widePath_.size()});
     pending_ = true;
   }
 
   std::string path_;
+  std::wstring widePath_;
   std::vector<Level> levels_;
-  WIN32_FIND_DATAA data_{};
+  WIN32_FIND_DATAW data_{};
   bool pending_ = false;    // `data_` holds an entry not yet looked at
   bool enterLast_ = false;  // the entry given out last is a folder to go into
   std::optional<WalkEntry> entry_;

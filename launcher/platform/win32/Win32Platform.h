@@ -31,6 +31,8 @@ class Win32Platform final : public Platform {
 
   std::string LowerCase(std::string_view text) override;
   int CompareTextNoCase(std::string_view a, std::string_view b) override;
+  std::string AnsiToUtf8(std::string_view ansi) override;
+  std::string Utf8ToAnsi(std::string_view utf8, bool* fits = nullptr) override;
 
   bool RegKeyExists(RegRoot root, const std::string& key) override;
   bool RegValueExists(RegRoot root, const std::string& key, const std::string& name) override;

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "platform/CaughtErrors.h"
+#include "platform/win32/WideText.h"
 
 namespace kvx {
 namespace {
@@ -18,7 +19,7 @@ struct Subclassed {
 // would cost a round trip to Wine's server on every message, and the console's field takes a
 // dozen messages a keystroke.
 Subclassed* SubclassOf(HWND control) {
-  return reinterpret_cast<Subclassed*>(GetWindowLongPtrA(control, GWLP_USERDATA));
+  return reinterpret_cast<Subclassed*>(GetWindowLongPtrW(control, GWLP_USERDATA));
 }
 
 LRESULT CallProc(WNDPROC proc, ProcChars chars, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -28,10 +29,10 @@ LRESULT CallProc(WNDPROC proc, ProcChars chars, HWND hwnd, UINT msg, WPARAM wp, 
 
 LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
   Subclassed* s = SubclassOf(hwnd);
-  if (!s) return DefWindowProcA(hwnd, msg, wp, lp);
+  if (!s) return DefWindowProcW(hwnd, msg, wp, lp);
   if (msg == WM_NCDESTROY) {
     const Subclassed last = *s;
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     delete s;
     if (last.chars == ProcChars::Wide) {
       SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(last.original));
@@ -54,7 +55,7 @@ bool Subclass(HWND control, SubclassHandler handler, void* receiver, ProcChars c
   if (!control || SubclassOf(control)) return false;
   auto* s = new (std::nothrow) Subclassed{handler, receiver, nullptr, chars};
   if (!s) return false;
-  SetWindowLongPtrA(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(s));
+  SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(s));
   const auto proc = reinterpret_cast<LONG_PTR>(&SubclassProc);
   s->original = reinterpret_cast<WNDPROC>(chars == ProcChars::Wide
                                               ? SetWindowLongPtrW(control, GWLP_WNDPROC, proc)
@@ -64,46 +65,47 @@ bool Subclass(HWND control, SubclassHandler handler, void* receiver, ProcChars c
 
 LRESULT CallOriginal(HWND control, UINT msg, WPARAM wp, LPARAM lp) {
   const Subclassed* s = SubclassOf(control);
-  if (!s) return DefWindowProcA(control, msg, wp, lp);
+  if (!s) return DefWindowProcW(control, msg, wp, lp);
   return CallProc(s->original, s->chars, control, msg, wp, lp);
 }
 
 HWND Win32Window::CreateRouted(DWORD exStyle, const char* className, const char* title, DWORD style,
                                int x, int y, int width, int height, HWND owner, HINSTANCE instance,
                                HBRUSH background) {
-  WNDCLASSA wc{};
-  if (!GetClassInfoA(instance, className, &wc)) {
+  const std::wstring wideClass = Wide(className), wideTitle = Wide(title ? title : "");
+  WNDCLASSW wc{};
+  if (!GetClassInfoW(instance, wideClass.c_str(), &wc)) {
     wc.lpfnWndProc = Route;
     wc.hInstance = instance;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
     wc.hbrBackground = background;
-    wc.lpszClassName = className;
-    if (!RegisterClassA(&wc)) return nullptr;
+    wc.lpszClassName = wideClass.c_str();
+    if (!RegisterClassW(&wc)) return nullptr;
   }
   // The base's own address: a class with several bases would hand over another one with `this`.
   Win32Window* receiver = this;
-  hwnd_ = CreateWindowExA(exStyle, className, title, style, x, y, width, height, owner, nullptr,
-                          instance, receiver);
+  hwnd_ = CreateWindowExW(exStyle, wideClass.c_str(), wideTitle.c_str(), style, x, y, width, height,
+                          owner, nullptr, instance, receiver);
   return hwnd_;
 }
 
 LRESULT CALLBACK Win32Window::Route(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
   if (msg == WM_NCCREATE) {
-    auto* created = static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams);
+    auto* created = static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
     created->hwnd_ = hwnd;
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
   }
-  auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-  if (!self) return DefWindowProcA(hwnd, msg, wp, lp);
+  auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
   if (msg == WM_NCDESTROY) {
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     self->hwnd_ = nullptr;
     try {
       self->OnDestroyed();
     } catch (...) {
       ReportCaught("closing one of its windows");
     }
-    return DefWindowProcA(hwnd, msg, wp, lp);
+    return DefWindowProcW(hwnd, msg, wp, lp);
   }
   try {
     return self->OnMessage(msg, wp, lp);
@@ -116,7 +118,7 @@ LRESULT CALLBACK Win32Window::Route(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) n
 RECT MonitorBoundsOf(HWND window) {
   MONITORINFO info{};
   info.cbSize = sizeof(info);
-  if (GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info)) {
+  if (GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info)) {
     return info.rcMonitor;
   }
   return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};

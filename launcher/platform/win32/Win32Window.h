@@ -24,8 +24,9 @@ class Win32Window {
 
   // The window procedure to register for the window's class.
   static LRESULT CALLBACK Route(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
-  // CreateWindowExA with this object as the receiver of the window's messages. The class is
-  // registered on first use, with the arrow cursor and `background` (none: the window paints).
+  // CreateWindowExW with this object as the receiver of the window's messages; the title is
+  // UTF-8. The class is registered, as a wide one, on first use, with the arrow cursor and
+  // `background` (none: the window paints).
   HWND CreateRouted(DWORD exStyle, const char* className, const char* title, DWORD style, int x,
                     int y, int width, int height, HWND owner, HINSTANCE instance,
                     HBRUSH background = nullptr);
@@ -38,7 +39,7 @@ class Win32Window {
 };
 
 // How the subclass procedure is installed: as a wide one, the control hands its texts out as wide
-// text to whoever asks, in this process or another.
+// text to whoever asks, in this process or another, and takes typed characters whole.
 enum class ProcChars { Ansi, Wide };
 
 // Receives a subclassed control's messages first; what it does not answer alone it passes on with
@@ -49,11 +50,11 @@ using SubclassHandler = LRESULT (*)(void* receiver, HWND control, UINT msg, WPAR
 // exception crosses into the system. The old procedure comes back when the control is destroyed;
 // `receiver` must live until then.
 bool Subclass(HWND control, SubclassHandler handler, void* receiver,
-              ProcChars chars = ProcChars::Ansi);
+              ProcChars chars = ProcChars::Wide);
 
 // The same with a member function of `receiver`: Subclass<&T::OnControlMessage>(control, *this).
 template <auto Member, class T>
-bool Subclass(HWND control, T& receiver, ProcChars chars = ProcChars::Ansi) {
+bool Subclass(HWND control, T& receiver, ProcChars chars = ProcChars::Wide) {
   return Subclass(
       control,
       [](void* r, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {

@@ -6,10 +6,21 @@
  * `Load` is required; every other export is optional and a missing one reads as an empty answer.
  * All calls come from the launcher's user-interface thread, one at a time; a plug-in may run
  * threads of its own for work that must not hold up typing, and guard what they share. Texts are
- * zero-terminated strings in the system's ANSI code page. Strings returned by `GetString` and
+ * zero-terminated strings in the system's ANSI code page, unless the plug-in declares UTF-8 (see
+ * `UsesUtf8` below); a character the code page lacks reaches an ANSI plug-in as the code page's
+ * default character ("?"). Strings returned by `GetString` and
  * `GetStringET`, and the text of a run result, are copied by the host right after the call;
  * the strings of the info record must stay valid while the plug-in is loaded. A count above
  * 100,000 (or below 0) is read as 0.
+ *
+ * Text encoding. A plug-in that exports `UsesUtf8` and returns non-zero from it gets and gives
+ * every text in UTF-8 instead: the line of RunString and GetCountET, the strings of GetString and
+ * GetStringET, the info record's strings and the run result's text, so that names in every
+ * script pass whole. It takes no argument and returns a 32-bit int (cdecl on 32-bit Windows, as
+ * every export); the host calls it once, right after loading the library and before `Load`. The
+ * records' layouts stay as below. Invalid UTF-8 from such a plug-in reads as U+FFFD. A run
+ * result's `selStart` and `selLength` count bytes of its text in either encoding (in UTF-8 they
+ * should fall where characters begin).
  *
  * A plug-in may ask for its own unload (for instance by sending "/unload <name>" to the console)
  * from inside one of its calls: the host releases the library only once that call has returned.
@@ -92,6 +103,8 @@ typedef KvxRunResult*(KVX_PLUGIN_CALL KvxRunStringFn)(KvxRunResult* result, cons
 /* Optional: the user asked Korvex to read its files again ("/reread", "Reread configs" in the
  * tray menu). A plug-in that keeps what it read from disk reads it afresh. */
 typedef void(KVX_PLUGIN_CALL KvxRereadFn)(void);
+/* Non-zero: every text either way is UTF-8. Without this export, or with 0, texts are ANSI. */
+typedef int32_t(KVX_PLUGIN_CALL KvxUsesUtf8Fn)(void);
 
 /* The exports themselves, for a plug-in's own sources: define those you need, with these
  * declarations in view so that they are exported undecorated. The host defines
@@ -106,6 +119,7 @@ KVX_PLUGIN_EXPORT int32_t KVX_PLUGIN_CALL GetCountET(const char* text);
 KVX_PLUGIN_EXPORT const char* KVX_PLUGIN_CALL GetStringET(int32_t index);
 KVX_PLUGIN_EXPORT KvxRunResult* KVX_PLUGIN_CALL RunString(KvxRunResult* result, const char* line);
 KVX_PLUGIN_EXPORT void KVX_PLUGIN_CALL Reread(void);
+KVX_PLUGIN_EXPORT int32_t KVX_PLUGIN_CALL UsesUtf8(void);
 #endif
 
 #ifdef __cplusplus

@@ -6,7 +6,8 @@
  * new text is "<id>:" and the line, with characters 2 to 4 selected.
  * A line "tell <text>" is sent to the console window as WM_COPYDATA before the reply is made,
  * as a plug-in asking the launcher for something (its own unload, say) would.
- * Built several times: PLUGIN_ID names it; NO_RUN leaves out RunString, NO_LOAD leaves out Load. */
+ * Built several times: PLUGIN_ID names it; NO_RUN leaves out RunString, NO_LOAD leaves out Load;
+ * UTF8 declares UTF-8 (UsesUtf8), and its second fixed string then ends in a Cyrillic word. */
 #include <windows.h>
 
 #include <stdio.h>
@@ -62,7 +63,13 @@ void KVX_PLUGIN_CALL GetInfo(KvxPluginInfo* info) {
   info->author = NULL;
 }
 
-static char g_fixed[2][16];
+#ifdef UTF8
+int32_t KVX_PLUGIN_CALL UsesUtf8(void) {
+  return 1;
+}
+#endif
+
+static char g_fixed[2][32];
 
 int32_t KVX_PLUGIN_CALL GetCount(void) {
   Record("GetCount", NULL);
@@ -72,6 +79,9 @@ int32_t KVX_PLUGIN_CALL GetCount(void) {
 const char* KVX_PLUGIN_CALL GetString(int32_t index) {
   if (index < 0 || index > 1) return NULL;
   snprintf(g_fixed[index], sizeof g_fixed[index], "%s-fixed%d", PLUGIN_ID, (int)index);
+#ifdef UTF8
+  if (index == 1) strcat(g_fixed[index], "-\xD0\xB7\xD0\xB0\xD0\xBF\xD1\x83\xD1\x81\xD0\xBA");
+#endif
   return g_fixed[index];
 }
 
